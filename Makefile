@@ -1,0 +1,39 @@
+# Front door. CMake owns the build graph; this file only names the everyday commands.
+BUILD := build
+JOBS  := $(shell nproc)
+XVFB  := xvfb-run -a -s "-screen 0 1920x1080x24"
+
+.PHONY: all build run test test-unit test-display test-page bench package serve demo clean bootstrap
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap
+
+$(BUILD)/build.ninja: CMakeLists.txt
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: bootstrap $(BUILD)/build.ninja
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/veltrano
+
+test: build
+	@scripts/test-all
+
+package: build
+	@cd $(BUILD) && cpack -G DEB >/dev/null && ls -1 package/*.deb
+
+serve: build
+	node scripts/serve-page.mjs $(BUILD)/page
+
+demo: build
+	node demo-site/demo.mjs --open $(BUILD)/veltrano
+
+bench: build
+	$(BUILD)/tests/veltrano_bench
+	scripts/measure-startup
+
+clean:
+	rm -rf $(BUILD)

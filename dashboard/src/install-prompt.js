@@ -1,0 +1,2 @@
+// Install buttons: not built yet.
+export function bindInstallPrompt() {}

@@ -1,0 +1,2 @@
+// Plugin version check and release routing: not built yet.
+export function checkPluginVersion() {}

@@ -1,0 +1,7 @@
+// Not built yet: the view shows an empty container.
+import { setLoading } from '../nav.js';
+
+export function renderBehavior(container) {
+  container.textContent = '';
+  setLoading(false);
+}

@@ -1,0 +1,28 @@
+// Builds the page folder: app.js bundled from dashboard/src as one IIFE, the static files and Chart.js beside it.
+import { build } from 'esbuild';
+import { cpSync, mkdirSync, rmSync, copyFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const args = process.argv.slice(2);
+const outIndex = args.indexOf('--out');
+const out = resolve(outIndex >= 0 ? args[outIndex + 1] : join(root, 'build/page'));
+
+rmSync(out, { recursive: true, force: true });
+mkdirSync(out, { recursive: true });
+cpSync(join(root, 'dashboard/static'), out, { recursive: true });
+
+// The package's exports map hides the UMD build, so it is taken by path.
+copyFileSync(join(root, 'node_modules/chart.js/dist/chart.umd.js'), join(out, 'chart.min.js'));
+
+await build({
+  entryPoints: [join(root, 'dashboard/src/main.js')],
+  outfile: join(out, 'app.js'),
+  bundle: true,
+  format: 'iife',
+  target: ['es2020'],
+  minify: false,
+  legalComments: 'none',
+  logLevel: 'warning',
+});
