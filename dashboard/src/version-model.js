@@ -1,0 +1,98 @@
+// Release versions: parsing, ordering, the strict form that may name a folder, and the routing
+// decision once the bundle list is known. No DOM and no network, so node:test loads it.
+
+const STRICT_VERSION = /^\d+\.\d+\.\d+$/;
+// "/v/2.4.21/beta/index.html" -> "2.4.21"; "/2.4.21/" -> "2.4.21"; "/index.html" -> no match.
+const FOLDER_VERSION = /^\/(?:v\/)?(\d+\.\d+\.\d+)\//;
+
+// Only this form may become part of a path: three groups of ASCII digits, nothing else.
+export function isStrictVersion(text) {
+  return typeof text === 'string' && STRICT_VERSION.test(text);
+}
+
+// "2.4.26" -> [2, 4, 26]; missing or non-numeric parts count as 0 so the order stays total.
+export function parseVersion(text) {
+  const parts = String(text).split('.');
+  return [0, 1, 2].map((i) => {
+    const n = Number(parts[i]);
+    return Number.isFinite(n) ? n : 0;
+  });
+}
+
+// Negative, zero or positive, deciding at the first unequal part of the first three.
+export function compareVersions(a, b) {
+  const pa = parseVersion(a);
+  const pb = parseVersion(b);
+  for (let i = 0; i < 3; i++) {
+    if (pa[i] !== pb[i]) return pa[i] < pb[i] ? -1 : 1;
+  }
+  return 0;
+}
+
+// The greatest strict version of the list, or null. Entries that could not name a folder are skipped.
+export function newestVersion(list) {
+  if (!Array.isArray(list)) return null;
+  let newest = null;
+  for (const v of list) {
+    if (isStrictVersion(v) && (newest === null || compareVersions(v, newest) > 0)) newest = v;
+  }
+  return newest;
+}
+
+export function versionFromPath(pathname) {
+  const m = FOLDER_VERSION.exec(String(pathname));
+  return m ? m[1] : null;
+}
+
+// The version of the release folder this page was loaded from, or null at the root.
+export function getDesktopCurrentVersion(pathname = globalThis.location?.pathname ?? '') {
+  return versionFromPath(pathname);
+}
+
+export function normalizeChannel(channel) {
+  return channel === 'beta' || channel === 'stable' ? channel : 'stable';
+}
+
+export function releaseFolder(version, channel) {
+  return '/v/' + version + '/' + channel + '/';
+}
+
+export function listFileFor(channel) {
+  return channel === 'beta' ? '/versions-beta.json' : '/versions.json';
+}
+
+// Before any request: null when there is nothing to do (a version that may not form a path, or the
+// page already runs in the matching release), else what to fetch.
+export function planRoute(pluginVersion, channel, currentVersion) {
+  if (!isStrictVersion(pluginVersion)) return null;
+  if (currentVersion === pluginVersion) return null;
+  const ch = normalizeChannel(channel);
+  return {
+    channel: ch,
+    folder: releaseFolder(pluginVersion, ch),
+    listFile: listFileFor(ch),
+    fallbackListFile: ch === 'beta' ? listFileFor('stable') : null,
+  };
+}
+
+// Given the bundle list in use:
+// - { kind: 'archived', folder, fallback }: check folder + index.html, else go to fallback (or stay);
+// - { kind: 'newest', latest, target }: latest may be null; target is null when nothing to navigate.
+export function decideRoute(pluginVersion, channel, currentVersion, list) {
+  const ch = normalizeChannel(channel);
+  if (Array.isArray(list) && list.includes(pluginVersion)) {
+    return {
+      kind: 'archived',
+      folder: releaseFolder(pluginVersion, ch),
+      fallback: ch === 'stable' ? null : releaseFolder(pluginVersion, 'stable'),
+    };
+  }
+  const latest = newestVersion(list);
+  const target = latest && latest !== currentVersion ? releaseFolder(latest, ch) : null;
+  return { kind: 'newest', latest, target };
+}
+
+// The update banner is due when the manifest names a version newer than the newest bundle.
+export function needsDesktopUpdate(manifestVersion, latest) {
+  return latest !== null && typeof manifestVersion === 'string' && compareVersions(manifestVersion, latest) > 0;
+}

@@ -1,0 +1,130 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  isStrictVersion, parseVersion, compareVersions, newestVersion, getDesktopCurrentVersion,
+  normalizeChannel, planRoute, decideRoute, needsDesktopUpdate,
+} from '../../src/version-model.js';
+
+// The archive as shipped: 2.4.14 to 2.4.26 without 2.4.20.
+const ARCHIVE = ['2.4.14', '2.4.15', '2.4.16', '2.4.17', '2.4.18', '2.4.19',
+  '2.4.21', '2.4.22', '2.4.23', '2.4.24', '2.4.25', '2.4.26'];
+
+test('strict version check admits only three digit groups', () => {
+  const cases = [
+    ['2.4.26', true], ['0.0.0', true], ['10.20.300', true],
+    ['2.4', false], ['2.4.26-beta', false], ['2.4.26.1', false], ['v2.4.26', false],
+    [' 2.4.26', false], ['2.4.26\n', false], ['2..26', false], ['../../x', false],
+    ['2.4.2%2F', false], ['２.4.26', false], ['', false], [null, false], [2.4, false], [undefined, false],
+  ];
+  for (const [input, expected] of cases) {
+    assert.equal(isStrictVersion(input), expected, JSON.stringify(input));
+  }
+});
+
+test('versions order part by part over three numeric parts', () => {
+  const cases = [
+    ['2.4.9', '2.4.10', -1, 'numeric, not text order'],
+    ['2.4.26', '2.4.26', 0, 'equal'],
+    ['3.0.0', '2.99.99', 1, 'first part decides'],
+    ['2.4', '2.4.0', 0, 'missing part counts as zero'],
+    ['2.4.26.9', '2.4.26.1', 0, 'a fourth part is ignored'],
+    ['2.10.0', '2.9.5', 1, 'second part decides'],
+    ['x.1.0', '0.1.0', 0, 'non-numeric part counts as zero'],
+  ];
+  for (const [a, b, expected, name] of cases) {
+    assert.equal(Math.sign(compareVersions(a, b)), expected, name);
+    assert.equal(Math.sign(compareVersions(b, a)), 0 - expected || 0, name + ' (reversed)');
+  }
+  assert.deepEqual(parseVersion('2.4.26'), [2, 4, 26]);
+});
+
+test('newest version of a list', () => {
+  const cases = [
+    [ARCHIVE, '2.4.26', 'shipped archive'],
+    [['2.4.9', '2.4.10', '2.4.2'], '2.4.10', 'unordered, numeric'],
+    [[], null, 'empty list'],
+    [['9.9.9-rc', '2.4.1'], '2.4.1', 'entries that cannot name a folder are skipped'],
+    [{ length: 1 }, null, 'not a list'],
+  ];
+  for (const [list, expected, name] of cases) assert.equal(newestVersion(list), expected, name);
+});
+
+test('getDesktopCurrentVersion reads the release folder from the path', () => {
+  const cases = [
+    ['/v/2.4.21/beta/index.html', '2.4.21'],
+    ['/v/2.4.26/stable/', '2.4.26'],
+    ['/2.4.21/index.html', '2.4.21'],
+    ['/index.html', null],
+    ['/', null],
+    ['/v/2.4/stable/', null],
+    ['/x/v/2.4.21/beta/', null],
+    ['/v/2.4.21', null],
+  ];
+  for (const [path, expected] of cases) assert.equal(getDesktopCurrentVersion(path), expected, path);
+});
+
+test('channel is kept only when exactly stable or beta', () => {
+  const cases = [['beta', 'beta'], ['stable', 'stable'], ['Beta', 'stable'], ['', 'stable'], [undefined, 'stable'], ['nightly', 'stable']];
+  for (const [input, expected] of cases) assert.equal(normalizeChannel(input), expected, String(input));
+});
+
+test('planRoute refuses versions that may not form a path and stops in the matching release', () => {
+  const cases = [
+    ['2.4.21', 'beta', null, { folder: '/v/2.4.21/beta/', listFile: '/versions-beta.json', fallbackListFile: '/versions.json' }],
+    ['2.4.26', undefined, null, { folder: '/v/2.4.26/stable/', listFile: '/versions.json', fallbackListFile: null }],
+    ['2.4.26', 'Beta', null, { folder: '/v/2.4.26/stable/', listFile: '/versions.json', fallbackListFile: null }],
+    ['2.4.21', 'beta', '2.4.21', null],
+    ['2.4', 'stable', null, null],
+    ['2.4.26-beta', 'beta', null, null],
+    ['../../etc', 'stable', null, null],
+    [undefined, 'stable', null, null],
+  ];
+  for (const [version, channel, current, expected] of cases) {
+    const plan = planRoute(version, channel, current);
+    const got = plan && { folder: plan.folder, listFile: plan.listFile, fallbackListFile: plan.fallbackListFile };
+    assert.deepEqual(got, expected, `${version} ${channel} at ${current}`);
+  }
+});
+
+test('decideRoute given the bundle list', () => {
+  const cases = [
+    ['archived beta release', '2.4.21', 'beta', null, ARCHIVE,
+      { kind: 'archived', folder: '/v/2.4.21/beta/', fallback: '/v/2.4.21/stable/' }],
+    ['archived stable release has no fallback', '2.4.26', 'stable', null, ARCHIVE,
+      { kind: 'archived', folder: '/v/2.4.26/stable/', fallback: null }],
+    ['gap in the archive goes to the newest', '2.4.20', 'stable', null, ARCHIVE,
+      { kind: 'newest', latest: '2.4.26', target: '/v/2.4.26/stable/' }],
+    ['future plugin goes to the newest, same channel', '3.0.0', 'beta', null, ARCHIVE,
+      { kind: 'newest', latest: '2.4.26', target: '/v/2.4.26/beta/' }],
+    ['already in the newest: settles', '2.4.20', 'stable', '2.4.26', ARCHIVE,
+      { kind: 'newest', latest: '2.4.26', target: null }],
+    ['empty list: nowhere to go', '2.4.20', 'stable', null, [],
+      { kind: 'newest', latest: null, target: null }],
+    ['membership is by exact text', '2.4.21', 'stable', null, ['2.4.021', '2.4.22'],
+      { kind: 'newest', latest: '2.4.22', target: '/v/2.4.22/stable/' }],
+  ];
+  for (const [name, version, channel, current, list, expected] of cases) {
+    assert.deepEqual(decideRoute(version, channel, current, list), expected, name);
+  }
+});
+
+test('the route converges: deciding again from the target finds nothing to do', () => {
+  for (const [version, channel] of [['2.4.21', 'beta'], ['2.4.20', 'stable'], ['3.0.0', 'beta'], ['2.4.14', 'stable']]) {
+    const first = decideRoute(version, channel, null, ARCHIVE);
+    const folder = first.kind === 'archived' ? first.folder : first.target;
+    const landed = getDesktopCurrentVersion(folder + 'index.html');
+    const plan = planRoute(version, channel, landed);
+    const again = plan && decideRoute(version, channel, landed, ARCHIVE);
+    assert.ok(plan === null || again.target === null, `${version} ${channel} lands in ${folder} and stays`);
+  }
+});
+
+test('update banner only when the manifest is newer than the newest bundle', () => {
+  const cases = [
+    ['2.5.0', '2.4.26', true], ['2.4.26', '2.4.26', false], ['2.4.3', '2.4.26', false],
+    ['2.5.0', null, false], [undefined, '2.4.26', false], [2.5, '2.4.26', false],
+  ];
+  for (const [manifest, latest, expected] of cases) {
+    assert.equal(needsDesktopUpdate(manifest, latest), expected, `${manifest} vs ${latest}`);
+  }
+});
