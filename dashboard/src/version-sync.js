@@ -1,2 +1,123 @@
-// Plugin version check and release routing: not built yet.
-export function checkPluginVersion() {}
+// Plugin version check: the sidebar badge, and keeping the page in step with the plugin.
+// Browser: a new plugin version empties the offline caches and reloads once.
+// Desktop shell: move to the archived release matching the plugin, or to the newest one.
+import { state } from './state.js';
+import { esc } from './ui/format.js';
+import { isDesktopShell } from './desktop.js';
+import {
+  getDesktopCurrentVersion, planRoute, decideRoute, newestVersion, needsDesktopUpdate,
+} from './version-model.js';
+
+const PV_PREFIX = 'vlt_pv_';
+// A load navigates at most once, even when the dashboard is shown again before the page ends.
+let navigating = false;
+
+function navigateTo(folder) {
+  if (navigating) return;
+  navigating = true;
+  window.location.assign(folder);
+}
+
+// A list file that is missing counts as empty; one that is not a JSON array ends the routing.
+async function fetchList(path) {
+  const res = await fetch(path);
+  if (!res.ok) return [];
+  const list = await res.json();
+  if (!Array.isArray(list)) throw new Error('bundle list is not a list');
+  return list;
+}
+
+// Banner only. The desktop store answers unknown paths with index.html, so parsing fails there.
+async function checkUpdateManifest(pluginVersion, list, latest) {
+  try {
+    const res = await fetch('/dist/update.json');
+    if (!res.ok) return;
+    const manifest = await res.json();
+    if (manifest && needsDesktopUpdate(manifest.version, latest)) showDesktopUpdateBanner(pluginVersion, list);
+  } catch {
+    // no manifest, no banner
+  }
+}
+
+export async function desktopNavigateToVersion(pluginVersion, channel) {
+  const current = getDesktopCurrentVersion();
+  const plan = planRoute(pluginVersion, channel, current);
+  if (!plan) return;
+  try {
+    let list = await fetchList(plan.listFile);
+    if (list.length === 0 && plan.fallbackListFile) list = await fetchList(plan.fallbackListFile);
+    const route = decideRoute(pluginVersion, plan.channel, current, list);
+    if (route.kind === 'archived') {
+      try {
+        const head = await fetch(route.folder + 'index.html', { method: 'HEAD' });
+        if (head.ok) navigateTo(route.folder);
+        else if (route.fallback) navigateTo(route.fallback);
+      } catch {
+        // no answer: stay where we are
+      }
+      return;
+    }
+    checkUpdateManifest(pluginVersion, list, route.latest);
+    if (route.target) navigateTo(route.target);
+  } catch {
+    // routing is best effort
+  }
+}
+
+export function showDesktopUpdateBanner(pluginVersion, list) {
+  if (document.getElementById('vlt-desktop-update-banner')) return;
+  const latest = newestVersion(list) ?? '?';
+  const banner = document.createElement('div');
+  banner.id = 'vlt-desktop-update-banner';
+  banner.innerHTML =
+    '<span class="vlt-desktop-update-icon">\u26A0</span>' +
+    '<span class="vlt-desktop-update-text">Plugin v' + esc(pluginVersion) +
+    ' requires a newer desktop app (you have bundles up to v' + esc(latest) +
+    '). An update is available via your system package manager.</span>' +
+    '<button type="button" id="vlt-desktop-update-dismiss" aria-label="Dismiss">\u00D7</button>';
+  banner.querySelector('#vlt-desktop-update-dismiss').addEventListener('click', () => banner.remove());
+  document.body.insertBefore(banner, document.body.firstChild);
+}
+
+async function clearCachesAndReload() {
+  try {
+    if (typeof caches !== 'undefined') {
+      const names = await caches.keys();
+      await Promise.all(names.map((name) => caches.delete(name)));
+    }
+  } finally {
+    // The new version is already stored, so skipping this reload would never be retried.
+    window.location.reload();
+  }
+}
+
+export async function checkPluginVersion() {
+  if (!state.siteUrl) return;
+  try {
+    const res = await fetch(state.siteUrl + '/wp-json/vlt/v1/info', { headers: { Accept: 'application/json' } });
+    if (!res.ok) return;
+    const body = await res.json();
+    if (!body || typeof body !== 'object' || !('data' in body)) return;
+    const data = body.data;
+    const version = data && data.version;
+    // A missing version would show as "vundefined" and be stored as a version.
+    if (typeof version !== 'string' || version === '') return;
+    const key = PV_PREFIX + state.activeId;
+
+    state.channel = data.channel === 'beta' ? 'beta' : 'stable';
+    const badge = document.getElementById('vlt-plugin-version');
+    if (badge) badge.textContent = 'v' + version;
+
+    if (isDesktopShell()) {
+      desktopNavigateToVersion(version, state.channel);
+      localStorage.setItem(key, version);
+      return;
+    }
+    const seen = localStorage.getItem(key);
+    // Stored first, so the reloaded page sees the new version and does not reload again.
+    localStorage.setItem(key, version);
+    if (seen !== null && seen !== version) await clearCachesAndReload();
+  } catch {
+    // best effort: badge, storage and location stay as they were
+  }
+}
