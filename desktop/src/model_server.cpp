@@ -1,0 +1,119 @@
+#include "model_server.h"
+
+#include <cerrno>
+#include <thread>
+#include <utility>
+
+#include "model_listing.h"
+#include "process.h"
+
+namespace vlt {
+namespace {
+
+// Reaps given-up servers that have ended; waitpid with WNOHANG never blocks, so the lock may be held.
+void reap_released(OllamaProcess& state) {
+  std::lock_guard<std::mutex> hold(state.lock);
+  std::erase_if(state.released, [](pid_t pid) { return reap_if_ended(pid); });
+}
+
+std::optional<ChildHandle> take_child(OllamaProcess& state) {
+  std::lock_guard<std::mutex> hold(state.lock);
+  return std::exchange(state.child, std::nullopt);
+}
+
+void release(OllamaProcess& state, pid_t pid) {
+  std::lock_guard<std::mutex> hold(state.lock);
+  state.released.push_back(pid);
+}
+
+// The program run for listing and pulling, searched on the program path (not the located path).
+std::optional<std::string> find_program(const ModelServerConfig& config) {
+  return find_in_path(config.program, program_search_path(config));
+}
+
+std::vector<std::string> list_models(const ModelServerConfig& config) {
+  auto program = find_program(config);
+  if (!program) throw CommandError("Failed to list models: " + reason_text(ENOENT));
+  RunResult run = run_captured(*program, {"list"});
+  if (run.error != 0) throw CommandError("Failed to list models: " + reason_text(run.error));
+  if (!run.status.success()) throw CommandError("ollama list failed: " + decode_utf8_lossy(run.err));
+  return parse_model_listing(decode_utf8_lossy(run.out));
+}
+
+Json check(OllamaProcess& state, const ModelServerConfig& config) {
+  reap_released(state);
+  bool installed = locate_ollama(config).has_value();
+  bool running = probe_server(config);
+  std::vector<std::string> models;
+  if (running) {
+    try {
+      models = list_models(config);
+    } catch (const CommandError&) {
+      // A failed listing reads as no models; the check itself never fails.
+    }
+  }
+  return Json{{"installed", installed}, {"running", running}, {"models", models}};
+}
+
+Json start(OllamaProcess& state, const ModelServerConfig& config) {
+  reap_released(state);
+  if (probe_server(config)) return nullptr;  // already running: start nothing, record nothing
+  auto path = locate_ollama(config);
+  if (!path) throw CommandError(std::string(kOllamaNotFound));
+  Spawned child = spawn_process(*path, {"serve"}, {Stdio::inherit, Stdio::null, Stdio::null});
+  if (child.error != 0) throw CommandError("Failed to start Ollama: " + reason_text(child.error));
+  {
+    std::lock_guard<std::mutex> hold(state.lock);
+    // An earlier server is only let go, not stopped.
+    if (state.child) state.released.push_back(state.child->pid);
+    state.child = ChildHandle{child.pid};
+  }
+  for (int round = 0; round < config.start_wait_rounds; ++round) {
+    std::this_thread::sleep_for(config.start_wait_interval);
+    if (probe_server(config)) return nullptr;
+  }
+  throw CommandError("Ollama started but did not respond after 30 seconds.");
+}
+
+Json stop(OllamaProcess& state) {
+  reap_released(state);
+  auto taken = take_child(state);
+  if (!taken) return nullptr;
+  int error = terminate_process(taken->pid);
+  release(state, taken->pid);
+  if (error != 0) throw CommandError("Failed to stop Ollama: " + reason_text(error));
+  return nullptr;
+}
+
+Json pull(const Json& args, const ModelServerConfig& config) {
+  std::string model = require_string_arg(args, "model", "pull_ollama_model");
+  std::string failed = "Failed to download model '" + model + "'";
+  // A name that would read as an option or split into several is refused before anything runs.
+  if (!is_pullable_model_name(model)) throw CommandError(failed);
+  auto program = find_program(config);
+  if (!program) throw CommandError("Failed to start download: " + reason_text(ENOENT));
+  RunResult run = run_inherited(*program, {"pull", model});
+  if (!run.started) throw CommandError("Failed to start download: " + reason_text(run.error));
+  if (!run.status.success()) throw CommandError(failed);
+  return nullptr;
+}
+
+}  // namespace
+
+void register_model_server_commands(Bridge& bridge, OllamaProcess& state,
+                                    const ModelServerConfig& config) {
+  bridge.add("check_ollama", [&state, &config](const Json&) { return check(state, config); });
+  bridge.add("start_ollama", [&state, &config](const Json&) { return start(state, config); });
+  bridge.add("stop_ollama", [&state](const Json&) { return stop(state); });
+  bridge.add("pull_ollama_model", [&config](const Json& args) { return pull(args, config); });
+  bridge.add("list_ollama_models", [&config](const Json&) { return Json(list_models(config)); });
+}
+
+void stop_started_server(OllamaProcess& state) {
+  auto taken = take_child(state);
+  if (!taken) return;
+  terminate_process(taken->pid);  // failure ignored; closing never waits for the server
+  release(state, taken->pid);
+}
+
+}  // namespace vlt

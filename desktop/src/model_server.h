@@ -1,0 +1,70 @@
+// The local Ollama model server as bridge commands: check_ollama, start_ollama, stop_ollama,
+// pull_ollama_model and list_ollama_models, and the state they share with the window's close hook.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bridge.h"
+
+namespace vlt {
+
+// The lookup's failure text; it is also the rejection of start_ollama.
+inline constexpr std::string_view kOllamaNotFound =
+    "Ollama not found. Install from https://ollama.com";
+
+// Everything fixed about the server, gathered so tests can point it at their own port, program and
+// waits. The defaults are the product's values.
+struct ModelServerConfig {
+  std::string host = "127.0.0.1";
+  std::uint16_t port = 11434;
+  std::chrono::milliseconds probe_limit{300};
+  int start_wait_rounds = 60;
+  std::chrono::milliseconds start_wait_interval{500};
+  std::string program = "ollama";
+  std::vector<std::string> candidate_paths = {
+      "/usr/local/bin/ollama",
+      "/usr/bin/ollama",
+      "/opt/homebrew/bin/ollama",
+      "C:\\Program Files\\Ollama\\ollama.exe",
+      "C:\\Program Files (x86)\\Ollama\\ollama.exe",
+  };
+  // The program search path; unset means the PATH of the environment at the time of the call.
+  std::optional<std::string> search_path;
+};
+
+// A child process this shell started.
+struct ChildHandle {
+  pid_t pid = -1;
+};
+
+// Application-wide: the server process start_ollama started last. The lock is held only to store or
+// take out the handle, never across a wait, a sleep or a probe.
+struct OllamaProcess {
+  std::mutex lock;
+  std::optional<ChildHandle> child;
+  // Handles given up (stopped or replaced); reaped without blocking once they have ended.
+  std::vector<pid_t> released;
+};
+
+// Registers the five commands on `bridge`; `state` and `config` must outlive it.
+void register_model_server_commands(Bridge& bridge, OllamaProcess& state,
+                                    const ModelServerConfig& config);
+
+// The close hook's action: takes the started server out of `state` and asks it to terminate,
+// without waiting and ignoring failure. A server the shell did not start is never touched.
+void stop_started_server(OllamaProcess& state);
+
+// The pieces the commands are made of.
+bool probe_server(const ModelServerConfig& config);                       // TCP connect succeeds
+std::optional<std::string> locate_ollama(const ModelServerConfig& config);  // fixed paths, then PATH
+std::string program_search_path(const ModelServerConfig& config);
+
+}  // namespace vlt
