@@ -10,7 +10,8 @@
   if (!container) return;
 
   // Only an update reloads: on the first installation nothing controlled the page at load.
-  var controlledAtLoad = !!container.controller;
+  var controllerAtLoad = container.controller;
+  var controlledAtLoad = !!controllerAtLoad;
   var tookOver = false;
   var reloading = false;
 
@@ -25,7 +26,10 @@
     else tookOver = true;
   });
   container.addEventListener('message', function (event) {
-    if (event.data && event.data.type === 'SW_ACTIVATED' && controlledAtLoad) reloadOnce();
+    // A page loaded under the worker that is now announcing itself has nothing newer to fetch.
+    if (event.data && event.data.type === 'SW_ACTIVATED' && controlledAtLoad && event.source !== controllerAtLoad) {
+      reloadOnce();
+    }
   });
   if (container.startMessages) container.startMessages();
 
