@@ -4,11 +4,11 @@
 import { state } from './state.js';
 import { esc } from './ui/format.js';
 import { isDesktopShell } from './desktop.js';
+import { KEYS, readText, writeText } from './storage.js';
 import {
   getDesktopCurrentVersion, planRoute, decideRoute, newestVersion, needsDesktopUpdate,
 } from './version-model.js';
 
-const PV_PREFIX = 'vlt_pv_';
 // A load navigates at most once, even when the dashboard is shown again before the page ends.
 let navigating = false;
 
@@ -102,7 +102,7 @@ export async function checkPluginVersion() {
     const version = data && data.version;
     // A missing version would show as "vundefined" and be stored as a version.
     if (typeof version !== 'string' || version === '') return;
-    const key = PV_PREFIX + state.activeId;
+    const key = KEYS.pluginVersion + state.activeId;
 
     state.channel = data.channel === 'beta' ? 'beta' : 'stable';
     const badge = document.getElementById('vlt-plugin-version');
@@ -110,12 +110,13 @@ export async function checkPluginVersion() {
 
     if (isDesktopShell()) {
       desktopNavigateToVersion(version, state.channel);
-      localStorage.setItem(key, version);
+      writeText(key, version);
       return;
     }
-    const seen = localStorage.getItem(key);
-    // Stored first, so the reloaded page sees the new version and does not reload again.
-    localStorage.setItem(key, version);
+    const seen = readText(key);
+    // Stored first, so the reloaded page sees the new version and does not reload again;
+    // a version that cannot be stored would make every load reload.
+    if (!writeText(key, version)) return;
     if (seen !== null && seen !== version) await clearCachesAndReload();
   } catch {
     // best effort: badge, storage and location stay as they were
