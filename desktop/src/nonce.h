@@ -1,0 +1,17 @@
+// Policy nonces: 128 bits from the system's cryptographic random source, written in decimal.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vlt {
+
+// nullopt when the random source fails; callers must then refuse to answer rather than reuse.
+std::optional<std::string> fresh_nonce();
+
+// The decimal form of a 128-bit unsigned number given as big-endian bytes.
+std::string decimal_from_bytes(const std::array<std::uint8_t, 16>& bytes);
+
+}  // namespace vlt
