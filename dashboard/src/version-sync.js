@@ -69,12 +69,13 @@ export function showDesktopUpdateBanner(pluginVersion, list) {
   const latest = newestVersion(list) ?? '?';
   const banner = document.createElement('div');
   banner.id = 'vlt-desktop-update-banner';
+  banner.className = 'vlt-desktop-update-banner';
   banner.innerHTML =
     '<span class="vlt-desktop-update-icon">\u26A0</span>' +
     '<span class="vlt-desktop-update-text">Plugin v' + esc(pluginVersion) +
     ' requires a newer desktop app (you have bundles up to v' + esc(latest) +
     '). An update is available via your system package manager.</span>' +
-    '<button type="button" id="vlt-desktop-update-dismiss" aria-label="Dismiss">\u00D7</button>';
+    '<button type="button" id="vlt-desktop-update-dismiss" class="vlt-desktop-update-dismiss" aria-label="Dismiss">\u00D7</button>';
   banner.querySelector('#vlt-desktop-update-dismiss').addEventListener('click', () => banner.remove());
   document.body.insertBefore(banner, document.body.firstChild);
 }

@@ -1,0 +1,126 @@
+// The offline worker in Chromium: installation, update reload, offline page, plugin answers.
+import { test, before, after, beforeEach, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { launchChromium, startPageServer, startPluginSite, seedSite, countNavigations } from './release-harness.mjs';
+
+const CACHE = 'vlt-2-4-26';
+const SHELL = ['index.html', 'config.js', 'app.js', 'app.css', 'manifest.json', 'chart.min.js', 'sw-init.js'];
+
+let browser;
+let pageServer;
+let site;
+let context;
+
+before(async () => { browser = await launchChromium(); });
+after(async () => { await browser.close(); });
+beforeEach(async () => {
+  pageServer = await startPageServer();
+  site = await startPluginSite();
+  context = await browser.newContext();
+});
+afterEach(async () => {
+  await context.close();
+  await site.close();
+  await pageServer.close();
+});
+
+async function openControlled(page, path = '/index.html') {
+  await page.goto(pageServer.base + path);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+}
+
+const cachedPaths = (page) => page.evaluate(async (name) => {
+  const cache = await caches.open(name);
+  return (await cache.keys()).map((r) => r.url);
+}, CACHE);
+
+test('first visit installs without reloading; a new worker release reloads the page once', async () => {
+  const page = await context.newPage();
+  const navigations = countNavigations(page);
+  await page.addInitScript(() => {
+    window.__swMessages = [];
+    navigator.serviceWorker.addEventListener('message', (e) => window.__swMessages.push(e.data));
+  });
+  await openControlled(page);
+  await page.waitForFunction(() => window.__swMessages.some((m) => m && m.type === 'SW_ACTIVATED'));
+  await page.waitForLoadState('networkidle');
+  assert.deepEqual(navigations, ['/index.html'], 'the first installation does not reload');
+  const stored = (await cachedPaths(page)).map((u) => new URL(u).pathname.slice(1)).sort();
+  assert.deepEqual(stored, [...SHELL].sort(), 'installation caches the shell assets');
+
+  // A changed worker file is a new release.
+  const original = await (await fetch(pageServer.base + '/sw.js')).text();
+  pageServer.routes.set('/sw.js', (req, res) => {
+    res.writeHead(200, { 'Content-Type': 'text/javascript', 'Cache-Control': 'no-store' });
+    res.end(original + '\n// next release\n');
+  });
+  const reloaded = page.waitForEvent('load');
+  await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+  await reloaded;
+  await page.waitForFunction(() => navigator.serviceWorker.controller?.state === 'activated');
+  await page.waitForLoadState('networkidle');
+  assert.deepEqual(navigations, ['/index.html', '/index.html'], 'the update reloads exactly once');
+});
+
+test('offline, index.html opens from the cache; the folder address does not', async () => {
+  const page = await context.newPage();
+  await openControlled(page);
+  await context.setOffline(true);
+  await page.reload();
+  assert.equal(await page.title(), 'Veltrano');
+  assert.equal(await page.locator('#vlt-login').count(), 1, 'the page skeleton came from the cache');
+  await assert.rejects(page.goto(pageServer.base + '/'), /ERR_INTERNET_DISCONNECTED|ERR_FAILED/);
+});
+
+test('plugin answers are stored only with status 200, and any path ending in a shell name counts', async () => {
+  const cases = [
+    { path: '/wp-json/vlt/v1/overview', status: 200, stored: true },
+    { path: '/wp-json/vlt/v1/pages', status: 304, stored: false },
+    { path: '/wp-json/vlt/v1/audience', status: 500, stored: false },
+    { path: '/wp-json/vlt/v1/behavior', status: 404, stored: false },
+    { path: '/lib/app.js', status: 200, stored: true }, // another origin, still a shell asset
+    { path: '/versions.json', status: 200, stored: false }, // not in the worker's care
+  ];
+  for (const c of cases) site.routes.set(c.path, site.respond(c.status, JSON.stringify({ ok: true, data: c.path })));
+  const page = await context.newPage();
+  await openControlled(page);
+  for (const c of cases) {
+    const status = await page.evaluate((url) => fetch(url).then((r) => r.status), site.base + c.path);
+    assert.equal(status, c.status, `${c.path}: the page receives the network's status`);
+  }
+  // Writes are not awaited by the worker; wait for the stored ones, then check the rest.
+  await page.waitForFunction(async ([name, want]) => {
+    const keys = (await (await caches.open(name)).keys()).map((r) => r.url);
+    return want.every((u) => keys.includes(u));
+  }, [CACHE, cases.filter((c) => c.stored).map((c) => site.base + c.path)]);
+  const urls = await cachedPaths(page);
+  for (const c of cases) assert.equal(urls.includes(site.base + c.path), c.stored, `${c.path} (${c.status}) stored`);
+
+  await site.close(); // the site stops answering at all
+  const after = await page.evaluate((base) => Promise.all(['/wp-json/vlt/v1/overview', '/wp-json/vlt/v1/audience']
+    .map((p) => fetch(base + p).then((r) => r.text(), (e) => 'failed: ' + e.name))), site.base);
+  assert.deepEqual(after, [JSON.stringify({ ok: true, data: '/wp-json/vlt/v1/overview' }), 'failed: TypeError']);
+});
+
+test('a plugin read that fails at the network is answered from the worker without a banner', async () => {
+  await seedSite(context, site.base);
+  const page = await context.newPage();
+  const overview = () => page.waitForResponse((r) => r.url().startsWith(site.base + '/wp-json/vlt/v1/overview'));
+  const first = overview();
+  await openControlled(page);
+  assert.equal((await first).status(), 200);
+  await page.waitForLoadState('networkidle');
+
+  await site.close();
+  // Without the page's own stored copies, only the worker can answer.
+  await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('vlt_dc_')).forEach((k) => localStorage.removeItem(k)));
+  const again = overview();
+  await page.reload();
+  const answer = await again;
+  assert.equal(answer.status(), 200);
+  assert.ok(answer.fromServiceWorker(), 'answered by the worker');
+  await page.waitForLoadState('networkidle');
+  assert.ok(await page.locator('#vlt-app').isVisible(), 'the dashboard is shown');
+  assert.ok(await page.locator('#vlt-banner-site-down').isHidden(), 'no site-down banner');
+  assert.ok(await page.locator('#vlt-banner-offline').isHidden(), 'no offline banner');
+});
