@@ -1,0 +1,57 @@
+// Pure pieces of the REST client: parameters, URLs, authentication headers, the envelope.
+import { stripTrailingSlash } from './sites-model.js';
+
+export const API_BASE = '/wp-json/vlt/v1/';
+
+// With a custom range both dates ride along after the caller's keys; the caller's map stays as it was.
+export function buildParams(params, { period, dateFrom, dateTo }) {
+  if (!params) return params;
+  if (period !== 'custom' || !dateFrom || !dateTo) return params;
+  return { ...params, date_from: dateFrom, date_to: dateTo };
+}
+
+export function buildApiUrl(siteUrl, endpoint, params) {
+  let url = siteUrl + API_BASE + endpoint;
+  if (params) {
+    const query = Object.keys(params)
+      .map((k) => encodeURIComponent(k) + '=' + encodeURIComponent(String(params[k])))
+      .join('&');
+    url += '?' + query;
+  }
+  return url;
+}
+
+// True when `url` lies under `base`: same text up to a path boundary, letter case ignored,
+// so https://site.example never matches https://site.example.evil.test.
+export function isUnder(url, base) {
+  if (!url || !base) return false;
+  const u = String(url).toLowerCase();
+  const b = stripTrailingSlash(base).toLowerCase();
+  if (!b) return false;
+  if (!u.startsWith(b)) return false;
+  const next = u.charAt(b.length);
+  return next === '' || next === '/' || next === '?' || next === '#';
+}
+
+export function isNonceUrl(url, config) {
+  return !!(config && config.nonce && config.autoSiteUrl && isUnder(url, config.autoSiteUrl));
+}
+
+// The nonce for the serving site, else the site's own Basic credentials, never another site's.
+export function buildAuthHeaders(url, config, siteUrl, credentials) {
+  const headers = { Accept: 'application/json' };
+  if (isNonceUrl(url, config)) headers['X-WP-Nonce'] = config.nonce;
+  else if (credentials && isUnder(url, siteUrl)) headers.Authorization = 'Basic ' + credentials;
+  return headers;
+}
+
+export function hasAuth(headers) {
+  return !!(headers['X-WP-Nonce'] || headers.Authorization);
+}
+
+export function unwrapEnvelope(body) {
+  if (body && typeof body === 'object' && !Array.isArray(body) && body.ok === true && 'data' in body) {
+    return body.data;
+  }
+  return body;
+}

@@ -1,0 +1,75 @@
+// Pure helpers of the site registry: ids, URL forms, the synced entry and the sync reconciliation.
+
+export function uid() {
+  const c = globalThis.crypto;
+  if (c && typeof c.randomUUID === 'function') return c.randomUUID();
+  return Math.random().toString(36).slice(2, 10) + Date.now().toString(36);
+}
+
+export function hostname(url) {
+  try {
+    return new URL(url).hostname;
+  } catch {
+    return url;
+  }
+}
+
+export function stripTrailingSlash(url) {
+  return String(url || '').replace(/\/$/, '');
+}
+
+export function normaliseUrl(url) {
+  return stripTrailingSlash(url).toLowerCase();
+}
+
+// Basic credentials as the Authorization header carries them. btoa takes Latin-1 only;
+// anything beyond it is sent as UTF-8 bytes, as WordPress stores user names.
+export function basicCredentials(username, password) {
+  const text = `${username}:${password}`;
+  try {
+    return btoa(text);
+  } catch {
+    const bytes = new TextEncoder().encode(text);
+    return btoa(String.fromCharCode(...bytes));
+  }
+}
+
+// The form in which a site travels through the account sync: never with credentials.
+export function toSyncedEntries(sites) {
+  return sites.map((s) => ({ id: s.id, label: s.label, siteUrl: s.siteUrl, appUrl: s.appUrl || '' }));
+}
+
+// toAdd: remote entries unknown here; toSync: local sites the remote list lacks.
+export function reconcileSites(local, remote) {
+  const entries = (Array.isArray(remote) ? remote : []).filter((e) => e && typeof e.siteUrl === 'string' && e.siteUrl);
+  const localForms = new Set(local.map((s) => normaliseUrl(s.siteUrl)));
+  const remoteForms = new Set(entries.map((e) => normaliseUrl(e.siteUrl)));
+  return {
+    toAdd: entries.filter((e) => !localForms.has(normaliseUrl(e.siteUrl))),
+    toSync: local.filter((s) => !remoteForms.has(normaliseUrl(s.siteUrl))),
+  };
+}
+
+export function toSiteFromEntry(entry) {
+  return {
+    id: entry.id ? String(entry.id) : uid(),
+    label: entry.label ? String(entry.label) : hostname(entry.siteUrl),
+    siteUrl: entry.siteUrl,
+    appUrl: entry.appUrl ? String(entry.appUrl) : '',
+    credentials: '',
+  };
+}
+
+function bulletList(items) {
+  return items.map((x) => '• ' + (x.label || x.siteUrl)).join('\n');
+}
+
+export function buildAddQuestion(toAdd) {
+  return 'The following sites are linked to your account but not yet on this device:\n\n' +
+    bulletList(toAdd) + '\n\nAdd them to this device?';
+}
+
+export function buildSyncQuestion(toSync) {
+  return 'The following sites are on this device but not in your account sync:\n\n' +
+    bulletList(toSync) + '\n\nAdd them to sync?';
+}

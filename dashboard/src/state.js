@@ -1,0 +1,88 @@
+// The page's one mutable record, and loading it from storage at start-up.
+import { KEYS, readSites, readActiveId, readText, readAiProvider, writeSites, writeActiveId } from './storage.js';
+import { uid, hostname, stripTrailingSlash } from './sites-model.js';
+
+export { KEYS };
+
+export function createState() {
+  return {
+    sites: [],
+    activeId: '',
+    siteUrl: '',
+    credentials: '',
+    period: '30d',
+    dateFrom: '',
+    dateTo: '',
+    view: 'overview',
+    charts: {}, // canvas id -> live chart
+    cache: {}, // full request URL -> unwrapped payload
+    connState: 'online',
+    navOpen: false,
+    channel: 'stable',
+    aiProvider: null,
+    refreshTimer: null,
+    _otpVerified: null,
+  };
+}
+
+export const state = createState();
+
+// VLT_CONFIG is the only global the page reads besides the platform's own.
+export function getConfig() {
+  return globalThis.VLT_CONFIG || {};
+}
+
+export function clearCache() {
+  state.cache = {};
+}
+
+// The site whose id is activeId, else the first site (its id becomes active in memory only).
+export function syncActiveState(s = state) {
+  let site = s.sites.find((x) => x.id === s.activeId);
+  if (!site && s.sites.length) {
+    site = s.sites[0];
+    s.activeId = site.id;
+  }
+  s.siteUrl = site ? String(site.siteUrl || '') : '';
+  s.credentials = site ? String(site.credentials || '') : '';
+  s.cache = {};
+}
+
+export function withVoiceDefaults(rec) {
+  if (!rec) return null;
+  const out = { ...rec };
+  for (const f of ['voiceInput', 'voiceOutput', 'autoSpeak']) if (out[f] === undefined) out[f] = false;
+  if (!out.voiceLang) out.voiceLang = 'en-US';
+  if (!out.voiceSpeed) out.voiceSpeed = 1.0;
+  return out;
+}
+
+export function loadStoredSites(config = getConfig(), s = state) {
+  s.sites = readSites();
+  s.activeId = readActiveId();
+  s.period = readText(KEYS.period) || '30d';
+  s.aiProvider = withVoiceDefaults(readAiProvider());
+  s.dateFrom = readText(KEYS.dateFrom) || '';
+  s.dateTo = readText(KEYS.dateTo) || '';
+  if (config.autoSiteUrl && config.nonce) registerServingSite(config, s);
+  syncActiveState(s);
+}
+
+// A WordPress site serving this page with a nonce is the first site, kept without credentials.
+function registerServingSite(config, s) {
+  const url = stripTrailingSlash(config.autoSiteUrl);
+  let site = s.sites.find((x) => stripTrailingSlash(x.siteUrl) === url);
+  if (!site) {
+    site = {
+      id: uid(),
+      label: config.autoLabel || hostname(config.autoSiteUrl),
+      siteUrl: url,
+      appUrl: config.appUrl || '',
+      credentials: '',
+    };
+    s.sites.unshift(site);
+    writeSites(s.sites);
+  }
+  s.activeId = site.id;
+  writeActiveId(site.id);
+}

@@ -1,0 +1,130 @@
+// Chart helpers: one look for every statistics chart, at most one live chart per canvas.
+import { state } from '../state.js';
+
+export const PALETTE = [
+  '#4a90b8', '#6aaed6', '#8ec6e0', '#2e6f8e', '#a8c8d8', '#3a7fa0',
+  '#b5d5e5', '#537b8e', '#7ba8be', '#c5dce8', '#1d5570', '#92b8cc',
+];
+
+const colour = (i) => PALETTE[i % PALETTE.length];
+
+// The first min(n, 12) palette colours; Chart.js repeats an indexable list past its end.
+function colours(n, alpha) {
+  return PALETTE.slice(0, Math.min(n, PALETTE.length)).map((c) => c + alpha);
+}
+
+export function buildLineConfig(labels, datasets) {
+  return {
+    type: 'line',
+    data: {
+      labels,
+      datasets: datasets.map((ds, i) => ({
+        label: ds.label,
+        data: ds.data,
+        borderColor: colour(i),
+        backgroundColor: colour(i) + '33',
+        fill: true,
+        tension: 0.3,
+        pointRadius: 2,
+      })),
+    },
+    options: {
+      responsive: true,
+      maintainAspectRatio: false,
+      plugins: {
+        legend: { display: datasets.length > 1 },
+        tooltip: { mode: 'index', intersect: false },
+      },
+      scales: { y: { beginAtZero: true, ticks: { precision: 0 } } },
+    },
+  };
+}
+
+export function buildBarConfig(labels, values, label, horizontal) {
+  const n = values.length;
+  return {
+    type: 'bar',
+    data: {
+      labels,
+      datasets: [{
+        label: label || 'Count',
+        data: values,
+        backgroundColor: colours(n, 'cc'),
+        borderColor: colours(n, ''),
+        borderWidth: 1,
+      }],
+    },
+    options: {
+      indexAxis: horizontal ? 'y' : 'x',
+      responsive: true,
+      maintainAspectRatio: false,
+      plugins: { legend: { display: false } },
+      scales: {
+        x: { beginAtZero: true, ticks: { precision: 0 } },
+        y: { ticks: { font: { size: 11 } } },
+      },
+    },
+  };
+}
+
+export function buildDoughnutConfig(labels, values) {
+  return {
+    type: 'doughnut',
+    data: {
+      labels,
+      datasets: [{
+        data: values,
+        backgroundColor: colours(values.length, 'dd'),
+        borderColor: '#fff',
+        borderWidth: 2,
+      }],
+    },
+    options: {
+      responsive: true,
+      maintainAspectRatio: false,
+      plugins: { legend: { position: 'bottom', labels: { boxWidth: 12, font: { size: 11 } } } },
+    },
+  };
+}
+
+// The canvas to draw on, with any chart still registered under its id destroyed first.
+export function resolveCanvas(id) {
+  const el = document.getElementById(id);
+  if (!el) return null;
+  const old = state.charts[id];
+  if (old) {
+    old.destroy();
+    delete state.charts[id];
+  }
+  return el;
+}
+
+export function registerChart(id, chart) {
+  state.charts[id] = chart;
+  return chart;
+}
+
+function draw(id, config) {
+  const el = resolveCanvas(id);
+  if (!el) return null;
+  return registerChart(id, new globalThis.Chart(el, config));
+}
+
+export function drawLine(id, labels, datasets) {
+  draw(id, buildLineConfig(labels, datasets));
+}
+
+export function drawBar(id, labels, values, label, horizontal = false) {
+  draw(id, buildBarConfig(labels, values, label, horizontal));
+}
+
+export function drawDoughnut(id, labels, values) {
+  draw(id, buildDoughnutConfig(labels, values));
+}
+
+// Values and labels are markup the caller has formatted already.
+export function tmplKpiGrid(items) {
+  const cards = items.map((it) =>
+    `<div class="vlt-kpi-card"><div class="vlt-kpi-value">${it.value}</div><div class="vlt-kpi-label">${it.label}</div></div>`);
+  return `<div class="vlt-kpi-grid">${cards.join('')}</div>`;
+}

@@ -1,0 +1,55 @@
+// Formatters for figures shown in the views. Pure: no DOM, loadable by node:test.
+
+const DASH = '—';
+
+// The integer a value's decimal text begins with ("12.9" -> 12, "15abc" -> 15); NaN when there is none.
+function leadingInt(value) {
+  return parseInt(String(value), 10);
+}
+
+// One decimal of an integer count divided by `unit`, halves rounding up (1450 -> "1.5" for K).
+function oneDecimal(n, unit) {
+  const tenths = Math.round(n / (unit / 10));
+  return `${Math.floor(tenths / 10)}.${tenths % 10}`;
+}
+
+export function fmt(n) {
+  if (n === undefined || n === null) return DASH;
+  const i = leadingInt(n);
+  if (Number.isNaN(i)) return DASH; // text that holds no number: a dash beats "NaN"
+  if (i >= 1e6) return oneDecimal(i, 1e6) + 'M';
+  if (i >= 1e3) return oneDecimal(i, 1e3) + 'K';
+  return i.toLocaleString();
+}
+
+export function fmtSecs(s) {
+  if (s === undefined || s === null || s === '' || s === 0) return DASH;
+  const t = leadingInt(s);
+  if (Number.isNaN(t)) return DASH;
+  if (t < 60) return `${t}s`;
+  return `${Math.floor(t / 60)}m ${t % 60}s`;
+}
+
+export function fmtPct(n) {
+  if (n === undefined || n === null) return DASH;
+  const x = parseFloat(n);
+  if (Number.isNaN(x)) return DASH;
+  return x.toFixed(1) + '%';
+}
+
+export function esc(value) {
+  if (!value) return '';
+  return String(value)
+    .replace(/&/g, '&amp;')
+    .replace(/</g, '&lt;')
+    .replace(/>/g, '&gt;')
+    .replace(/"/g, '&quot;');
+}
+
+// Counts characters by code point so an emoji is never cut in half.
+export function truncate(str, len) {
+  if (str === undefined || str === null || str === '') return '';
+  const chars = Array.from(String(str));
+  if (chars.length <= len) return String(str);
+  return chars.slice(0, Math.max(0, len - 1)).join('') + '…';
+}

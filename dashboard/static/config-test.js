@@ -1,0 +1,9 @@
+// Page configuration of the test build.
+(function () {
+  var cfg = window.VLT_CONFIG || (window.VLT_CONFIG = {});
+  cfg.env = 'test';
+  var script = document.currentScript;
+  var src = script && script.src ? script.src : '';
+  var cut = src.indexOf('/wp-content/');
+  if (cut >= 0) cfg.autoSiteUrl = src.slice(0, cut);
+})();
