@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "model_fixture.h"
+#include "model_server.h"
+
+namespace vlt {
+namespace {
+
+using test::FakeOllama;
+using test::LoopbackPort;
+using test::TempDir;
+using test::write_file;
+
+TEST(ModelLookup, NotFoundMessageNamesTheProjectsAddressIn49Characters) {
+  EXPECT_EQ(kOllamaNotFound, "Ollama not found. Install from https://ollama.com");
+  EXPECT_EQ(kOllamaNotFound.size(), 49u);
+}
+
+TEST(ModelLookup, DefaultsAreTheProductsFixedValues) {
+  ModelServerConfig config;
+  EXPECT_EQ(config.host, "127.0.0.1");
+  EXPECT_EQ(config.port, 11434);
+  EXPECT_EQ(config.probe_limit.count(), 300);
+  EXPECT_EQ(config.start_wait_rounds, 60);
+  EXPECT_EQ(config.start_wait_interval.count(), 500);
+  EXPECT_EQ(config.program, "ollama");
+  EXPECT_EQ(config.candidate_paths,
+            (std::vector<std::string>{"/usr/local/bin/ollama", "/usr/bin/ollama", "/opt/homebrew/bin/ollama",
+                                      "C:\\Program Files\\Ollama\\ollama.exe",
+                                      "C:\\Program Files (x86)\\Ollama\\ollama.exe"}));
+  EXPECT_FALSE(config.search_path.has_value());
+}
+
+TEST(ModelLookup, FixedPathsFirstThenTheSearchPath) {
+  TempDir dir;
+  for (const char* sub : {"fixed1", "fixed2", "bin1", "bin2"}) std::filesystem::create_directory(dir / sub);
+  // A fixed path only has to exist; a search-path hit has to be an executable file.
+  write_file(dir / "fixed2" / "ollama", "");
+  write_file(dir / "bin1" / "ollama", "not executable");
+  write_file(dir / "bin2" / "ollama", "#!/bin/sh\n");
+  ::chmod((dir / "bin2" / "ollama").c_str(), 0755);
+  std::string fixed1 = (dir / "fixed1" / "ollama").string(), fixed2 = (dir / "fixed2" / "ollama").string();
+  std::string bin1 = (dir / "bin1").string(), bin2 = (dir / "bin2").string();
+
+  const struct {
+    const char* name;
+    std::vector<std::string> candidates;
+    std::string search_path;
+    std::string expected;  // empty: not found
+  } cases[] = {
+      {"first existing fixed path wins over the search path", {fixed1, fixed2}, bin2, fixed2},
+      {"fixed path order", {fixed2, fixed2 + "-other"}, "", fixed2},
+      {"search path when no fixed path exists", {fixed1}, bin1 + ":" + bin2, bin2 + "/ollama"},
+      {"nothing anywhere", {fixed1}, bin1, ""},
+      {"no candidates and an empty search path", {}, "", ""},
+  };
+  for (const auto& c : cases) {
+    ModelServerConfig config;
+    config.candidate_paths = c.candidates;
+    config.search_path = c.search_path;
+    EXPECT_EQ(locate_ollama(config).value_or(""), c.expected) << c.name;
+  }
+}
+
+TEST(ModelLookup, CandidatesThatAreNotAbsolutePathsAreIgnored) {
+  // The other system's paths would otherwise name files in the working folder.
+  TempDir dir;
+  write_file(dir / "C:\\Program Files\\Ollama\\ollama.exe", "");
+  char* previous = ::getcwd(nullptr, 0);
+  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+  ModelServerConfig config;
+  config.candidate_paths = {"C:\\Program Files\\Ollama\\ollama.exe"};
+  config.search_path = "";
+  bool found = locate_ollama(config).has_value();
+  ASSERT_EQ(::chdir(previous), 0);
+  ::free(previous);
+  EXPECT_FALSE(found);
+}
+
+TEST(ModelProbe, OpenPortIsRunningRefusedPortIsNot) {
+  LoopbackPort port;
+  ModelServerConfig config;
+  config.port = port.port();
+  EXPECT_FALSE(probe_server(config));
+  port.listen();
+  EXPECT_TRUE(probe_server(config));
+}
+
+TEST(ModelProbe, AnAddressThatIsNotNumericIsNotLookedUp) {
+  LoopbackPort port;
+  port.listen();
+  ModelServerConfig config;
+  config.port = port.port();
+  config.host = "localhost";  // a name, not an address: refused rather than resolved
+  EXPECT_FALSE(probe_server(config));
+  config.host = "127.0.0.1";
+  EXPECT_TRUE(probe_server(config));
+}
+
+}  // namespace
+}  // namespace vlt

@@ -1,0 +1,287 @@
+#include "model_server.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "model_fixture.h"
+
+namespace vlt {
+namespace {
+
+using test::FakeOllama;
+using test::read_file;
+using test::still_running;
+using test::wait_until;
+
+constexpr const char* kListing =
+    "NAME              ID              SIZE      MODIFIED\n"
+    "llama3:latest     365c0bd3c000    4.7 GB    2 days ago\n"
+    "qwen2:7b          dd314f039b9d    4.4 GB    3 weeks ago\n"
+    "mistral:latest    2ae6f6dd7a3d    4.1 GB    5 weeks ago\n";
+
+class ModelServer : public ::testing::Test {
+ protected:
+  void SetUp() override { register_model_server_commands(bridge, state, fake.config()); }
+
+  BridgeReply call(const std::string& command, const Json& args = nullptr) {
+    return bridge.call(command, args);
+  }
+  std::optional<pid_t> held_pid() {
+    std::lock_guard<std::mutex> hold(state.lock);
+    if (!state.child) return std::nullopt;
+    return state.child->pid;
+  }
+  // Runs start_ollama while the fake opens the port as soon as it has been started.
+  BridgeReply start_with_listener() {
+    fake.config().start_wait_rounds = 1000;
+    std::thread opener([this] {
+      if (wait_until([this] { return !fake.served_pids().empty(); })) fake.port().listen();
+    });
+    BridgeReply reply = call("start_ollama");
+    opener.join();
+    return reply;
+  }
+
+  FakeOllama fake;
+  OllamaProcess state;
+  Bridge bridge;
+};
+
+void expect_rejected(const BridgeReply& reply, const std::string& text) {
+  EXPECT_FALSE(reply.ok);
+  EXPECT_EQ(reply.error, text);
+}
+
+void expect_null(const BridgeReply& reply) {
+  EXPECT_TRUE(reply.ok) << reply.error;
+  EXPECT_TRUE(reply.value.is_null());
+}
+
+TEST_F(ModelServer, RegistersTheFiveCommands) {
+  for (const char* name : {"check_ollama", "start_ollama", "stop_ollama", "pull_ollama_model",
+                           "list_ollama_models"}) {
+    EXPECT_TRUE(bridge.has(name)) << name;
+  }
+  expect_rejected(call("restart_ollama"), "Unknown command `restart_ollama`.");
+}
+
+TEST_F(ModelServer, CheckReportsInstalledRunningAndModels) {
+  const struct {
+    const char* name;
+    bool installed, running, listing_fails;
+    Json models;
+    size_t runs;  // runs of the program: a check that is not running must not list
+  } cases[] = {
+      {"nothing installed, nothing running", false, false, false, Json::array(), 0},
+      {"installed, not running", true, false, false, Json::array(), 0},
+      {"running with models", true, true, false, Json{"llama3", "qwen2:7b", "mistral"}, 1},
+      {"running but the listing fails", true, true, true, Json::array(), 1},
+  };
+  for (const auto& c : cases) {
+    FakeOllama f;
+    if (c.running) f.port().listen();
+    f.set_stdout(kListing);
+    if (c.listing_fails) f.set_status(1);
+    if (!c.installed) std::filesystem::remove(f.program());
+    Bridge b;
+    OllamaProcess s;
+    register_model_server_commands(b, s, f.config());
+    BridgeReply reply = b.call("check_ollama", nullptr);
+    ASSERT_TRUE(reply.ok) << c.name;
+    EXPECT_EQ(reply.value, (Json{{"installed", c.installed}, {"running", c.running}, {"models", c.models}}))
+        << c.name;
+    EXPECT_EQ(f.calls().size(), c.runs) << c.name;
+    if (c.runs) {
+      EXPECT_EQ(f.calls()[0], "[list]") << c.name;
+    }
+  }
+}
+
+TEST_F(ModelServer, StartWhenAlreadyRunningStartsAndRecordsNothing) {
+  fake.port().listen();
+  expect_null(call("start_ollama"));
+  EXPECT_TRUE(fake.calls().empty());
+  EXPECT_FALSE(held_pid());
+  // And stop leaves that server alone.
+  expect_null(call("stop_ollama"));
+  EXPECT_TRUE(probe_server(fake.config()));
+}
+
+TEST_F(ModelServer, StartWithoutAProgramRejectsWithTheInstallHint) {
+  std::filesystem::remove(fake.program());
+  expect_rejected(call("start_ollama"), std::string(kOllamaNotFound));
+  EXPECT_FALSE(held_pid());
+}
+
+TEST_F(ModelServer, StartThatCannotExecRejectsAndLeavesTheStateEmpty) {
+  auto blocked = fake.dir() / "blocked-ollama";
+  test::write_file(blocked, "#!/bin/sh\n");  // exists, but is not executable
+  fake.config().candidate_paths = {blocked.string()};
+  expect_rejected(call("start_ollama"), "Failed to start Ollama: Permission denied");
+  EXPECT_FALSE(held_pid());
+}
+
+TEST_F(ModelServer, StartRunsServeWithOutputDiscardedAndWaitsForThePort) {
+  expect_null(start_with_listener());
+  EXPECT_EQ(fake.calls(), std::vector<std::string>{"[serve]"});
+  auto pid = held_pid();
+  ASSERT_TRUE(pid);
+  EXPECT_EQ(fake.served_pids(), std::vector<pid_t>{*pid});
+  auto fd = [](pid_t p, int n) {
+    return std::filesystem::read_symlink("/proc/" + std::to_string(p) + "/fd/" + std::to_string(n));
+  };
+  EXPECT_EQ(fd(*pid, 1), "/dev/null");
+  EXPECT_EQ(fd(*pid, 2), "/dev/null");
+  EXPECT_EQ(fd(*pid, 0), fd(::getpid(), 0));  // standard input is shared with the shell
+}
+
+TEST_F(ModelServer, StartWaitGivesUpButKeepsTheServerAndStopTerminatesIt) {
+  expect_rejected(call("start_ollama"), "Ollama started but did not respond after 30 seconds.");
+  auto pid = held_pid();
+  ASSERT_TRUE(pid);
+  EXPECT_TRUE(still_running(*pid));
+
+  expect_null(call("stop_ollama"));
+  EXPECT_FALSE(held_pid());
+  int raw = 0;
+  ASSERT_EQ(::waitpid(*pid, &raw, 0), *pid);
+  EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == SIGTERM);
+  // Nothing left to stop.
+  expect_null(call("stop_ollama"));
+}
+
+TEST_F(ModelServer, SecondStartKeepsOnlyTheSecondHandleAndTheFirstKeepsRunning) {
+  expect_rejected(call("start_ollama"), "Ollama started but did not respond after 30 seconds.");
+  auto first = held_pid();
+  expect_rejected(call("start_ollama"), "Ollama started but did not respond after 30 seconds.");
+  auto second = held_pid();
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(*first, *second);
+  EXPECT_TRUE(still_running(*first));
+  EXPECT_TRUE(still_running(*second));
+
+  expect_null(call("stop_ollama"));
+  EXPECT_EQ(::waitpid(*second, nullptr, 0), *second);
+  EXPECT_TRUE(still_running(*first));
+}
+
+TEST_F(ModelServer, StoppedServerIsReapedByALaterCommand) {
+  expect_rejected(call("start_ollama"), "Ollama started but did not respond after 30 seconds.");
+  pid_t pid = *held_pid();
+  expect_null(call("stop_ollama"));
+  // Wait for it to end without reaping it ourselves.
+  siginfo_t info{};
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT), 0);
+  call("check_ollama");
+  EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(ModelServer, StopReportsAFailedTermination) {
+  // pid_max itself is never a process id, so the signal cannot be delivered.
+  pid_t absent = std::stoi(read_file("/proc/sys/kernel/pid_max"));
+  {
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.child = ChildHandle{absent};
+  }
+  expect_rejected(call("stop_ollama"), "Failed to stop Ollama: No such process");
+  EXPECT_FALSE(held_pid());
+}
+
+TEST_F(ModelServer, CloseHookTerminatesOnlyTheStartedServer) {
+  stop_started_server(state);  // nothing held: nothing happens
+  expect_rejected(call("start_ollama"), "Ollama started but did not respond after 30 seconds.");
+  pid_t pid = *held_pid();
+  stop_started_server(state);
+  EXPECT_FALSE(held_pid());
+  int raw = 0;
+  ASSERT_EQ(::waitpid(pid, &raw, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == SIGTERM);
+}
+
+TEST_F(ModelServer, PullPassesTheNameAsOneArgumentAndReportsFailure) {
+  expect_null(call("pull_ollama_model", Json{{"model", "llama3"}}));
+  EXPECT_EQ(fake.calls(), std::vector<std::string>{"[pull][llama3]"});
+  fake.set_status(1);
+  expect_rejected(call("pull_ollama_model", Json{{"model", "qwen2:7b"}}),
+                  "Failed to download model 'qwen2:7b'");
+  EXPECT_EQ(fake.calls().back(), "[pull][qwen2:7b]");
+}
+
+TEST_F(ModelServer, PullRefusesNamesThatAreNotModelNamesWithoutRunningAnything) {
+  for (const char* model : {"--insecure", "-h", "llama3 --insecure", "a\tb", "a\nb", "", "x\x7f"}) {
+    expect_rejected(call("pull_ollama_model", Json{{"model", model}}),
+                    std::string("Failed to download model '") + model + "'");
+  }
+  EXPECT_TRUE(fake.calls().empty());
+}
+
+TEST_F(ModelServer, PullChecksItsArguments) {
+  const struct {
+    Json args;
+    const char* reason;
+  } cases[] = {
+      {Json::object(), "missing required key model"},
+      {nullptr, "missing required key model"},
+      {Json{{"name", "llama3"}}, "missing required key model"},
+      {Json{{"model", 3}}, "expected a string, found number"},
+      {Json{{"model", true}}, "expected a string, found boolean"},
+      {Json{{"model", Json{{"x", 1}}}}, "expected a string, found object"},
+  };
+  for (const auto& c : cases) {
+    expect_rejected(call("pull_ollama_model", c.args),
+                    std::string("invalid args `model` for command `pull_ollama_model`: ") + c.reason);
+  }
+  expect_rejected(call("pull_ollama_model", Json::array({"llama3"})),
+                  "invalid args for command `pull_ollama_model`: expected an object, found array");
+  EXPECT_TRUE(fake.calls().empty());
+}
+
+TEST_F(ModelServer, ListAnswersTheNamesOrTheErrorOutput) {
+  fake.set_stdout(kListing);
+  BridgeReply reply = call("list_ollama_models");
+  ASSERT_TRUE(reply.ok) << reply.error;
+  EXPECT_EQ(reply.value, (Json{"llama3", "qwen2:7b", "mistral"}));
+  EXPECT_EQ(fake.calls(), std::vector<std::string>{"[list]"});
+
+  fake.set_status(1);
+  fake.set_stderr("Error: could not connect to ollama app, is it running? \xFF\n");
+  expect_rejected(call("list_ollama_models"),
+                  "ollama list failed: Error: could not connect to ollama app, is it running? \xEF\xBF\xBD\n");
+}
+
+TEST_F(ModelServer, ListAndPullUseTheSearchPathNotTheFixedPaths) {
+  auto fixed = fake.dir() / "fixed-ollama";
+  std::filesystem::copy_file(VLT_TEST_DATA_DIR "/fake-ollama", fixed);
+  fake.config().candidate_paths = {fixed.string()};
+  fake.config().search_path = (fake.dir() / "empty").string();
+  expect_rejected(call("list_ollama_models"), "Failed to list models: No such file or directory");
+  expect_rejected(call("pull_ollama_model", Json{{"model", "llama3"}}),
+                  "Failed to start download: No such file or directory");
+  EXPECT_TRUE(fake.calls().empty());
+}
+
+TEST_F(ModelServer, ConcurrentStopsTerminateTheServerOnce) {
+  expect_rejected(call("start_ollama"), "Ollama started but did not respond after 30 seconds.");
+  pid_t pid = *held_pid();
+  BridgeReply a, b;
+  std::thread t1([&] { a = call("stop_ollama"); });
+  std::thread t2([&] { b = call("stop_ollama"); });
+  stop_started_server(state);
+  t1.join();
+  t2.join();
+  expect_null(a);
+  expect_null(b);
+  EXPECT_FALSE(held_pid());
+  EXPECT_EQ(::waitpid(pid, nullptr, 0), pid);
+}
+
+}  // namespace
+}  // namespace vlt
