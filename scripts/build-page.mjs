@@ -25,4 +25,6 @@ await build({
   minify: false,
   legalComments: 'none',
   logLevel: 'warning',
+  // Vendor host of the Install view's download links and APT commands.
+  define: { __VLT_VENDOR_HOST__: JSON.stringify(process.env.VLT_VENDOR_HOST || 'https://downloads.example.com') },
 });

@@ -1,7 +1,12 @@
-// Not built yet: the view shows an empty container.
+// Install: fixed instructions for the desktop program; no request.
 import { setLoading } from '../nav.js';
+import { installMarkup } from './install-model.js';
+
+// Set at build time; the default keeps unbundled loads working.
+const VENDOR_HOST = (typeof __VLT_VENDOR_HOST__ === 'string' ? __VLT_VENDOR_HOST__ : 'https://downloads.example.com')
+  .replace(/\/+$/, '');
 
 export function renderInstall(container) {
-  container.textContent = '';
+  container.innerHTML = installMarkup(VENDOR_HOST);
   setLoading(false);
 }

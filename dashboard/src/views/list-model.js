@@ -42,7 +42,7 @@ export function shareCell(share) {
 // Distinct non-empty mediums in order of first appearance.
 export function distinctMediums(campaigns) {
   const seen = [];
-  for (const row of campaigns || []) {
+  for (const row of Array.isArray(campaigns) ? campaigns : []) {
     const medium = row?.medium;
     if (medium && !seen.includes(medium)) seen.push(medium);
   }
