@@ -1,0 +1,32 @@
+// One browser, one page server and one stand-in site per test file; a fresh site state and browser
+// context per test.
+//   const t = useDashboard({ seed: 7, today: '2026-12-01' });
+//   test('…', async () => { await openDashboard(t.page, t.pageUrl, { sites: [siteRecord(t.site)] }); … });
+import { before, after, beforeEach, afterEach } from 'node:test';
+import { startDemoSite } from '../../../../demo-site/index.mjs';
+import { launchBrowser, newPage } from './browser.mjs';
+import { servePage } from './page-server.mjs';
+
+export function useDashboard({ site: siteOptions = {}, context: contextOptions = {}, ...rest } = {}) {
+  const options = { today: '2026-12-01', seed: 1, ...rest, ...siteOptions };
+  const t = { browser: null, site: null, pageServer: null, pageUrl: '', context: null, page: null, errors: [] };
+  before(async () => {
+    t.browser = await launchBrowser();
+    t.pageServer = await servePage();
+    t.pageUrl = t.pageServer.url;
+    t.site = await startDemoSite(options);
+  });
+  beforeEach(async () => {
+    t.site.reset();
+    Object.assign(t, await newPage(t.browser, contextOptions));
+  });
+  afterEach(async () => {
+    await t.context?.close();
+  });
+  after(async () => {
+    await t.site?.close();
+    await t.pageServer?.close();
+    await t.browser?.close();
+  });
+  return t;
+}

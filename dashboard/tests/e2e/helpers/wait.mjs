@@ -1,0 +1,26 @@
+// Waiting for conditions outside the page (the page itself is waited on with Playwright's locators).
+
+// Polls `check` until it returns a truthy value; rejects with `message` after `timeout` ms.
+export async function waitUntil(check, { timeout = 10000, interval = 25, message = 'condition not met' } = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`${message} within ${timeout} ms`);
+    await new Promise((r) => setTimeout(r, interval));
+  }
+}
+
+// Answers the page's confirmation dialogs in order (true = OK) and records their texts.
+// More dialogs than answers are dismissed, and recorded, so a surplus question shows up in `messages`.
+export function answerDialogs(page, answers) {
+  const queue = [...answers];
+  const messages = [];
+  page.on('dialog', async (dialog) => {
+    messages.push(dialog.message());
+    const yes = queue.length ? queue.shift() : false;
+    if (yes) await dialog.accept();
+    else await dialog.dismiss();
+  });
+  return messages;
+}

@@ -1,0 +1,70 @@
+#!/usr/bin/env node
+// Starts the stand-in site for trying the dashboard by hand:
+//   node demo-site/demo.mjs [--port 8787] [--seed 1] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop] [--open <program>]
+// With --open the program is started too, and the site stops when the program exits.
+import { spawn } from 'node:child_process';
+import { parseArgs } from 'node:util';
+import { startDemoSite } from './index.mjs';
+
+const { values } = parseArgs({
+  options: {
+    port: { type: 'string', default: '8787' },
+    seed: { type: 'string', default: '1' },
+    today: { type: 'string' },
+    hostile: { type: 'boolean', default: false },
+    empty: { type: 'boolean', default: false },
+    'no-shop': { type: 'boolean', default: false },
+    open: { type: 'string' },
+    help: { type: 'boolean', short: 'h', default: false },
+  },
+});
+
+if (values.help) {
+  console.log('usage: node demo-site/demo.mjs [--port N] [--seed N] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop] [--open <program>]');
+  process.exit(0);
+}
+
+const port = Number.parseInt(values.port, 10);
+const seed = Number.parseInt(values.seed, 10);
+if (!Number.isInteger(port) || port < 0 || port > 65535 || !Number.isInteger(seed)) {
+  console.error('demo: --port and --seed take whole numbers');
+  process.exit(2);
+}
+
+let site;
+let started = false;
+try {
+  site = await startDemoSite({
+    port, seed, today: values.today, hostile: values.hostile, empty: values.empty, shop: !values['no-shop'], portTries: 20,
+    onOtp: (code) => { if (started) console.log(`New app code: ${code}`); },
+  });
+} catch (err) {
+  console.error(`demo: could not start the site: ${err.message}`);
+  process.exit(1);
+}
+
+console.log(`Veltrano demo site running at ${site.url}
+  Site URL:              ${site.url}
+  Username:              ${site.user}
+  App code:              ${site.otp}   (one use, 15 minutes; the next one is printed here)
+  Application password:  ${site.password}
+  Page served by the site (nonce mode): ${site.appUrl}
+Stop with Ctrl+C.`);
+started = true;
+
+const stop = async (code) => {
+  await site.close();
+  process.exit(code);
+};
+
+if (values.open) {
+  const child = spawn(values.open, [], { stdio: 'inherit' });
+  child.on('error', (err) => {
+    console.error(`demo: could not start ${values.open}: ${err.message}`);
+    stop(1);
+  });
+  child.on('exit', (code, signal) => stop(code ?? (signal ? 1 : 0)));
+  for (const sig of ['SIGINT', 'SIGTERM']) process.on(sig, () => child.kill(sig));
+} else {
+  for (const sig of ['SIGINT', 'SIGTERM']) process.on(sig, () => stop(0));
+}

@@ -1,0 +1,111 @@
+// One stand-in site's state: its secrets, data, switches and the log of what it was asked.
+import { existsSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import { buildModel } from '../data/model.mjs';
+import { createSessionStore, HISTORY_DAYS } from '../data/sessions.mjs';
+import { parseDay, todayUtc, resolvePeriod, daysIn } from './dates.mjs';
+import { newApplicationPassword, newNonce, newOtp, newToken, sameSecret } from './auth.mjs';
+
+const OTP_LIFETIME_MS = 15 * 60 * 1000;
+const OTP_MAX_FAILURES = 5;
+const DEFAULT_PAGE_DIR = fileURLToPath(new URL('../../build/page/', import.meta.url));
+
+export const DEFAULTS = {
+  seed: 1,
+  host: '127.0.0.1',
+  port: 0,
+  today: null,
+  user: 'admin',
+  password: null,
+  otp: null,
+  label: 'Demo Shop',
+  version: '2.4.26',
+  channel: 'stable',
+  shop: true,
+  hostile: false,
+  empty: false,
+  latencyMs: 0,
+  corsOrigins: [],
+  pageDir: undefined,
+  autoLogin: true,
+  canonicalUrl: null,
+  userSites: [],
+  onOtp: null,
+  now: () => Date.now(),
+};
+
+export function createSiteState(input = {}) {
+  const options = { ...DEFAULTS, ...input };
+  if (options.pageDir === undefined) options.pageDir = existsSync(DEFAULT_PAGE_DIR) ? DEFAULT_PAGE_DIR : null;
+  const today = options.today ? parseDay(options.today) : todayUtc();
+  if (today === null) throw new Error(`today must be a date (YYYY-MM-DD), not ${options.today}`);
+  const password = options.password || newApplicationPassword();
+  const model = buildModel({ hostile: options.hostile });
+  const store = createSessionStore(model, options.seed);
+
+  const state = {
+    options,
+    today,
+    user: options.user,
+    password,
+    siteUrl: '',
+    loginToken: newToken(),
+    nonce: newNonce(),
+    otp: '',
+    otpIssuedAt: 0,
+    otpFailures: 0,
+    empty: options.empty,
+    userSites: structuredClone(options.userSites),
+    faults: new Map(),
+    routes: new Map(),
+    data: new Map(),
+    requests: [],
+    preflights: [],
+    waiters: [],
+    get canonicalUrl() {
+      return options.canonicalUrl || state.siteUrl;
+    },
+
+    issueOtp(code) {
+      state.otp = code || newOtp();
+      state.otpIssuedAt = options.now();
+      state.otpFailures = 0;
+      options.onOtp?.(state.otp);
+      return state.otp;
+    },
+    // A code works once; too many wrong guesses burn it.
+    checkOtp(code) {
+      if (!sameSecret(code, state.otp)) {
+        state.otpFailures += 1;
+        if (state.otpFailures >= OTP_MAX_FAILURES) state.issueOtp();
+        return 'wrong';
+      }
+      if (options.now() - state.otpIssuedAt > OTP_LIFETIME_MS) return 'expired';
+      state.issueOtp();
+      return 'ok';
+    },
+    rotateNonce() {
+      state.nonce = newNonce();
+      return state.nonce;
+    },
+    setUserSites(list) {
+      state.userSites = structuredClone(list);
+    },
+
+    sessionsByDay(day) {
+      if (state.empty || day > today || day <= today - HISTORY_DAYS) return [];
+      return store.day(day);
+    },
+    // -> the context every report reads, or { error } for unreadable custom dates.
+    reportContext(query) {
+      const range = resolvePeriod(query.get('period') || '30d', today, query.get('date_from'), query.get('date_to'));
+      if (range.error) return range;
+      // Days before the site went live hold nothing; clipping keeps huge custom ranges cheap.
+      const days = daysIn({ from: Math.max(range.from, today - HISTORY_DAYS - 1), to: range.to });
+      const sessions = days.flatMap((d) => state.sessionsByDay(d));
+      return { site: state, model, query, range, days, sessions, sessionsByDay: state.sessionsByDay };
+    },
+  };
+  state.issueOtp(options.otp);
+  return state;
+}
