@@ -73,7 +73,8 @@ export async function apiGet(endpoint, params) {
     data = await fetchPayload(url);
   } catch (err) {
     if (!(err instanceof NoAnswer)) throw err;
-    setConnBanner(navigator.onLine === false ? 'offline' : 'site-down');
+    const nav = globalThis.navigator;
+    setConnBanner(nav && nav.onLine === false ? 'offline' : 'site-down');
     const mem = state.cache[url];
     if (mem !== undefined && mem !== null) return mem;
     const stored = dcGet(url);

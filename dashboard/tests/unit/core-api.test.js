@@ -1,0 +1,142 @@
+import { test, beforeEach, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { FakeStorage } from './core-fake-storage.js';
+import { useStorage } from '../../src/storage.js';
+import { state, createState } from '../../src/state.js';
+import { apiGet, dcGet } from '../../src/api.js';
+
+const SITE = 'https://stats.example';
+const BASE = `${SITE}/wp-json/vlt/v1/`;
+
+// A scripted site: each URL answers from a queue of responses; every request is logged.
+let routes;
+let sent;
+let banners;
+let online;
+function reply(status, body) {
+  return { status, ok: status >= 200 && status < 300, json: async () => (typeof body === 'string' ? JSON.parse(body) : body) };
+}
+const noAnswer = () => { throw new TypeError('Failed to fetch'); };
+
+beforeEach(() => {
+  routes = {};
+  sent = [];
+  online = true;
+  banners = { offline: { hidden: true }, down: { hidden: true }, name: { textContent: '' } };
+  const ids = { 'vlt-banner-offline': banners.offline, 'vlt-banner-site-down': banners.down, 'vlt-banner-site-name': banners.name };
+  globalThis.document = { getElementById: (id) => ids[id] || null };
+  Object.defineProperty(globalThis, 'navigator', { value: { get onLine() { return online; } }, configurable: true });
+  globalThis.fetch = async (url, init = {}) => {
+    sent.push({ url, headers: { ...init.headers } });
+    const queue = routes[url];
+    if (!queue || !queue.length) throw new Error('unexpected request ' + url);
+    const next = queue.length > 1 ? queue.shift() : queue[0];
+    return next();
+  };
+  useStorage(new FakeStorage());
+  Object.assign(state, createState(), { siteUrl: SITE, credentials: 'dTpw' });
+  globalThis.VLT_CONFIG = {};
+});
+afterEach(() => {
+  delete globalThis.document;
+  delete globalThis.VLT_CONFIG;
+});
+
+test('a good answer is unwrapped, kept in memory and on disk, and served from memory next time', async () => {
+  routes[BASE + 'overview?period=7d'] = [() => reply(200, { ok: true, data: { pageviews: 9 } })];
+  assert.deepEqual(await apiGet('overview', { period: '7d' }), { pageviews: 9 });
+  assert.deepEqual(await apiGet('overview', { period: '7d' }), { pageviews: 9 });
+  assert.equal(sent.length, 1, 'second read comes from memory');
+  assert.deepEqual(sent[0].headers, { Accept: 'application/json', Authorization: 'Basic dTpw' });
+  assert.deepEqual(dcGet(BASE + 'overview?period=7d'), { pageviews: 9 });
+});
+
+test('a null payload is not a cache hit', async () => {
+  routes[BASE + 'pages'] = [() => reply(200, { ok: true, data: null })];
+  assert.equal(await apiGet('pages'), null);
+  assert.equal(await apiGet('pages'), null);
+  assert.equal(sent.length, 2);
+});
+
+test('failure kinds: auth, HTTP status, bad JSON; none of them shows a banner', async () => {
+  const cases = [
+    { name: '401', answer: () => reply(401, {}), want: 'auth' },
+    { name: '403 outside nonce mode', answer: () => reply(403, {}), want: 'auth' },
+    { name: '500', answer: () => reply(500, {}), want: 'HTTP 500' },
+    { name: 'not JSON', answer: () => reply(200, '<html>'), want: /JSON/ },
+  ];
+  for (const c of cases) {
+    state.cache = {};
+    sent = [];
+    routes[BASE + 'overview'] = [c.answer];
+    await assert.rejects(apiGet('overview'), (err) => (c.want instanceof RegExp ? c.want.test(err.message) : err.message === c.want), c.name);
+    assert.equal(sent.length, 1, c.name + ': one request only');
+    assert.equal(state.connState, 'online', c.name);
+    assert.equal(banners.down.hidden, true, c.name);
+  }
+});
+
+test('403 in nonce mode: one nonce refresh, the repeat carries the fresh nonce', async () => {
+  globalThis.VLT_CONFIG = { autoSiteUrl: SITE, nonce: 'old' };
+  state.credentials = '';
+  const url = BASE + 'overview?period=30d';
+  routes[url] = [() => reply(403, {}), () => reply(200, { ok: true, data: { sessions: 4 } })];
+  routes[SITE + '/wp-json/'] = [() => reply(200, { nonce: 'fresh' })];
+  assert.deepEqual(await apiGet('overview', { period: '30d' }), { sessions: 4 });
+  assert.deepEqual(sent.map((r) => [r.url, r.headers['X-WP-Nonce']]), [
+    [url, 'old'], [SITE + '/wp-json/', undefined], [url, 'fresh'],
+  ]);
+  assert.equal(globalThis.VLT_CONFIG.nonce, 'fresh');
+
+  const repeats = [
+    { name: 'repeat refused', second: () => reply(403, {}), want: 'auth' },
+    { name: 'repeat fails otherwise', second: () => reply(502, {}), want: 'HTTP 502' },
+  ];
+  for (const c of repeats) {
+    state.cache = {};
+    routes[url] = [() => reply(403, {}), c.second];
+    await assert.rejects(apiGet('overview', { period: '30d' }), { message: c.want }, c.name);
+  }
+});
+
+test('no answer: site-down banner with the host name, stale data served from memory or disk', async () => {
+  const url = BASE + 'overview?period=7d';
+  routes[url] = [() => reply(200, { ok: true, data: { pageviews: 1 } }), noAnswer];
+  await apiGet('overview', { period: '7d' });
+  state.cache = {}; // as after a refresh tick
+  assert.deepEqual(await apiGet('overview', { period: '7d' }), { pageviews: 1 });
+  assert.equal(state.connState, 'site-down');
+  assert.equal(banners.down.hidden, false);
+  assert.equal(banners.offline.hidden, true);
+  assert.equal(banners.name.textContent, 'stats.example');
+
+  routes[url] = [() => reply(200, { ok: true, data: { pageviews: 2 } })];
+  state.cache = {};
+  await apiGet('overview', { period: '7d' });
+  assert.equal(state.connState, 'online', 'a good read ends site-down');
+  assert.equal(banners.down.hidden, true);
+});
+
+test('no answer while offline: offline banner; nothing stored: the failure is passed on; a good read keeps offline', async () => {
+  online = false;
+  routes[BASE + 'referrers'] = [noAnswer];
+  await assert.rejects(apiGet('referrers'), TypeError);
+  assert.equal(state.connState, 'offline');
+  assert.equal(banners.offline.hidden, false);
+  routes[BASE + 'referrers'] = [() => reply(200, { ok: true, data: [] })];
+  online = true;
+  await apiGet('referrers');
+  assert.equal(state.connState, 'offline', 'only the online event ends offline');
+});
+
+test('nonce refresh that gets no answer counts as no answer', async () => {
+  globalThis.VLT_CONFIG = { autoSiteUrl: SITE, nonce: 'old' };
+  const url = BASE + 'clicks';
+  routes[url] = [() => reply(200, { ok: true, data: { n: 1 } })];
+  await apiGet('clicks');
+  state.cache = {};
+  routes[url] = [() => reply(403, {})];
+  routes[SITE + '/wp-json/'] = [noAnswer];
+  assert.deepEqual(await apiGet('clicks'), { n: 1 });
+  assert.equal(state.connState, 'site-down');
+});

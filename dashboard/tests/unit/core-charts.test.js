@@ -1,0 +1,59 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { PALETTE, buildLineConfig, buildBarConfig, buildDoughnutConfig, tmplKpiGrid } from '../../src/ui/charts.js';
+
+// Chart.js resolves an indexable option past its end by wrapping around.
+const colourAt = (list, i) => list[i % list.length];
+
+test('palette: twelve colours in order', () => {
+  assert.equal(PALETTE.length, 12);
+  assert.deepEqual([PALETTE[0], PALETTE[3], PALETTE[11]], ['#4a90b8', '#2e6f8e', '#92b8cc']);
+});
+
+test('line: series colours by position, legend only for several series', () => {
+  const one = buildLineConfig(['d1', 'd2'], [{ label: 'Pageviews', data: [1, 2] }]);
+  assert.equal(one.type, 'line');
+  assert.equal(one.options.plugins.legend.display, false);
+  const ds = one.data.datasets[0];
+  assert.deepEqual([ds.borderColor, ds.backgroundColor, ds.fill, ds.tension, ds.pointRadius], ['#4a90b8', '#4a90b833', true, 0.3, 2]);
+  assert.deepEqual(one.options.plugins.tooltip, { mode: 'index', intersect: false });
+  assert.deepEqual(one.options.scales.y, { beginAtZero: true, ticks: { precision: 0 } });
+  const many = buildLineConfig([], Array.from({ length: 13 }, (_, i) => ({ label: 's' + i, data: [] })));
+  assert.equal(many.options.plugins.legend.display, true);
+  assert.equal(many.data.datasets[12].borderColor, PALETTE[0], 'series 13 wraps to the first colour');
+  assert.equal(buildLineConfig([], []).options.plugins.legend.display, false, 'empty chart, no legend');
+});
+
+test('bar: 15 values colour bars 13 to 15 like bars 1 to 3; default label; orientation', () => {
+  const values = Array.from({ length: 15 }, (_, i) => i);
+  const cfg = buildBarConfig(values.map(String), values);
+  const ds = cfg.data.datasets[0];
+  assert.equal(ds.label, 'Count');
+  assert.equal(ds.backgroundColor.length, 12);
+  for (const [a, b] of [[12, 0], [13, 1], [14, 2]]) {
+    assert.equal(colourAt(ds.backgroundColor, a), colourAt(ds.backgroundColor, b));
+    assert.equal(colourAt(ds.borderColor, a), PALETTE[b]);
+  }
+  assert.equal(ds.backgroundColor[0], '#4a90b8cc');
+  assert.equal(cfg.options.indexAxis, 'x');
+  assert.equal(cfg.options.plugins.legend.display, false);
+  assert.equal(buildBarConfig(['a'], [1], 'Views', true).options.indexAxis, 'y');
+  assert.equal(buildBarConfig(['a'], [1], '', true).data.datasets[0].label, 'Count');
+  assert.equal(buildBarConfig(['a', 'b'], [1, 2]).data.datasets[0].backgroundColor.length, 2, 'first min(n, 12) colours');
+});
+
+test('doughnut: translucent slices, white borders, legend below', () => {
+  const cfg = buildDoughnutConfig(['a', 'b'], [3, 4]);
+  const ds = cfg.data.datasets[0];
+  assert.deepEqual(ds.backgroundColor, ['#4a90b8dd', '#6aaed6dd']);
+  assert.deepEqual([ds.borderColor, ds.borderWidth, ds.label], ['#fff', 2, undefined]);
+  assert.deepEqual(cfg.options.plugins.legend, { position: 'bottom', labels: { boxWidth: 12, font: { size: 11 } } });
+});
+
+test('tmplKpiGrid: cards in order, value before label', () => {
+  assert.equal(tmplKpiGrid([{ label: 'Views', value: '1.0K' }, { label: 'Rate', value: '5.0%' }]),
+    '<div class="vlt-kpi-grid">' +
+    '<div class="vlt-kpi-card"><div class="vlt-kpi-value">1.0K</div><div class="vlt-kpi-label">Views</div></div>' +
+    '<div class="vlt-kpi-card"><div class="vlt-kpi-value">5.0%</div><div class="vlt-kpi-label">Rate</div></div>' +
+    '</div>');
+});

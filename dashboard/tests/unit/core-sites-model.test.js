@@ -1,0 +1,74 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  reconcileSites, toSyncedEntries, toSiteFromEntry, buildAddQuestion, buildSyncQuestion,
+  normaliseUrl, hostname, uid, basicCredentials,
+} from '../../src/sites-model.js';
+
+const site = (id, siteUrl, extra = {}) => ({ id, label: id.toUpperCase(), siteUrl, credentials: 'c', ...extra });
+
+test('reconcileSites: same site despite letter case or one trailing "/"', () => {
+  const local = [site('a', 'https://a.example'), site('b', 'https://b.example/')];
+  const cases = [
+    { name: 'identical lists', remote: [{ siteUrl: 'https://a.example' }, { siteUrl: 'https://b.example' }], add: [], sync: [] },
+    { name: 'case and slash differences', remote: [{ siteUrl: 'https://A.EXAMPLE/' }, { siteUrl: 'https://B.example' }], add: [], sync: [] },
+    { name: 'remote has a new site', remote: [{ siteUrl: 'https://a.example' }, { siteUrl: 'https://b.example' }, { siteUrl: 'https://c.example' }],
+      add: ['https://c.example'], sync: [] },
+    { name: 'local site missing remotely', remote: [{ siteUrl: 'https://a.example' }], add: [], sync: ['b'] },
+    { name: 'empty remote list', remote: [], add: [], sync: ['a', 'b'] },
+    { name: 'absent remote list', remote: undefined, add: [], sync: ['a', 'b'] },
+    { name: 'entries without a URL are ignored', remote: [null, { label: 'x' }, { siteUrl: 'https://a.example' }, { siteUrl: 'https://b.example' }], add: [], sync: [] },
+    { name: 'two slashes are not one', remote: [{ siteUrl: 'https://a.example//' }, { siteUrl: 'https://b.example' }], add: ['https://a.example//'], sync: ['a'] },
+  ];
+  for (const c of cases) {
+    const got = reconcileSites(local, c.remote);
+    assert.deepEqual(got.toAdd.map((e) => e.siteUrl), c.add, c.name + ' (to add)');
+    assert.deepEqual(got.toSync.map((s) => s.id), c.sync, c.name + ' (to sync)');
+  }
+});
+
+test('synced entries never carry credentials', () => {
+  const entries = toSyncedEntries([site('a', 'https://a.example'), site('b', 'https://b.example', { appUrl: 'https://b.example/app' })]);
+  assert.deepEqual(entries, [
+    { id: 'a', label: 'A', siteUrl: 'https://a.example', appUrl: '' },
+    { id: 'b', label: 'B', siteUrl: 'https://b.example', appUrl: 'https://b.example/app' },
+  ]);
+  assert.ok(!JSON.stringify(entries).includes('credentials'));
+});
+
+test('a site taken from the sync: new id and host-name label when missing, no credentials', () => {
+  const full = toSiteFromEntry({ id: 'r1', label: 'Shop', siteUrl: 'https://shop.example/', appUrl: 'https://shop.example/app' });
+  assert.deepEqual(full, { id: 'r1', label: 'Shop', siteUrl: 'https://shop.example/', appUrl: 'https://shop.example/app', credentials: '' });
+  const bare = toSiteFromEntry({ siteUrl: 'https://bare.example/blog' });
+  assert.ok(bare.id.length > 0);
+  assert.equal(bare.label, 'bare.example');
+  assert.equal(bare.appUrl, '');
+  assert.notEqual(toSiteFromEntry({ siteUrl: 'https://x.example' }).id, toSiteFromEntry({ siteUrl: 'https://x.example' }).id);
+});
+
+test('dialog texts list each site by label, else by URL', () => {
+  assert.equal(buildAddQuestion([{ label: 'Shop', siteUrl: 's' }, { label: '', siteUrl: 'https://n.example' }]),
+    'The following sites are linked to your account but not yet on this device:\n\n• Shop\n• https://n.example\n\nAdd them to this device?');
+  assert.equal(buildSyncQuestion([{ label: 'Blog', siteUrl: 'b' }]),
+    'The following sites are on this device but not in your account sync:\n\n• Blog\n\nAdd them to sync?');
+});
+
+test('URL helpers', () => {
+  const cases = [
+    [normaliseUrl('https://A.example/'), 'https://a.example'],
+    [normaliseUrl(null), ''],
+    [hostname('https://a.example:8080/x'), 'a.example'],
+    [hostname('not a url'), 'not a url'],
+  ];
+  for (const [got, want] of cases) assert.equal(got, want);
+  assert.match(uid(), /^[0-9a-f-]{36}$/);
+});
+
+test('basicCredentials: Latin-1 as the platform encodes it, beyond that as UTF-8', () => {
+  const cases = [
+    { user: 'admin', pass: 'abcd efgh', want: Buffer.from('admin:abcd efgh', 'latin1').toString('base64') },
+    { user: 'josé', pass: 'p', want: Buffer.from('josé:p', 'latin1').toString('base64') },
+    { user: 'Łukasz', pass: 'p', want: Buffer.from('Łukasz:p', 'utf8').toString('base64') },
+  ];
+  for (const c of cases) assert.equal(basicCredentials(c.user, c.pass), c.want, c.user);
+});
