@@ -1,0 +1,1 @@
+window.VLT_CONFIG = { env: 'development' };

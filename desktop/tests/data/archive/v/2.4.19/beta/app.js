@@ -1,0 +1,2 @@
+document.documentElement.dataset.release = '2.4.19';
+document.getElementById('vlt-release').textContent = 'Archived release 2.4.19';

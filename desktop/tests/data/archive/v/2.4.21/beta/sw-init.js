@@ -1,0 +1,1 @@
+// no service worker inside the shell

@@ -1,0 +1,1 @@
+// service worker of 2.4.25
