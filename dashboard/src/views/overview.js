@@ -22,18 +22,14 @@ function buildMarkup(data) {
     '</div>';
 }
 
-// A table answer goes into the body that carries its id when it arrives, or nowhere.
+// A table answer goes only into the body this rendering wrote: once the view is rebuilt
+// (a tick, another period) a late answer of the old rendering is dropped.
 function fillTable(bodyId, promise, toRows) {
-  promise.then(
-    (data) => {
-      const body = document.getElementById(bodyId);
-      if (body) body.innerHTML = toRows(data);
-    },
-    () => {
-      const body = document.getElementById(bodyId);
-      if (body) body.innerHTML = FAILED_ROW;
-    },
-  );
+  const body = document.getElementById(bodyId);
+  const write = (html) => {
+    if (body && body.isConnected) body.innerHTML = html;
+  };
+  promise.then((data) => write(toRows(data)), () => write(FAILED_ROW));
 }
 
 export function renderOverview(container) {
