@@ -1,0 +1,123 @@
+// Pages, Referrers and Campaigns against the stand-in site: bars, tables, requests, sorting and filters.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { useDashboard } from './helpers/index.mjs';
+import { openView, sentParams, chartOf, cellTexts } from './views-support.mjs';
+
+const t = useDashboard({ seed: 3 });
+
+const LONG = `/${'a'.repeat(59)}`;
+
+test('Pages: rows, chart of the first ten, sort links, filters with Clear', async () => {
+  t.site.setData('filter-options', { pages: [{ value: '/a', label: 'Page A' }, '/b'], browsers: ['Firefox'], os: [] });
+  t.site.setData('pages', { pages: [
+    { page: LONG, views: 1500, avg_time: 125 },
+    ...Array.from({ length: 11 }, (_, i) => ({ page: `/p${i}`, views: 100 - i, avg_time: 0 })),
+  ] });
+  const view = await openView(t, 'pages', { storage: { vlt_period: '7d' } });
+  await view.locator('#c-pages-bar').waitFor();
+
+  assert.equal(await view.locator('#vlt-f-os').count(), 0, 'an empty choice list leaves its select out');
+  assert.deepEqual(await view.locator('#vlt-f-path option').allTextContents(), ['All Pages', 'Page A', '/b']);
+  const rows = await cellTexts(view.locator('table'));
+  assert.deepEqual(rows[0], ['1', LONG, '1.5K', '2m 5s']);
+  assert.deepEqual(rows[1], ['2', '/p0', '100', '—']);
+  assert.deepEqual(await view.locator('thead th').allTextContents(), ['#', 'Page', 'Views ↓', 'Avg Time']);
+
+  const chart = await chartOf(t.page, 'c-pages-bar');
+  assert.equal(chart.labels.length, 10);
+  assert.equal(chart.labels[0], `${LONG.slice(0, 39)}…`);
+  assert.deepEqual([chart.label, chart.indexAxis], ['Views', 'y']);
+  assert.deepEqual(sentParams(t.site, 'pages').at(-1),
+    [['period', '7d'], ['limit', '100'], ['sort', 'views'], ['sort_dir', 'desc']]);
+
+  // The current descending column turns ascending.
+  let next = t.site.waitForRequest('pages');
+  await view.locator('.vlt-sort-link[data-field="views"]').click();
+  assert.deepEqual((await next).params.slice(2), [['sort', 'views'], ['sort_dir', 'asc']]);
+  await view.locator('.vlt-sort-link', { hasText: 'Views ↑' }).waitFor();
+
+  // Filter with "All" everywhere sends no filter and shows no Clear.
+  await view.locator('#vlt-f-sort').selectOption('avg_time');
+  next = t.site.waitForRequest('pages');
+  await view.locator('#vlt-pages-filter-btn').click();
+  assert.deepEqual((await next).params, [['period', '7d'], ['limit', '100'], ['sort', 'avg_time'], ['sort_dir', 'desc']]);
+  assert.equal(await view.locator('#vlt-pages-clear-btn').count(), 0);
+
+  await view.locator('#vlt-f-path').selectOption('/a');
+  await view.locator('#vlt-f-browser').selectOption('Firefox');
+  next = t.site.waitForRequest('pages');
+  await view.locator('#vlt-pages-filter-btn').click();
+  assert.deepEqual((await next).params, [['period', '7d'], ['limit', '100'], ['sort', 'avg_time'], ['sort_dir', 'desc'],
+    ['path', '/a'], ['browser', 'Firefox']]);
+  await view.locator('#vlt-pages-clear-btn').waitFor();
+
+  // Clear renders the view anew (a new bar); the answers come from the in-memory cache.
+  const oldBar = await view.locator('.vlt-filter-bar').elementHandle();
+  await view.locator('#vlt-pages-clear-btn').click();
+  await t.page.waitForFunction((bar) => !bar.isConnected, oldBar);
+  await view.locator('#vlt-pages-clear-btn').waitFor({ state: 'detached' });
+  assert.equal(await view.locator('#vlt-f-path').inputValue(), '');
+});
+
+test('Referrers: shares of the listed rows, direct visits, empty landing page', async () => {
+  t.site.setData('filter-options', {});
+  t.site.setData('referrers', { referrers: [
+    { domain: 'news.test', top_page: '/launch', pageviews: 30 },
+    { domain: '', top_page: '', pageviews: 10 },
+    { domain: '<b>x</b>', top_page: '/z', pageviews: 0 },
+  ] });
+  const view = await openView(t, 'referrers');
+  await view.locator('#c-ref-bar').waitFor();
+  assert.equal(await view.locator('.vlt-filter-bar select').count(), 0, 'no pages: only the Filter button');
+  assert.deepEqual(await cellTexts(view.locator('table')), [
+    ['1', 'news.test', '/launch', '30', '75.0%'],
+    ['2', '(direct)', '—', '10', '25.0%'],
+    ['3', '<b>x</b>', '/z', '0', '0.0%'],
+  ]);
+  assert.equal(await view.locator('.vlt-bar-fill').first().getAttribute('style'), 'width:75.0%');
+  assert.deepEqual((await chartOf(t.page, 'c-ref-bar')).labels, ['news.test', '(direct)', '<b>x</b>']);
+  assert.deepEqual(sentParams(t.site, 'referrers').at(-1), [['period', '30d'], ['limit', '100']]);
+});
+
+test('Campaigns: medium choices from the first answer, all-zero shares, empty result', async () => {
+  let calls = 0;
+  t.site.setData('campaigns', () => {
+    calls += 1;
+    if (calls > 1) return { campaigns: [] };
+    return { campaigns: [
+      { campaign: '', source: '', medium: 'email', sessions: 0, pageviews: 4 },
+      { campaign: 'spring', source: 'news', medium: 'cpc', sessions: 0, pageviews: 2 },
+      { campaign: 'fall', source: 'x', medium: 'email', sessions: 0, pageviews: 1 },
+    ] };
+  });
+  const view = await openView(t, 'campaigns');
+  await view.locator('#c-camp-bar').waitFor();
+  assert.deepEqual(await view.locator('#vlt-f-medium option').allTextContents(), ['All Mediums', 'email', 'cpc']);
+  const rows = await cellTexts(view.locator('table'));
+  assert.deepEqual(rows[0], ['1', '—', '—', 'email', '0', '4', '0%']);
+  assert.deepEqual((await chartOf(t.page, 'c-camp-bar')).labels, ['?', 'spring', 'fall']);
+
+  await view.locator('#vlt-f-medium').selectOption('cpc');
+  const next = t.site.waitForRequest('campaigns');
+  await view.locator('#vlt-camp-filter-btn').click();
+  assert.deepEqual((await next).params, [['period', '30d'], ['limit', '100'], ['medium', 'cpc']]);
+  const empty = view.locator('#vlt-camp-results .vlt-empty');
+  await empty.waitFor();
+  assert.equal(await empty.innerHTML(), 'No campaign data for this period.<br>Add <code>utm_source</code>, '
+    + '<code>utm_medium</code>, and <code>utm_campaign</code> to your links.');
+  assert.deepEqual(await view.locator('#vlt-f-medium option').allTextContents(), ['All Mediums', 'email', 'cpc'],
+    'the choices stay those of the first answer');
+  await view.locator('#vlt-camp-clear-btn').waitFor();
+});
+
+test('a failing reload replaces the whole view with the error text', async () => {
+  t.site.setData('filter-options', { pages: ['/landing'] });
+  const view = await openView(t, 'referrers');
+  await view.locator('#vlt-ref-filter-btn').waitFor();
+  t.site.setFault('referrers', { status: 500 });
+  await view.locator('#vlt-f-ref-page').selectOption('/landing');
+  await view.locator('#vlt-ref-filter-btn').click();
+  await view.locator('.vlt-empty', { hasText: 'Could not load data (HTTP 500). Check your connection and try refreshing.' }).waitFor();
+  assert.equal(await view.locator('.vlt-filter-bar').count(), 0);
+});
