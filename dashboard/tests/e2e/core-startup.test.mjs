@@ -1,0 +1,60 @@
+// Start-up: which screen opens from what is stored, and that the welcome screen costs no request.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { useDashboard, openDashboard, siteRecord, readStorage, readKpis, visibleScreen } from './helpers/index.mjs';
+
+const t = useDashboard({ seed: 2 });
+
+function outsideRequests(page, pageUrl) {
+  const seen = [];
+  page.on('request', (r) => { if (!r.url().startsWith(pageUrl)) seen.push(r.url()); });
+  return seen;
+}
+
+test('with nothing stored the welcome screen opens and nothing is requested', async () => {
+  const outside = outsideRequests(t.page, t.pageUrl);
+  await openDashboard(t.page, t.pageUrl);
+  await t.page.locator('#vlt-login').waitFor();
+  await t.page.waitForLoadState('networkidle');
+  assert.equal(await visibleScreen(t.page), 'welcome');
+  assert.deepEqual(outside, []);
+  assert.equal(t.site.requests.length + t.site.preflights.length, 0);
+});
+
+test('which screen opens from stored data', async () => {
+  const cases = [
+    { name: 'damaged site list starts as if empty', storage: { vlt_sites: '[{"id":', vlt_active: 'x' }, screen: 'welcome' },
+    { name: 'a synced site without credentials', sites: [{ id: 's', label: 'Synced', siteUrl: 'http://127.0.0.1:9', credentials: '', appUrl: '' }], screen: 'welcome' },
+    { name: 'a connected site', sites: 'site', screen: 'dashboard' },
+  ];
+  for (const c of cases) {
+    const sites = c.sites === 'site' ? [siteRecord(t.site)] : c.sites;
+    await openDashboard(t.page, t.pageUrl, { sites, storage: c.storage });
+    await t.page.waitForFunction(() => !document.getElementById('vlt-login').hidden || !document.getElementById('vlt-app').hidden);
+    assert.equal(await visibleScreen(t.page), c.screen, c.name);
+  }
+  assert.equal((await readStorage(t.page)).vlt_sites.includes(t.site.url), true);
+});
+
+test('a stored active id that names no site makes the first site active for this load only', async () => {
+  const a = siteRecord(t.site, { id: 'a', label: 'Alpha' });
+  const b = siteRecord(t.site, { id: 'b', label: 'Beta' });
+  await openDashboard(t.page, t.pageUrl, { sites: [a, b], active: 'gone' });
+  await readKpis(t.page);
+  assert.equal(await t.page.locator('#vlt-active-label').textContent(), 'Alpha');
+  assert.equal((await readStorage(t.page)).vlt_active, 'gone');
+});
+
+test('served by the site with a nonce: the site registers itself and reads go with the nonce only', async () => {
+  const overview = t.site.waitForRequest('overview');
+  await t.page.goto(t.site.appUrl);
+  const sent = await overview;
+  await readKpis(t.page);
+  assert.equal(sent.headers['x-wp-nonce'], t.site.nonce);
+  assert.equal(sent.headers.authorization, undefined);
+  const stored = JSON.parse((await readStorage(t.page)).vlt_sites);
+  assert.equal(stored.length, 1);
+  assert.equal(stored[0].siteUrl, t.site.url);
+  assert.equal(stored[0].credentials, '');
+  assert.equal(await t.page.locator('#vlt-active-label').textContent(), 'Demo Shop');
+});
