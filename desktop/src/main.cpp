@@ -1,0 +1,36 @@
+// Start-up order and wiring; everything else lives in the modules named here.
+#include <memory>
+
+#include "app_identity.h"
+#include "asset_store.h"
+#include "bridge.h"
+#include "model_server.h"
+#include "platform/shell.h"
+#include "rpi_workaround.h"
+
+namespace {
+
+// Kept together: bridge handlers refer to the state and configuration, and a command still running
+// on a worker when the window closes keeps all three alive through the bridge's owner.
+struct Commands {
+  vlt::OllamaProcess ollama;
+  vlt::ModelServerConfig config;
+  vlt::Bridge bridge;
+};
+
+}  // namespace
+
+int main() {
+  vlt::apply_rpi_workaround();  // before anything creates a web view
+
+  vlt::DesktopApp app(vlt::kIdentity);
+
+  auto commands = std::make_shared<Commands>();
+  vlt::register_model_server_commands(commands->bridge, commands->ollama, commands->config);
+  app.set_bridge(std::shared_ptr<const vlt::Bridge>(commands, &commands->bridge));
+
+  app.on_close_request([commands] { vlt::stop_started_server(commands->ollama); });
+
+  return app.run(vlt::kMainWindow, vlt::AssetStore::embedded(),
+                 vlt::default_shell_options(vlt::kIdentity));
+}

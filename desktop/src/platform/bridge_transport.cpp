@@ -1,0 +1,146 @@
+#include "bridge_transport.h"
+
+#include <sys/random.h>
+
+#include <cstdio>
+#include <system_error>
+#include <thread>
+
+#include "ipc_script.h"
+#include "local_origin.h"
+
+namespace vlt {
+
+struct BridgeTransport::Shared {
+  bool open = true;  // false once the transport (and with it the view) is gone
+  SettledHook on_settled;
+};
+
+namespace {
+
+constexpr const char* kChannel = "vlt";
+constexpr std::string_view kTokenSlot = "@VLT_TOKEN@";
+
+std::string random_token() {
+  unsigned char raw[16];
+  if (getrandom(raw, sizeof raw, 0) != static_cast<ssize_t>(sizeof raw)) {
+    throw std::system_error(errno, std::generic_category(), "no random bytes for the bridge token");
+  }
+  std::string hex;
+  char digits[3];
+  for (unsigned char b : raw) {
+    std::snprintf(digits, sizeof digits, "%02x", b);
+    hex += digits;
+  }
+  return hex;
+}
+
+// One call in flight. Created and destroyed on the UI thread; the worker only fills `result`.
+struct PendingCall {
+  glib::reply_ptr reply;
+  glib::object_ptr<JSCContext> context;
+  std::shared_ptr<BridgeTransport::Shared> shared;
+  std::string command;
+  Json args;
+  BridgeReply result;
+};
+
+// Settles the call exactly once. The reply object stands on its own: nothing here touches the view,
+// which may have been closed while the command ran.
+gboolean deliver(gpointer data) {
+  std::unique_ptr<PendingCall> call(static_cast<PendingCall*>(data));
+  if (call->result.ok) {
+    std::string text = call->result.value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    glib::object_ptr<JSCValue> value(jsc_value_new_from_json(call->context.get(), text.c_str()));
+    webkit_script_message_reply_return_value(call->reply.get(), value.get());
+  } else {
+    webkit_script_message_reply_return_error_message(call->reply.get(), call->result.error.c_str());
+  }
+  if (call->shared->open && call->shared->on_settled) {
+    call->shared->on_settled(call->command, call->result.ok);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void reject(WebKitScriptMessageReply* reply, const char* text) {
+  webkit_script_message_reply_return_error_message(reply, text);
+}
+
+}  // namespace
+
+std::string bridge_page_script(const std::string& token) {
+  std::string script(embedded::ipc_script());
+  auto at = script.find(kTokenSlot);
+  if (at != std::string::npos) script.replace(at, kTokenSlot.size(), token);
+  return script;
+}
+
+BridgeTransport::BridgeTransport(WebKitWebView* view, std::shared_ptr<const Bridge> bridge,
+                                 SettledHook on_settled)
+    : view_(view),
+      manager_(glib::ref(webkit_web_view_get_user_content_manager(view))),
+      bridge_(std::move(bridge)),
+      token_(random_token()),
+      shared_(std::make_shared<Shared>(Shared{true, std::move(on_settled)})) {
+  std::string source = bridge_page_script(token_);
+  std::string origin_pattern = std::string(kLocalOrigin) + "/*";
+  const char* allowed[] = {origin_pattern.c_str(), nullptr};
+  WebKitUserScript* script = webkit_user_script_new(
+      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+      allowed, nullptr);
+  webkit_user_content_manager_add_script(manager_.get(), script);
+  webkit_user_script_unref(script);
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager_.get(), kChannel,
+                                                                        nullptr);
+  message_ = glib::SignalConnection(manager_.get(), "script-message-with-reply-received::vlt",
+                                    on_message, this);
+}
+
+BridgeTransport::~BridgeTransport() {
+  shared_->open = false;
+  message_.reset();
+  webkit_user_content_manager_unregister_script_message_handler(manager_.get(), kChannel);
+  webkit_user_content_manager_remove_all_scripts(manager_.get());
+}
+
+bool BridgeTransport::from_dashboard(const Json& message) const {
+  // Only the top frame of the local origin has the token; the view must still show that origin.
+  const char* uri = webkit_web_view_get_uri(view_);
+  if (!uri || !is_local_origin(uri)) return false;
+  auto token = message.find("token");
+  return token != message.end() && token->is_string() && token->get_ref<const std::string&>() == token_;
+}
+
+gboolean BridgeTransport::on_message(WebKitUserContentManager*, JSCValue* value,
+                                     WebKitScriptMessageReply* reply, gpointer data) {
+  auto* self = static_cast<BridgeTransport*>(data);
+  glib::chars_ptr text(jsc_value_to_json(value, 0));
+  Json message = Json::parse(text ? text.get() : "", nullptr, false);
+  if (!message.is_object() || !self->from_dashboard(message)) {
+    reject(reply, "Desktop commands are only available to the dashboard page.");
+    return TRUE;
+  }
+  auto command = message.find("command");
+  if (command == message.end() || !command->is_string()) {
+    reject(reply, "A desktop command needs a name.");
+    return TRUE;
+  }
+  auto args = message.find("args");
+
+  auto* call = new PendingCall{webkit_script_message_reply_ref(reply) ? glib::reply_ptr(reply) : nullptr,
+                               glib::ref(jsc_value_get_context(value)), self->shared_,
+                               command->get<std::string>(),
+                               args == message.end() ? Json() : *args, {}};
+  try {
+    std::thread([bridge = self->bridge_, call] {
+      call->result = bridge->call(call->command, call->args);
+      g_main_context_invoke_full(g_main_context_default(), G_PRIORITY_DEFAULT, deliver, call, nullptr);
+    }).detach();
+  } catch (const std::system_error& e) {
+    call->result.error = std::string("Failed to run the command: ") + e.what();
+    deliver(call);
+  }
+  return TRUE;
+}
+
+}  // namespace vlt

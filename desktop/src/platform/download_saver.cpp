@@ -1,0 +1,51 @@
+#include "download_saver.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "download_name.h"
+
+namespace vlt {
+
+DownloadSaver::DownloadSaver(WebKitWebContext* context, std::string folder)
+    : folder_(std::move(folder)), started_(context, "download-started", on_started, this) {}
+
+void DownloadSaver::on_started(WebKitWebContext*, WebKitDownload* download, gpointer self) {
+  // A name that appears between our choice and the write makes the download fail rather than
+  // replace the file.
+  webkit_download_set_allow_overwrite(download, FALSE);
+  // The download lives until it finishes or fails; the saver outlives every download because it
+  // lives as long as the context that emits them.
+  g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), self);
+}
+
+gboolean DownloadSaver::on_decide_destination(WebKitDownload* download, gchar* suggested,
+                                              gpointer data) {
+  auto* self = static_cast<DownloadSaver*>(data);
+  std::error_code ec;
+  std::filesystem::create_directories(self->folder_, ec);
+  auto exists = [](const std::filesystem::path& p) {
+    std::error_code e;
+    return std::filesystem::symlink_status(p, e).type() != std::filesystem::file_type::not_found;
+  };
+  auto target = free_destination(self->folder_, sanitize_download_name(suggested ? suggested : ""),
+                                 exists);
+  if (!target) {
+    webkit_download_cancel(download);
+    return TRUE;
+  }
+  glib::chars_ptr uri(g_filename_to_uri(target->c_str(), nullptr, nullptr));
+  if (!uri) {
+    webkit_download_cancel(download);
+    return TRUE;
+  }
+  webkit_download_set_destination(download, uri.get());
+  return TRUE;
+}
+
+std::string user_download_folder() {
+  if (const char* dir = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD); dir && *dir) return dir;
+  return (std::filesystem::path(g_get_home_dir()) / "Downloads").string();
+}
+
+}  // namespace vlt

@@ -1,0 +1,100 @@
+#include "shell.h"
+
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "download_saver.h"
+#include "glib_ptr.h"
+#include "main_window.h"
+#include "web_context.h"
+
+namespace vlt {
+
+struct DesktopApp::Impl {
+  glib::object_ptr<GtkApplication> app;
+  std::shared_ptr<const Bridge> bridge = std::make_shared<const Bridge>();
+  std::function<void()> close_hook;
+
+  // Set for the duration of run().
+  const WindowDescription* window_description = nullptr;
+  const AssetStore* store = nullptr;
+  const ShellOptions* options = nullptr;
+  std::unique_ptr<WebContext> context;
+  std::unique_ptr<MainWindow> window;
+
+  static void on_activate(GtkApplication*, gpointer data) { static_cast<Impl*>(data)->activate(); }
+
+  void activate() {
+    if (window) {  // a second launch brings the one window forward
+      gtk_window_present(window->window());
+      return;
+    }
+    context = std::make_unique<WebContext>(
+        *store, ContextOptions{options->data_dir, options->cache_dir, options->download_dir,
+                               options->sandbox});
+    MainWindowSetup setup;
+    setup.description = *window_description;
+    setup.bridge = bridge;
+    setup.on_close_request = close_hook;
+    window = std::make_unique<MainWindow>(context->get(), *store, std::move(setup));
+    gtk_application_add_window(app.get(), window->window());
+    window->open();
+  }
+};
+
+ShellOptions default_shell_options(const AppIdentity& identity) {
+  std::string id(identity.identifier);
+  ShellOptions options;
+  options.data_dir = (std::filesystem::path(g_get_user_data_dir()) / id).string();
+  options.cache_dir = (std::filesystem::path(g_get_user_cache_dir()) / id).string();
+  options.download_dir = user_download_folder();
+  return options;
+}
+
+DesktopApp::DesktopApp(const AppIdentity& identity) : impl_(std::make_unique<Impl>()) {
+  std::string id(identity.identifier);
+  std::string name(identity.product_name);
+  g_set_prgname(id.c_str());
+  g_set_application_name(name.c_str());
+  impl_->app.reset(gtk_application_new(id.c_str(), G_APPLICATION_DEFAULT_FLAGS));
+}
+
+DesktopApp::~DesktopApp() {
+  impl_->window.reset();
+  impl_->context.reset();
+}
+
+void DesktopApp::set_bridge(std::shared_ptr<const Bridge> bridge) { impl_->bridge = std::move(bridge); }
+
+void DesktopApp::on_close_request(std::function<void()> hook) { impl_->close_hook = std::move(hook); }
+
+int DesktopApp::run(const WindowDescription& window, const AssetStore& store,
+                    const ShellOptions& options) {
+  impl_->window_description = &window;
+  impl_->store = &store;
+  impl_->options = &options;
+  GApplication* app = G_APPLICATION(impl_->app.get());
+  glib::SignalConnection activate(impl_->app.get(), "activate", Impl::on_activate, impl_.get());
+
+  if (!gtk_init_check(nullptr, nullptr)) {
+    std::fprintf(stderr, "error while running %s application: cannot open the display\n",
+                 kWebViewLibrary);
+    return 1;
+  }
+  GError* raw = nullptr;
+  if (!g_application_register(app, nullptr, &raw)) {
+    glib::error_ptr error(raw);
+    std::fprintf(stderr, "error while running %s application: %s\n", kWebViewLibrary,
+                 error ? error->message : "the application could not be registered");
+    return 1;
+  }
+  // No arguments are passed on: the program takes none.
+  int status = g_application_run(app, 0, nullptr);
+  impl_->window.reset();
+  impl_->context.reset();
+  return status;
+}
+
+}  // namespace vlt

@@ -1,0 +1,48 @@
+// The desktop application as main() sees it; no GTK in this header.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app_identity.h"
+#include "asset_store.h"
+#include "bridge.h"
+
+namespace vlt {
+
+struct ShellOptions {
+  std::string data_dir;      // local storage of the page, kept across runs
+  std::string cache_dir;
+  std::string download_dir;  // where the page's downloads are saved
+  bool sandbox = true;
+};
+
+// The XDG folders of this application: data and cache under the identifier, the user's downloads.
+ShellOptions default_shell_options(const AppIdentity& identity);
+
+// The name put in the fatal start-up message.
+inline constexpr const char* kWebViewLibrary = "WebKitGTK";
+
+class DesktopApp {
+ public:
+  explicit DesktopApp(const AppIdentity& identity);
+  ~DesktopApp();
+  DesktopApp(const DesktopApp&) = delete;
+  DesktopApp& operator=(const DesktopApp&) = delete;
+
+  void set_bridge(std::shared_ptr<const Bridge> bridge);
+  // Runs when the user asks to close the window, before it closes.
+  void on_close_request(std::function<void()> hook);
+
+  // Opens the window on the page entry and runs the event loop until it is closed. Answers the
+  // process exit status; a failure is reported on standard error as
+  // "error while running WebKitGTK application: <description>".
+  int run(const WindowDescription& window, const AssetStore& store, const ShellOptions& options);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vlt

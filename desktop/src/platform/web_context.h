@@ -1,0 +1,37 @@
+// The web context of the shell: persistent data folders, the local scheme, downloads, sandbox.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+
+#include "asset_store.h"
+#include "download_saver.h"
+#include "glib_ptr.h"
+
+namespace vlt {
+
+struct ContextOptions {
+  std::string data_dir;      // local storage and other site data; kept across runs
+  std::string cache_dir;
+  std::string download_dir;  // where page downloads are saved
+  bool sandbox = true;       // web processes run inside bubblewrap
+};
+
+class WebContext {
+ public:
+  // `store` must outlive this context.
+  WebContext(const AssetStore& store, const ContextOptions& options);
+  WebContext(const WebContext&) = delete;
+  WebContext& operator=(const WebContext&) = delete;
+
+  WebKitWebContext* get() const { return context_.get(); }
+
+ private:
+  glib::object_ptr<WebKitWebsiteDataManager> data_;
+  glib::object_ptr<WebKitWebContext> context_;
+  std::unique_ptr<DownloadSaver> downloads_;
+};
+
+}  // namespace vlt
