@@ -1,0 +1,145 @@
+// The add-site overlay: both steps against the stand-in site, and every failure a user can run into.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { useDashboard, openDashboard, siteRecord, readStoredSites, readKpis, visibleScreen } from './helpers/index.mjs';
+
+const t = useDashboard({ seed: 4 });
+
+async function openOverlay() {
+  await openDashboard(t.page, t.pageUrl);
+  await t.page.click('#vlt-get-started-btn');
+  await t.page.locator('#vlt-add-site-url').waitFor();
+}
+
+async function verify(url, code) {
+  await t.page.fill('#vlt-add-site-url', url);
+  await t.page.fill('#vlt-add-otp', code);
+  await t.page.click('#vlt-add-verify-btn');
+}
+
+async function reachStepTwo() {
+  await openOverlay();
+  await verify(t.site.url, t.site.otp);
+  await t.page.locator('#vlt-add-step-2:not([hidden])').waitFor();
+}
+
+const errorText = async (id) => {
+  const box = t.page.locator(`#${id}`);
+  await box.filter({ hasText: /\S/ }).waitFor();
+  return box.textContent();
+};
+
+test('both steps connect the site and open its Overview', async () => {
+  await openOverlay();
+  const code = t.site.otp;
+  const verifyRequest = t.site.waitForRequest('verify-otp');
+  await verify(`${t.site.url}/`, `${code.slice(0, 3)} ${code.slice(3)}`);
+  const sent = await verifyRequest;
+  assert.equal(sent.path, '/wp-json/vlt/v1/verify-otp', 'one trailing "/" removed from the typed URL');
+  assert.deepEqual(sent.body, { otp: code });
+  assert.equal(sent.headers.authorization, undefined);
+
+  await t.page.locator('#vlt-add-step-2:not([hidden])').waitFor();
+  assert.equal(await t.page.inputValue('#vlt-add-site-label'), t.site.url);
+  assert.equal(await t.page.inputValue('#vlt-add-username'), 'admin');
+
+  const test7d = t.site.waitForRequest('overview');
+  const push = t.site.waitForRequest((r) => r.endpoint === 'user-settings' && r.method === 'POST');
+  await t.page.fill('#vlt-add-app-pass', `  ${t.site.password}  `);
+  await t.page.click('#vlt-add-confirm-btn');
+  const connection = await test7d;
+  assert.deepEqual(connection.params, [['period', '7d']]);
+  assert.equal(connection.headers.authorization, `Basic ${t.site.credentials}`);
+
+  await readKpis(t.page);
+  assert.equal(await visibleScreen(t.page), 'dashboard');
+  const stored = await readStoredSites(t.page);
+  assert.equal(stored.length, 1);
+  assert.equal(stored[0].siteUrl, t.site.url);
+  assert.equal(stored[0].label, 'Demo Shop');
+  const pushed = await push;
+  assert.deepEqual(pushed.body.sites.map((s) => Object.keys(s).sort()), [['appUrl', 'id', 'label', 'siteUrl']], 'no credentials in the sync');
+});
+
+test('step one refuses bad input before asking the site', async () => {
+  const cases = [
+    { url: '', code: '123456', message: 'Please enter a valid URL (including https://).' },
+    { url: 'example.com', code: '123456', message: 'Please enter a valid URL (including https://).' },
+    { url: 'ftp://example.com', code: '123456', message: 'Please enter a valid URL (including https://).' },
+    { url: 'site', code: '12345', message: 'Please enter a valid URL (including https://).' },
+    { url: 'SITE', code: '12345', message: 'Please enter the 6-digit code from your profile.' },
+    { url: 'SITE', code: 'abc', message: 'Please enter the 6-digit code from your profile.' },
+  ];
+  await openOverlay();
+  for (const c of cases) {
+    await t.page.evaluate(() => { document.getElementById('vlt-add-otp-error').textContent = ''; });
+    await verify(c.url === 'SITE' ? t.site.url : c.url, c.code);
+    assert.equal(await errorText('vlt-add-otp-error'), c.message, `${c.url} / ${c.code}`);
+  }
+  assert.equal(t.site.requests.length + t.site.preflights.length, 0);
+});
+
+test('step one shows what went wrong at the site', async () => {
+  const cases = [
+    { name: 'refused with a message', arrange: () => {}, code: () => (t.site.otp === '000000' ? '111111' : '000000'),
+      message: /^Invalid code\. Check the code on your profile page and try again\.$/ },
+    { name: 'refused without a message', arrange: () => t.site.setRoute('verify-otp', (req, res) => {
+      res.writeHead(400, { 'Content-Type': 'application/json', 'Access-Control-Allow-Origin': '*' });
+      res.end('{"code":"vlt_invalid_otp"}');
+    }), code: () => t.site.otp, message: /^Invalid or expired code\. Please generate a new one from your WordPress profile\.$/ },
+    { name: 'not JSON', arrange: () => t.site.setFault('verify-otp', { notJson: true }), code: () => t.site.otp, message: /\S/ },
+    { name: 'no answer', arrange: () => t.site.setFault('verify-otp', { drop: true }), code: () => t.site.otp, message: /\S/ },
+  ];
+  for (const c of cases) {
+    t.site.reset();
+    c.arrange();
+    await openOverlay();
+    await verify(t.site.url, c.code());
+    assert.match(await errorText('vlt-add-otp-error'), c.message, c.name);
+    const button = t.page.locator('#vlt-add-verify-btn');
+    await assert.doesNotReject(button.and(t.page.locator(':enabled')).waitFor(), c.name);
+    assert.equal(await button.textContent(), 'Verify Code', c.name);
+    assert.equal(await t.page.locator('#vlt-add-step-2').isHidden(), true, c.name);
+  }
+});
+
+test('step two: empty password, refused password, unreachable site', async () => {
+  const cases = [
+    { name: 'empty', password: () => '   ', message: 'Application Password is required.', requests: 0 },
+    { name: 'refused', password: () => 'aaaa bbbb cccc dddd eeee ffff', message: 'Authentication failed. Check your Application Password.', requests: 1 },
+    { name: 'server error', arrange: () => t.site.setFault('overview', { status: 500 }), password: () => t.site.password,
+      message: 'Could not reach the site. Please try again.', requests: 1 },
+    { name: 'no answer', arrange: () => t.site.setFault('overview', { drop: true }), password: () => t.site.password,
+      message: 'Could not reach the site. Please try again.', requests: 1 },
+  ];
+  for (const c of cases) {
+    t.site.reset();
+    await reachStepTwo();
+    c.arrange?.();
+    await t.page.fill('#vlt-add-app-pass', c.password());
+    await t.page.click('#vlt-add-confirm-btn');
+    assert.equal(await errorText('vlt-add-error'), c.message, c.name);
+    // A dropped connection may be retried once by the browser itself.
+    assert.equal(t.site.requestsTo('overview').length > 0, c.requests > 0, c.name);
+    assert.equal(await t.page.locator('#vlt-add-confirm-btn').textContent(), 'Connect', c.name);
+    assert.equal(await t.page.locator('#vlt-add-confirm-btn').isEnabled(), true, c.name);
+    assert.equal(await readStoredSites(t.page), null, `${c.name}: nothing stored`);
+  }
+});
+
+test('Back keeps the typed fields; Cancel returns to the dashboard when a site is stored', async () => {
+  await reachStepTwo();
+  await t.page.click('#vlt-add-back-btn');
+  await t.page.locator('#vlt-add-step-1:not([hidden])').waitFor();
+  assert.equal(await t.page.inputValue('#vlt-add-site-url'), t.site.url);
+  assert.equal(await t.page.locator('#vlt-add-verify-btn').textContent(), 'Verify Code');
+
+  await openDashboard(t.page, t.pageUrl, { sites: [siteRecord(t.site)] });
+  await readKpis(t.page);
+  await t.page.click('#vlt-switcher-btn');
+  await t.page.click('#vlt-site-menu-add-btn');
+  await t.page.locator('#vlt-add-site:not([hidden])').waitFor();
+  await t.page.click('#vlt-add-cancel-btn');
+  await t.page.locator('#vlt-app:not([hidden])').waitFor();
+  assert.equal(await visibleScreen(t.page), 'dashboard');
+});
