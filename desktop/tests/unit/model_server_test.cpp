@@ -280,7 +280,9 @@ TEST_F(ModelServer, ConcurrentStopsTerminateTheServerOnce) {
   expect_null(a);
   expect_null(b);
   EXPECT_FALSE(held_pid());
-  EXPECT_EQ(::waitpid(pid, nullptr, 0), pid);
+  // Ended either way: reaped here, or already reaped by the other stop's clean-up.
+  pid_t waited = ::waitpid(pid, nullptr, 0);
+  EXPECT_TRUE(waited == pid || (waited == -1 && errno == ECHILD));
 }
 
 }  // namespace
