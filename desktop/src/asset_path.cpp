@@ -78,14 +78,9 @@ std::string repair_utf8(std::string_view bytes) {
 std::string request_key(std::string_view path) {
   if (path.ends_with('/')) path.remove_suffix(1);
   std::string decoded = repair_utf8(percent_decode(path));
-  if (decoded.empty()) return "/index.html";
+  if (decoded.empty()) return std::string(kRootIndex);
   if (decoded.front() == '/') decoded.erase(0, 1);
   return "/" + decoded;
-}
-
-std::vector<std::string> candidate_keys(std::string_view path) {
-  std::string key = request_key(path);
-  return {key, key + ".html", key + "/index.html", "/index.html"};
 }
 
 }  // namespace vlt

@@ -6,7 +6,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vlt {
 
@@ -19,7 +18,8 @@ std::string repair_utf8(std::string_view bytes);
 // The lookup key of a request path: one trailing "/" removed, decoded, repaired, "/"-rooted.
 std::string request_key(std::string_view path);
 
-// The fallback chain for a request path, most specific first, ending with the root index.
-std::vector<std::string> candidate_keys(std::string_view path);
+// The fallback chain: the request key with each suffix in turn, then the root index.
+inline constexpr std::string_view kFallbackSuffixes[] = {"", ".html", "/index.html"};
+inline constexpr std::string_view kRootIndex = "/index.html";
 
 }  // namespace vlt

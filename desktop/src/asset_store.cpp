@@ -49,11 +49,21 @@ const AssetStore& AssetStore::embedded() {
 
 const AssetEntry* AssetStore::find(std::string_view key) const { return find_asset(table_, key); }
 
-std::optional<std::string_view> AssetStore::resolve(std::string_view path) const {
-  for (const std::string& key : candidate_keys(path)) {
-    if (const AssetEntry* e = find(key)) return e->key;
+const AssetEntry* AssetStore::resolve_entry(std::string_view path) const {
+  std::string key = request_key(path);
+  const std::size_t length = key.size();
+  for (std::string_view suffix : kFallbackSuffixes) {
+    key.resize(length);
+    key += suffix;
+    if (const AssetEntry* e = find(key)) return e;
   }
-  return std::nullopt;
+  return find(kRootIndex);
+}
+
+std::optional<std::string_view> AssetStore::resolve(std::string_view path) const {
+  const AssetEntry* e = resolve_entry(path);
+  if (e == nullptr) return std::nullopt;
+  return e->key;
 }
 
 std::optional<std::string> AssetStore::decode(const AssetEntry& entry) const {
@@ -70,16 +80,16 @@ std::optional<std::string> AssetStore::decode(const AssetEntry& entry) const {
 }
 
 std::optional<AssetAnswer> AssetStore::serve(std::string_view path) const {
-  std::optional<std::string_view> key = resolve(path);
-  if (!key) return std::nullopt;
-  const AssetEntry& entry = *find(*key);
+  const AssetEntry* found = resolve_entry(path);
+  if (found == nullptr) return std::nullopt;
+  const AssetEntry& entry = *found;
   std::optional<std::string> body = decode(entry);
   if (!body) return std::nullopt;
 
   AssetAnswer answer;
-  answer.key = std::string(*key);
-  answer.content_type = std::string(content_type_for(*key, *body));
-  if (is_html_key(*key)) {
+  answer.key = std::string(entry.key);
+  answer.content_type = std::string(content_type_for(entry.key, *body));
+  if (is_html_key(entry.key)) {
     PolicyAdditions script, style;
     if (!fill_nonces(*body, script, style)) return std::nullopt;
     script.hash_lists = {table_.script_hashes,

@@ -60,6 +60,8 @@ class AssetStore {
   AssetTotals totals() const;
 
  private:
+  const AssetEntry* resolve_entry(std::string_view path) const;
+
   const AssetTable& table_;
 };
 

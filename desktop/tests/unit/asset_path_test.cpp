@@ -68,8 +68,6 @@ TEST(AssetPath, RequestKeyAndFallbackChain) {
   for (const auto& c : cases) {
     EXPECT_EQ(request_key(c.path), c.key) << c.path;
   }
-  EXPECT_EQ(candidate_keys("/app"),
-            (std::vector<std::string>{"/app", "/app.html", "/app/index.html", "/index.html"}));
 }
 
 }  // namespace

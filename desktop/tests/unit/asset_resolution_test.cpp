@@ -63,6 +63,24 @@ TEST(AssetResolution, SameFileSameBytes) {
   EXPECT_EQ(store.serve("/app.js")->body, testing::fixture_sources().at("/app.js"));
 }
 
+TEST(AssetResolution, ChainOrder) {
+  pack::SourceFiles files = {
+      {"/index.html", "root"}, {"/a", "a"}, {"/a.html", "a.html"}, {"/a/index.html", "a/index"},
+      {"/b.html", "b.html"}, {"/b/index.html", "b/index"}, {"/c/index.html", "c/index"},
+  };
+  pack::PackedTable packed(files);
+  AssetStore store(packed.table());
+  static const struct {
+    const char* path;
+    const char* body;
+  } cases[] = {
+      {"/a", "a"}, {"/b", "b.html"}, {"/b/", "b.html"}, {"/c", "c/index"}, {"/d", "root"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(store.serve(c.path)->body, c.body) << c.path;
+  }
+}
+
 TEST(AssetResolution, EmptyTableHasNoAnswer) {
   AssetTable empty{};
   AssetStore store(empty);
