@@ -32,3 +32,12 @@ export function visibleScreen(page) {
     return 'none';
   });
 }
+
+// Waits until the Overview's KPIs read exactly `expected` ({ label: value }); a redraw in flight is waited out.
+export async function waitForKpis(page, expected, { timeout = 10000 } = {}) {
+  await page.waitForFunction((want) => {
+    const cards = [...document.querySelectorAll('#vlt-view-overview .vlt-kpi-card')];
+    const got = Object.fromEntries(cards.map((c) => [c.querySelector('.vlt-kpi-label').textContent, c.querySelector('.vlt-kpi-value').textContent]));
+    return JSON.stringify(got) === JSON.stringify(want);
+  }, expected, { timeout });
+}

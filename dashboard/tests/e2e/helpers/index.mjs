@@ -5,4 +5,4 @@ export { servePage, PAGE_DIR } from './page-server.mjs';
 export { siteRecord, seedStorage, openDashboard, readStorage, readStoredSites } from './storage.mjs';
 export { waitUntil, answerDialogs } from './wait.mjs';
 export { useDashboard } from './fixture.mjs';
-export { readKpis, tableRows, loadedRows, visibleScreen } from './dashboard.mjs';
+export { readKpis, waitForKpis, tableRows, loadedRows, visibleScreen } from './dashboard.mjs';

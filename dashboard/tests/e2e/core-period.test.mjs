@@ -1,0 +1,56 @@
+// The period select and custom dates as they reach the site: parameters, their order, and what is stored.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { useDashboard, openDashboard, siteRecord, readKpis, readStorage } from './helpers/index.mjs';
+
+const t = useDashboard({ seed: 8 });
+const open = (storage = {}) => openDashboard(t.page, t.pageUrl, { sites: [siteRecord(t.site)], storage });
+const lastParams = (endpoint) => t.site.requestsTo(endpoint).at(-1)?.params;
+
+test('each period option reaches the reads and is stored', async () => {
+  await open();
+  await readKpis(t.page);
+  for (const period of ['7d', '90d', 'thismonth', 'lastmonth', '30d']) {
+    const overview = t.site.waitForRequest('overview');
+    const pages = t.site.waitForRequest('pages');
+    await t.page.selectOption('#vlt-period-select', period);
+    assert.deepEqual((await overview).params, [['period', period]], period);
+    assert.deepEqual((await pages).params, [['period', period], ['limit', '5']], period);
+    assert.equal((await readStorage(t.page)).vlt_period, period);
+  }
+});
+
+test('custom: nothing is read until both dates are set; then the dates follow the caller\'s keys', async () => {
+  await open();
+  await readKpis(t.page);
+  const before = t.site.requests.length;
+  await t.page.selectOption('#vlt-period-select', 'custom');
+  await t.page.locator('#vlt-custom-dates:not([hidden])').waitFor();
+  await t.page.fill('#vlt-date-from', '2026-10-01');
+  assert.equal(t.site.requests.length, before, 'one date alone renders nothing');
+
+  const overview = t.site.waitForRequest('overview');
+  const pages = t.site.waitForRequest('pages');
+  await t.page.fill('#vlt-date-to', '2026-10-31');
+  assert.deepEqual((await overview).params, [['period', 'custom'], ['date_from', '2026-10-01'], ['date_to', '2026-10-31']]);
+  assert.deepEqual((await pages).params, [['period', 'custom'], ['limit', '5'], ['date_from', '2026-10-01'], ['date_to', '2026-10-31']]);
+  const stored = await readStorage(t.page);
+  assert.deepEqual([stored.vlt_period, stored.vlt_date_from, stored.vlt_date_to], ['custom', '2026-10-01', '2026-10-31']);
+  const kpis = await readKpis(t.page);
+  const oct = await (await fetch(`${t.site.apiUrl}overview?period=custom&date_from=2026-10-01&date_to=2026-10-31`,
+    { headers: { Authorization: `Basic ${t.site.credentials}` } })).json();
+  assert.equal(kpis.Sessions, `${(oct.data.sessions / 1000).toFixed(1)}K`);
+});
+
+test('a stored custom range is sent by the first render; another period drops the dates', async () => {
+  const first = t.site.waitForRequest('overview');
+  await open({ vlt_period: 'custom', vlt_date_from: '2026-11-01', vlt_date_to: '2026-11-07' });
+  assert.deepEqual((await first).params, [['period', 'custom'], ['date_from', '2026-11-01'], ['date_to', '2026-11-07']]);
+  assert.equal(await t.page.inputValue('#vlt-date-from'), '2026-11-01');
+
+  const next = t.site.waitForRequest('overview');
+  await t.page.selectOption('#vlt-period-select', '7d');
+  assert.deepEqual((await next).params, [['period', '7d']]);
+  assert.equal(await t.page.locator('#vlt-custom-dates').isHidden(), true);
+  assert.equal(lastParams('overview').length, 1);
+});
