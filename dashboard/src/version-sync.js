@@ -12,6 +12,11 @@ import {
 // A load navigates at most once, even when the dashboard is shown again before the page ends.
 let navigating = false;
 
+// An answer we do not read would hold its connection until garbage collection.
+function discard(res) {
+  if (res.body) res.body.cancel().catch(() => {});
+}
+
 function navigateTo(folder) {
   if (navigating) return;
   navigating = true;
@@ -21,7 +26,10 @@ function navigateTo(folder) {
 // A list file that is missing counts as empty; one that is not a JSON array ends the routing.
 async function fetchList(path) {
   const res = await fetch(path);
-  if (!res.ok) return [];
+  if (!res.ok) {
+    discard(res);
+    return [];
+  }
   const list = await res.json();
   if (!Array.isArray(list)) throw new Error('bundle list is not a list');
   return list;
@@ -31,7 +39,10 @@ async function fetchList(path) {
 async function checkUpdateManifest(pluginVersion, list, latest) {
   try {
     const res = await fetch('/dist/update.json');
-    if (!res.ok) return;
+    if (!res.ok) {
+      discard(res);
+      return;
+    }
     const manifest = await res.json();
     if (manifest && needsDesktopUpdate(manifest.version, latest)) showDesktopUpdateBanner(pluginVersion, list);
   } catch {
@@ -96,7 +107,10 @@ export async function checkPluginVersion() {
   if (!state.siteUrl) return;
   try {
     const res = await fetch(state.siteUrl + '/wp-json/vlt/v1/info', { headers: { Accept: 'application/json' } });
-    if (!res.ok) return;
+    if (!res.ok) {
+      discard(res);
+      return;
+    }
     const body = await res.json();
     if (!body || typeof body !== 'object' || !('data' in body)) return;
     const data = body.data;

@@ -106,9 +106,15 @@ test('a plugin read that fails at the network is answered from the worker withou
   await seedSite(context, site.base);
   const page = await context.newPage();
   const overview = () => page.waitForResponse((r) => r.url().startsWith(site.base + '/wp-json/vlt/v1/overview'));
-  const first = overview();
   await openControlled(page);
+  // The first load's reads ran before the worker took control; this load's go through it.
+  const first = overview();
+  await page.reload();
   assert.equal((await first).status(), 200);
+  await page.waitForFunction(async ([name, prefix]) => {
+    const keys = (await (await caches.open(name)).keys()).map((r) => r.url);
+    return keys.some((u) => u.startsWith(prefix));
+  }, [CACHE, site.base + '/wp-json/vlt/v1/overview']);
   await page.waitForLoadState('networkidle');
 
   await site.close();

@@ -57,17 +57,18 @@ async function openAndSettle(path, version) {
 
 test('routes to the archived release of the plugin, or to the newest, and settles there', async () => {
   const cases = [
-    { name: 'archived beta', version: '2.4.21', channel: 'beta', route: ['/v/2.4.21/beta/'] },
-    { name: 'no channel is stable', version: '2.4.26', channel: undefined, route: ['/v/2.4.26/stable/'] },
-    { name: 'Beta is not beta', version: '2.4.21', channel: 'Beta', route: ['/v/2.4.21/stable/'] },
-    { name: 'gap in the archive', version: '2.4.20', channel: 'stable', route: ['/v/2.4.26/stable/'] },
-    { name: 'plugin newer than every bundle', version: '3.0.0', channel: 'beta', route: ['/v/2.4.26/beta/'] },
+    { name: 'archived beta', version: '2.4.21', channel: 'beta', route: ['/v/2.4.21/beta/'], head: ['/v/2.4.21/beta/index.html'] },
+    { name: 'no channel is stable', version: '2.4.26', channel: undefined, route: ['/v/2.4.26/stable/'], head: ['/v/2.4.26/stable/index.html'] },
+    { name: 'Beta is not beta', version: '2.4.21', channel: 'Beta', route: ['/v/2.4.21/stable/'], head: ['/v/2.4.21/stable/index.html'] },
+    { name: 'gap in the archive', version: '2.4.20', channel: 'stable', route: ['/v/2.4.26/stable/'], head: [] },
+    { name: 'plugin newer than every bundle', version: '3.0.0', channel: 'beta', route: ['/v/2.4.26/beta/'], head: [] },
     { name: 'empty beta list falls back to the stable list', version: '2.4.22', channel: 'beta',
-      setup: () => pageServer.routes.set('/versions-beta.json', answer(200, '[]')), route: ['/v/2.4.22/beta/'] },
+      setup: () => pageServer.routes.set('/versions-beta.json', answer(200, '[]')), route: ['/v/2.4.22/beta/'],
+      head: ['/v/2.4.22/beta/index.html'] },
     { name: 'missing beta folder falls back to stable', version: '2.4.23', channel: 'beta',
       setup: () => pageServer.routes.set('/v/2.4.23/beta/index.html', answer(404, 'gone', 'text/plain')),
-      route: ['/v/2.4.23/stable/'] },
-    { name: 'already in the matching release', version: '2.4.21', channel: 'beta', start: '/v/2.4.21/beta/index.html', route: [] },
+      route: ['/v/2.4.23/stable/'], head: ['/v/2.4.23/beta/index.html'] },
+    { name: 'already in the matching release', version: '2.4.21', channel: 'beta', start: '/v/2.4.21/beta/index.html', route: [], head: [] },
   ];
   for (const c of cases) {
     pageServer.routes.delete('/v/2.4.23/beta/index.html');
@@ -75,8 +76,11 @@ test('routes to the archived release of the plugin, or to the newest, and settle
     c.setup?.();
     site.info = { version: c.version, channel: c.channel };
     const start = c.start ?? '/index.html';
+    pageServer.requests.length = 0;
     const { page, navigations } = await openAndSettle(start, c.version);
     assert.deepEqual(navigations, [start, ...c.route], c.name);
+    const heads = pageServer.requests.filter((r) => r.method === 'HEAD').map((r) => r.path);
+    assert.deepEqual(heads, c.head, `${c.name}: folder checked`);
     await page.close();
   }
 });
