@@ -3,6 +3,6 @@ export { startDemoSite, APP_PATH, NAMESPACE } from '../../../../demo-site/index.
 export { launchBrowser, newPage, CHROMIUM_PATH, CHROMIUM_ARGS } from './browser.mjs';
 export { servePage, PAGE_DIR } from './page-server.mjs';
 export { siteRecord, seedStorage, openDashboard, readStorage, readStoredSites } from './storage.mjs';
-export { waitUntil, answerDialogs } from './wait.mjs';
+export { waitUntil, answerDialogs, freezeClock } from './wait.mjs';
 export { useDashboard } from './fixture.mjs';
 export { readKpis, waitForKpis, tableRows, loadedRows, visibleScreen } from './dashboard.mjs';

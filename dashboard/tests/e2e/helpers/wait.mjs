@@ -24,3 +24,10 @@ export function answerDialogs(page, answers) {
   });
   return messages;
 }
+
+// Fake timers with time stood still: only clock.runFor()/fastForward() move it, so interval
+// tests count exact milliseconds however slow the machine is. Call before opening the page.
+export async function freezeClock(page, at = new Date('2026-12-01T09:00:00Z')) {
+  await page.clock.install({ time: at });
+  await page.clock.pauseAt(new Date(at.getTime() + 1000));
+}

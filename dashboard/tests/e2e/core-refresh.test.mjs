@@ -1,0 +1,45 @@
+// Auto-refresh on a fake clock: 30 seconds on the Overview, 60 elsewhere, and none while offline.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { useDashboard, openDashboard, siteRecord, readKpis, waitUntil, freezeClock } from './helpers/index.mjs';
+
+const t = useDashboard({ seed: 15 });
+const count = (endpoint) => t.site.requestsTo(endpoint).length;
+
+async function open() {
+  await freezeClock(t.page);
+  await openDashboard(t.page, t.pageUrl, { sites: [siteRecord(t.site)] });
+  await readKpis(t.page);
+}
+
+test('the Overview reads again every 30 seconds, with the in-memory cache emptied', async () => {
+  await open();
+  assert.equal(count('overview'), 1);
+  await t.page.clock.runFor(29999);
+  assert.equal(count('overview'), 1);
+  const next = t.site.waitForRequest('overview');
+  await t.page.clock.runFor(1);
+  await next;
+  await waitUntil(() => count('pages') === 2 && count('referrers') === 2, { message: 'tables read again' });
+});
+
+test('another view refreshes every 60 seconds', async () => {
+  await open();
+  const first = t.site.waitForRequest('audience');
+  await t.page.click('.vlt-nav-link[data-view="audience"]');
+  await first;
+  await t.page.clock.runFor(59999);
+  assert.equal(count('audience'), 1);
+  const second = t.site.waitForRequest('audience');
+  await t.page.clock.runFor(1);
+  await second;
+  assert.equal(count('overview'), 1, 'only the current view is read');
+});
+
+test('no tick reads while the platform is offline', async () => {
+  await open();
+  await t.context.setOffline(true);
+  await t.page.locator('#vlt-banner-offline:not([hidden])').waitFor();
+  await t.page.clock.runFor(95000);
+  assert.equal(count('overview'), 1);
+});

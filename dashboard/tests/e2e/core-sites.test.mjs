@@ -1,0 +1,105 @@
+// Several sites: switching, removing, the account sync's questions and sign-out.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  useDashboard, openDashboard, siteRecord, readKpis, readStorage, readStoredSites, answerDialogs, startDemoSite, visibleScreen, waitUntil, freezeClock,
+} from './helpers/index.mjs';
+
+const t = useDashboard({ seed: 12 });
+let other;
+before(async () => { other = await startDemoSite({ seed: 13, today: '2026-12-01', label: 'Other Shop' }); });
+after(() => other.close());
+
+const A = () => siteRecord(t.site, { id: 'a', label: 'Alpha' });
+const B = () => siteRecord(other, { id: 'b', label: 'Beta' });
+const synced = (r) => ({ id: r.id, label: r.label, siteUrl: r.siteUrl, appUrl: r.appUrl ?? '' });
+
+async function openBoth(dialogAnswers = []) {
+  other.reset();
+  t.site.setUserSites([synced(A()), synced(B())]);
+  const messages = answerDialogs(t.page, dialogAnswers);
+  await openDashboard(t.page, t.pageUrl, { sites: [A(), B()] });
+  await readKpis(t.page);
+  return messages;
+}
+
+test('switching sends the reads to the other site with its own credentials', async () => {
+  await openBoth();
+  await t.page.click('#vlt-switcher-btn');
+  const read = other.waitForRequest('overview');
+  await t.page.click('.vlt-site-menu-item[data-id="b"]');
+  const sent = await read;
+  assert.equal(sent.headers.authorization, `Basic ${other.credentials}`);
+  await t.page.locator('#vlt-active-label', { hasText: 'Beta' }).waitFor();
+  assert.equal((await readStorage(t.page)).vlt_active, 'b');
+  assert.equal(await t.page.locator('#vlt-site-menu').isHidden(), true);
+});
+
+test('removing sites: cancel keeps it, another site leaves the active one, the last opens the welcome screen', async () => {
+  const messages = await openBoth([false, true, true]);
+  await t.page.click('#vlt-switcher-btn');
+  await t.page.click('.vlt-site-menu-remove[data-remove-id="b"]');
+  assert.equal(await t.page.locator('#vlt-site-menu').isVisible(), true, 'cancel leaves the menu open');
+  assert.equal((await readStoredSites(t.page)).length, 2);
+
+  const before = t.site.requestsTo('overview').length;
+  await t.page.click('.vlt-site-menu-remove[data-remove-id="b"]');
+  await t.page.waitForFunction(() => JSON.parse(localStorage.getItem('vlt_sites')).length === 1);
+  assert.equal(await t.page.locator('#vlt-active-label').textContent(), 'Alpha');
+  assert.equal(t.site.requestsTo('overview').length, before, 'the view is not redrawn');
+
+  await t.page.click('#vlt-switcher-btn');
+  await t.page.click('.vlt-site-menu-remove[data-remove-id="a"]');
+  await t.page.locator('#vlt-login:not([hidden])').waitFor();
+  const stored = await readStorage(t.page);
+  assert.deepEqual([stored.vlt_sites, stored.vlt_active], ['[]', '']);
+  assert.deepEqual(messages, ['Remove this site from the app?', 'Remove this site from the app?', 'Remove this site from the app?']);
+});
+
+test('account sync: remote sites are offered, local ones pushed without credentials', async () => {
+  const remote = { id: 'c', label: 'Charlie', siteUrl: 'https://charlie.example', appUrl: '' };
+  t.site.setUserSites([remote]);
+  const messages = answerDialogs(t.page, [true, true]);
+  const push = t.site.waitForRequest((r) => r.endpoint === 'user-settings' && r.method === 'POST');
+  await openDashboard(t.page, t.pageUrl, { sites: [A()] });
+  const pushed = await push;
+  assert.deepEqual(messages, [
+    'The following sites are linked to your account but not yet on this device:\n\n• Charlie\n\nAdd them to this device?',
+    'The following sites are on this device but not in your account sync:\n\n• Alpha\n\nAdd them to sync?',
+  ]);
+  const stored = await readStoredSites(t.page);
+  assert.deepEqual(stored.map((s) => [s.id, s.label, s.siteUrl, s.credentials]),
+    [['a', 'Alpha', t.site.url, A().credentials], ['c', 'Charlie', 'https://charlie.example', '']]);
+  assert.deepEqual(pushed.body, { sites: [synced(A()), remote] });
+  assert.equal(JSON.stringify(pushed.body).includes(A().credentials), false);
+});
+
+test('account sync: declining everything changes nothing anywhere', async () => {
+  const remote = { id: 'c', label: '', siteUrl: 'https://charlie.example/', appUrl: '' };
+  t.site.setUserSites([synced(A()), remote]);
+  const messages = answerDialogs(t.page, [false, false]);
+  await openDashboard(t.page, t.pageUrl, { sites: [A()] });
+  await readKpis(t.page);
+  await waitUntil(() => messages.length === 2, { message: 'two questions' });
+  assert.deepEqual(messages, [
+    'The following sites are linked to your account but not yet on this device:\n\n• https://charlie.example/\n\nAdd them to this device?',
+    'Remove these sites from your account sync?',
+  ]);
+  assert.deepEqual((await readStoredSites(t.page)).map((s) => s.id), ['a']);
+  assert.equal(t.site.requestsTo((r) => r.endpoint === 'user-settings' && r.method === 'POST').length, 0);
+});
+
+test('sign-out forgets the sites only, and no later tick reads', async () => {
+  await freezeClock(t.page);
+  await openBoth();
+  await t.page.click('#vlt-signout');
+  await t.page.locator('#vlt-login:not([hidden])').waitFor();
+  const stored = await readStorage(t.page);
+  assert.equal(stored.vlt_sites, undefined);
+  assert.equal(stored.vlt_active, undefined);
+  assert.ok(Object.keys(stored).some((k) => k.startsWith('vlt_dc_')), 'cached data stays');
+  const count = t.site.requests.length;
+  await t.page.clock.runFor(65000);
+  assert.equal(t.site.requests.length, count);
+  assert.equal(await visibleScreen(t.page), 'welcome');
+});
