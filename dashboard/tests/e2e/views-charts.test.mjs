@@ -86,7 +86,7 @@ test('WooCommerce: funnel absent, revenue as text and no orders', async () => {
 });
 
 test('Install: renders with no site reachable and keeps the command block intact', async () => {
-  t.site.setFault('/wp-json/', { drop: true });
+  t.site.setFault('*', { drop: true });
   const view = await openView(t, 'install');
   const code = view.locator('pre.vlt-install-code');
   await code.waitFor();

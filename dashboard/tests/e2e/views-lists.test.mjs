@@ -121,3 +121,17 @@ test('a failing reload replaces the whole view with the error text', async () =>
   await view.locator('.vlt-empty', { hasText: 'Could not load data (HTTP 500). Check your connection and try refreshing.' }).waitFor();
   assert.equal(await view.locator('.vlt-filter-bar').count(), 0);
 });
+
+test('an auto-refresh tick reads the list again and rebuilds the bar with the defaults', async () => {
+  t.site.setData('filter-options', { pages: ['/a'], browsers: [], os: [] });
+  await t.page.clock.install();
+  const view = await openView(t, 'pages');
+  await view.locator('#c-pages-bar, #vlt-pages-results .vlt-empty').first().waitFor();
+  await view.locator('#vlt-f-path').selectOption('/a');
+  const before = t.site.requestsTo('pages').length;
+  const reread = t.site.waitForRequest((r) => r.endpoint === 'pages' && r.query.limit === '100');
+  await t.page.clock.runFor(60000);
+  assert.deepEqual((await reread).params.map(([k]) => k), ['period', 'limit', 'sort', 'sort_dir']);
+  assert.ok(t.site.requestsTo('pages').length > before);
+  await t.page.waitForFunction(() => document.getElementById('vlt-f-path')?.value === '');
+});
