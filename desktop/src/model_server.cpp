@@ -1,6 +1,7 @@
 #include "model_server.h"
 
 #include <cerrno>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -102,11 +103,13 @@ Json pull(const Json& args, const ModelServerConfig& config) {
 
 void register_model_server_commands(Bridge& bridge, OllamaProcess& state,
                                     const ModelServerConfig& config) {
-  bridge.add("check_ollama", [&state, &config](const Json&) { return check(state, config); });
-  bridge.add("start_ollama", [&state, &config](const Json&) { return start(state, config); });
+  // The handlers keep their own copy, so a temporary configuration is fine.
+  auto cfg = std::make_shared<const ModelServerConfig>(config);
+  bridge.add("check_ollama", [&state, cfg](const Json&) { return check(state, *cfg); });
+  bridge.add("start_ollama", [&state, cfg](const Json&) { return start(state, *cfg); });
   bridge.add("stop_ollama", [&state](const Json&) { return stop(state); });
-  bridge.add("pull_ollama_model", [&config](const Json& args) { return pull(args, config); });
-  bridge.add("list_ollama_models", [&config](const Json&) { return Json(list_models(config)); });
+  bridge.add("pull_ollama_model", [cfg](const Json& args) { return pull(args, *cfg); });
+  bridge.add("list_ollama_models", [cfg](const Json&) { return Json(list_models(*cfg)); });
 }
 
 void stop_started_server(OllamaProcess& state) {

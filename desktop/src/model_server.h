@@ -54,7 +54,7 @@ struct OllamaProcess {
   std::vector<pid_t> released;
 };
 
-// Registers the five commands on `bridge`; `state` and `config` must outlive it.
+// Registers the five commands on `bridge`. `state` must outlive it; `config` is copied.
 void register_model_server_commands(Bridge& bridge, OllamaProcess& state,
                                     const ModelServerConfig& config);
 

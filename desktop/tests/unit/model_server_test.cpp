@@ -28,10 +28,14 @@ constexpr const char* kListing =
 
 class ModelServer : public ::testing::Test {
  protected:
-  void SetUp() override { register_model_server_commands(bridge, state, fake.config()); }
-
+  // The commands copy the configuration, so each test adjusts fake.config() before its first call.
+  Bridge& commands() {
+    if (!registered) register_model_server_commands(bridge, state, fake.config());
+    registered = true;
+    return bridge;
+  }
   BridgeReply call(const std::string& command, const Json& args = nullptr) {
-    return bridge.call(command, args);
+    return commands().call(command, args);
   }
   std::optional<pid_t> held_pid() {
     std::lock_guard<std::mutex> hold(state.lock);
@@ -52,6 +56,7 @@ class ModelServer : public ::testing::Test {
   FakeOllama fake;
   OllamaProcess state;
   Bridge bridge;
+  bool registered = false;
 };
 
 void expect_rejected(const BridgeReply& reply, const std::string& text) {
@@ -67,7 +72,7 @@ void expect_null(const BridgeReply& reply) {
 TEST_F(ModelServer, RegistersTheFiveCommands) {
   for (const char* name : {"check_ollama", "start_ollama", "stop_ollama", "pull_ollama_model",
                            "list_ollama_models"}) {
-    EXPECT_TRUE(bridge.has(name)) << name;
+    EXPECT_TRUE(commands().has(name)) << name;
   }
   expect_rejected(call("restart_ollama"), "Unknown command `restart_ollama`.");
 }
