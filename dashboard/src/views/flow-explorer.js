@@ -2,6 +2,7 @@
 import {
   EXIT, createExplorer, buildStepTotals, buildFunnel, colHeader, itemPercent, isClickable, selectItem,
 } from './flow-model.js';
+import { esc } from '../ui/format.js';
 
 const grouped = (n) => Number(n).toLocaleString();
 
@@ -22,32 +23,19 @@ function funnelEl(totals) {
   return funnel;
 }
 
-function itemEl(model, colIdx, item, colTotal, onPick) {
+// Item markup; the page text is escaped, so it shows as text.
+function itemHtml(model, colIdx, item, colTotal, idx) {
   const exit = item.page === EXIT;
   const clickable = isClickable(model, colIdx, item.page);
   const p = itemPercent(item.count, colTotal);
-  const el = document.createElement('div');
-  el.className = 'vlt-explorer-item'
+  const cls = 'vlt-explorer-item'
     + (item.page === model.selected[colIdx] ? ' is-selected' : '')
     + (exit ? ' is-exit' : '') + (clickable ? ' is-clickable' : '');
-  const bar = document.createElement('div');
-  bar.className = 'vlt-explorer-item-bar';
-  bar.style.width = `${p}%`;
-  const label = document.createElement('span');
-  label.className = 'vlt-explorer-item-label';
-  label.textContent = item.page ?? '';
-  const meta = document.createElement('span');
-  meta.className = 'vlt-explorer-item-meta';
-  meta.textContent = `${grouped(item.count)}\u00a0(${p}%)`;
-  el.append(bar, label, meta);
-  if (clickable) {
-    const arrow = document.createElement('span');
-    arrow.className = 'vlt-explorer-item-arrow';
-    arrow.textContent = '›';
-    el.appendChild(arrow);
-    el.addEventListener('click', () => onPick(colIdx, item.page));
-  }
-  return el;
+  return `<div class="${cls}" data-idx="${idx}"><div class="vlt-explorer-item-bar" style="width:${p}%"></div>`
+    + `<span class="vlt-explorer-item-label">${esc(String(item.page ?? ''))}</span>`
+    + `<span class="vlt-explorer-item-meta">${grouped(item.count)}\u00a0(${p}%)</span>`
+    + (clickable ? '<span class="vlt-explorer-item-arrow">›</span>' : '')
+    + '</div>';
 }
 
 // Draws every column from the model; a click updates the model and redraws.
@@ -72,18 +60,28 @@ export function initPathExplorer(root, pathData) {
   root.appendChild(row);
 
   const renderCol = (colIdx) => {
-    const list = lists[colIdx];
-    list.textContent = '';
     const column = model.columns[colIdx];
-    if (!column) return;
-    const frag = document.createDocumentFragment();
-    for (const item of column.items) frag.appendChild(itemEl(model, colIdx, item, column.total, onPick));
-    list.appendChild(frag);
+    lists[colIdx].innerHTML = column
+      ? column.items.map((item, i) => itemHtml(model, colIdx, item, column.total, i)).join('')
+      : '';
   };
-  function onPick(colIdx, page) {
-    if (!selectItem(model, colIdx, page)) return;
-    for (let c = colIdx; c < lists.length; c++) renderCol(c);
-  }
+  // Same column: only the highlight moves; the columns to the right follow the new selection.
+  const moveHighlight = (colIdx) => {
+    const column = model.columns[colIdx];
+    for (const el of lists[colIdx].children) {
+      el.classList.toggle('is-selected', column.items[Number(el.dataset.idx)].page === model.selected[colIdx]);
+    }
+  };
+  lists.forEach((list, colIdx) => {
+    list.addEventListener('click', (ev) => {
+      const el = ev.target.closest('.vlt-explorer-item.is-clickable');
+      const column = model.columns[colIdx];
+      if (!el || !column || !list.contains(el)) return;
+      if (!selectItem(model, colIdx, column.items[Number(el.dataset.idx)].page)) return;
+      moveHighlight(colIdx);
+      for (let c = colIdx + 1; c < lists.length; c++) renderCol(c);
+    });
+  });
   lists.forEach((_, c) => renderCol(c));
   return model;
 }

@@ -38,14 +38,40 @@ export function drawCanvas(canvas, heatData) {
   for (const label of guides.labels) ctx.fillText(label.text, label.x, label.y);
   ctx.textAlign = 'left';
 
+  // One pre-painted glow per distinct radius and colour, stamped with drawImage: far cheaper than a
+  // radial-gradient fill per point when thousands of points share a few weights.
+  const sprites = new Map();
   for (const dot of buildDots(heatData, W, H)) {
-    const grad = ctx.createRadialGradient(dot.px, dot.py, 0, dot.px, dot.py, dot.r);
-    for (const [offset, colour] of dot.stops) grad.addColorStop(offset, colour);
-    ctx.fillStyle = grad;
-    ctx.beginPath();
-    ctx.arc(dot.px, dot.py, dot.r, 0, Math.PI * 2);
-    ctx.fill();
+    const key = `${dot.r}|${dot.stops[0][1]}`;
+    let sprite = sprites.get(key);
+    if (sprite === undefined) {
+      sprite = paintSprite(canvas, dot);
+      sprites.set(key, sprite);
+    }
+    if (sprite) ctx.drawImage(sprite, dot.px - dot.r, dot.py - dot.r);
+    else paintDot(ctx, dot.px, dot.py, dot);
   }
+}
+
+function paintDot(ctx, x, y, dot) {
+  const grad = ctx.createRadialGradient(x, y, 0, x, y, dot.r);
+  for (const [offset, colour] of dot.stops) grad.addColorStop(offset, colour);
+  ctx.fillStyle = grad;
+  ctx.beginPath();
+  ctx.arc(x, y, dot.r, 0, Math.PI * 2);
+  ctx.fill();
+}
+
+// A transparent square holding one glow centred in it; null when no second canvas can be made.
+function paintSprite(canvas, dot) {
+  const doc = canvas.ownerDocument;
+  const sprite = doc && doc.createElement ? doc.createElement('canvas') : null;
+  const sctx = sprite && sprite.getContext ? sprite.getContext('2d') : null;
+  if (!sctx) return null;
+  sprite.width = dot.r * 2;
+  sprite.height = dot.r * 2;
+  paintDot(sctx, dot.r, dot.r, dot);
+  return sprite;
 }
 
 export function bindHotspotTooltip(canvas, data) {

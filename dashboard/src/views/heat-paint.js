@@ -58,16 +58,17 @@ export function buildDots(points, W = CANVAS_W, H = CANVAS_H) {
   if (!list.length) return [];
   const maxW = list.reduce((m, p) => Math.max(m, drawWeight(p)), -Infinity);
   const dots = [];
+  const stopsByT = new Map(); // points share few weights; their colour stops are made once
   for (const p of list) {
     const pos = pointPosition(p);
     if (!pos) continue;
     const t = drawWeight(p) / maxW;
-    dots.push({
-      px: pos.x / 100 * W,
-      py: pos.y / 100 * H,
-      r: Math.max(18, Math.round(t * 64)),
-      stops: [[0, heatColour(t, 0.92)], [0.5, heatColour(t, 0.45)], [1, heatColour(t, 0)]],
-    });
+    let stops = stopsByT.get(t);
+    if (!stops) {
+      stops = [[0, heatColour(t, 0.92)], [0.5, heatColour(t, 0.45)], [1, heatColour(t, 0)]];
+      stopsByT.set(t, stops);
+    }
+    dots.push({ px: pos.x / 100 * W, py: pos.y / 100 * H, r: Math.max(18, Math.round(t * 64)), stops });
   }
   return dots;
 }
