@@ -20,7 +20,8 @@ struct StdioChoice {
   Stdio err = Stdio::inherit;
 };
 
-// A started child. The read ends exist only for streams chosen as `capture`; the caller owns them.
+// A started child. The read ends exist only for streams chosen as `capture` (stdout, stderr; stdin
+// cannot be captured); the caller owns them.
 struct Spawned {
   int error = 0;  // errno of the failed start (exec failures included); 0 when the child runs
   pid_t pid = -1;
