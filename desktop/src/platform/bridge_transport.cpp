@@ -12,7 +12,6 @@
 namespace vlt {
 
 struct BridgeTransport::Shared {
-  bool open = true;  // false once the transport (and with it the view) is gone
   SettledHook on_settled;
 };
 
@@ -56,9 +55,7 @@ gboolean deliver(gpointer data) {
   } else {
     webkit_script_message_reply_return_error_message(call->reply.get(), call->result.error.c_str());
   }
-  if (call->shared->open && call->shared->on_settled) {
-    call->shared->on_settled(call->command, call->result.ok);
-  }
+  if (call->shared->on_settled) call->shared->on_settled(call->command, call->result.ok);
   return G_SOURCE_REMOVE;
 }
 
@@ -81,7 +78,7 @@ BridgeTransport::BridgeTransport(WebKitWebView* view, std::shared_ptr<const Brid
       manager_(glib::ref(webkit_web_view_get_user_content_manager(view))),
       bridge_(std::move(bridge)),
       token_(random_token()),
-      shared_(std::make_shared<Shared>(Shared{true, std::move(on_settled)})) {
+      shared_(std::make_shared<Shared>(Shared{std::move(on_settled)})) {
   std::string source = bridge_page_script(token_);
   std::string origin_pattern = std::string(kLocalOrigin) + "/*";
   const char* allowed[] = {origin_pattern.c_str(), nullptr};
@@ -97,7 +94,6 @@ BridgeTransport::BridgeTransport(WebKitWebView* view, std::shared_ptr<const Brid
 }
 
 BridgeTransport::~BridgeTransport() {
-  shared_->open = false;
   message_.reset();
   webkit_user_content_manager_unregister_script_message_handler(manager_.get(), kChannel);
   webkit_user_content_manager_remove_all_scripts(manager_.get());

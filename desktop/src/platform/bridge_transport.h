@@ -16,7 +16,8 @@ namespace vlt {
 
 class BridgeTransport {
  public:
-  // Told on the UI thread after a call has been answered; lets tests wait for a reply.
+  // Told on the UI thread after a call has been answered, also when the window is already gone;
+  // lets tests wait for a reply.
   using SettledHook = std::function<void(const std::string& command, bool ok)>;
 
   // Must be built before the view loads anything, so the script is in place for the first page.
@@ -25,7 +26,7 @@ class BridgeTransport {
   BridgeTransport(const BridgeTransport&) = delete;
   BridgeTransport& operator=(const BridgeTransport&) = delete;
 
-  struct Shared;  // what a running call may still need after the window is gone
+  struct Shared;  // what a running call still needs after the window is gone
 
  private:
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value,

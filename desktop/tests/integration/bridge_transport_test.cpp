@@ -1,0 +1,168 @@
+// Page script reaches vlt::Bridge through the injected globals; every call settles exactly once.
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "display_fixture.h"
+#include "model_server.h"
+
+namespace vlt::test {
+namespace {
+
+using Json = nlohmann::json;
+
+// Lets a command block on the worker until the test opens it.
+struct Gate {
+  std::mutex m;
+  std::condition_variable cv;
+  bool open = false, entered = false, left = false;
+  void wait() {
+    std::unique_lock lock(m);
+    entered = true;
+    cv.notify_all();
+    cv.wait(lock, [&] { return open; });
+    left = true;
+  }
+  void release() {
+    std::lock_guard lock(m);
+    open = true;
+    cv.notify_all();
+  }
+  bool has_entered() {
+    std::lock_guard lock(m);
+    return entered;
+  }
+};
+
+std::shared_ptr<Bridge> test_bridge(Gate* gate = nullptr) {
+  auto bridge = std::make_shared<Bridge>();
+  bridge->add("echo", [](const Json& args) { return args; });
+  bridge->add("fail", [](const Json&) -> Json { throw CommandError("Failed to frobnicate: disk full"); });
+  bridge->add("crash", [](const Json&) -> Json { throw std::runtime_error("boom"); });
+  if (gate) bridge->add("held", [gate](const Json&) -> Json {
+      gate->wait();
+      return "released";
+    });
+  return bridge;
+}
+
+class BridgeTransportTest : public DisplayTest {};
+
+TEST_F(BridgeTransportTest, GlobalsExistInTheTopFrameOnly) {
+  open_window(test_bridge());
+  JsOutcome run = js(R"(
+    const frame = document.createElement('iframe');
+    document.body.appendChild(frame);
+    return { ipc: typeof window.__VLT_IPC__, invoke: typeof window.vltDesktop?.invoke,
+             frameInvoke: typeof frame.contentWindow.vltDesktop };)");
+  ASSERT_TRUE(run.ok) << run.error;
+  EXPECT_EQ(Json::parse(run.json),
+            Json({{"ipc", "function"}, {"invoke", "function"}, {"frameInvoke", "undefined"}}));
+}
+
+TEST_F(BridgeTransportTest, CallsSettleWithResultOrRejectionText) {
+  auto bridge = test_bridge();
+  open_window(bridge);
+  static const struct {
+    const char* call;
+    bool ok;
+    Json expected;
+  } cases[] = {
+      {"vltDesktop.invoke('echo', { a: [1, 'x', null], b: { c: true } })", true,
+       Json::parse(R"({"a":[1,"x",null],"b":{"c":true}})")},
+      {"window.__VLT_IPC__('echo', { n: 2 })", true, Json::parse(R"({"n":2})")},
+      {"vltDesktop.invoke('echo')", true, Json::object()},
+      {"vltDesktop.invoke('fail', {})", false, "Failed to frobnicate: disk full"},
+      {"vltDesktop.invoke('no_such_command', {})", false,
+       bridge->call("no_such_command", Json::object()).error},
+      {"vltDesktop.invoke('crash', {})", false, bridge->call("crash", Json::object()).error},
+      {"vltDesktop.invoke('echo', [1, 2])", false, bridge->call("echo", Json::array({1, 2})).error},
+  };
+  for (const auto& c : cases) {
+    // A settled promise reports which way it went; a rejection must be plain text.
+    JsOutcome run = js(std::string("try { return { ok: true, value: await ") + c.call +
+                       " }; } catch (e) { return { ok: false, type: typeof e, value: e }; }");
+    ASSERT_TRUE(run.ok) << c.call << ": " << run.error;
+    Json got = Json::parse(run.json);
+    EXPECT_EQ(got["ok"], c.ok) << c.call << " -> " << run.json;
+    EXPECT_EQ(got["value"], c.expected) << c.call;
+    if (!c.ok) {
+      EXPECT_EQ(got["type"], "string") << c.call;
+    }
+  }
+}
+
+TEST_F(BridgeTransportTest, MessagesWithoutTheScriptsTokenAreRefused) {
+  bool called = false;
+  auto bridge = std::make_shared<Bridge>();
+  bridge->add("echo", [&called](const Json& args) {
+    called = true;
+    return args;
+  });
+  open_window(bridge);
+  JsOutcome run = js(R"(
+    try { await window.webkit.messageHandlers.vlt.postMessage({ command: 'echo', args: {} });
+          return 'answered'; } catch (e) { return e.message; })");
+  ASSERT_TRUE(run.ok) << run.error;
+  EXPECT_EQ(Json::parse(run.json), "Desktop commands are only available to the dashboard page.");
+  EXPECT_FALSE(called);
+}
+
+TEST_F(BridgeTransportTest, CommandsRunOffTheWindowThread) {
+  Gate gate;
+  open_window(test_bridge(&gate));
+  // The held command occupies a worker; the page and other commands keep going meanwhile.
+  JsOutcome start = js("window.__held = vltDesktop.invoke('held', {}); return true;");
+  ASSERT_TRUE(start.ok) << start.error;
+  ASSERT_TRUE(wait_until([&] { return gate.has_entered(); }));
+  JsOutcome other = js("return await vltDesktop.invoke('echo', { still: 'responsive' });");
+  EXPECT_EQ(Json::parse(other.json), Json({{"still", "responsive"}}));
+  gate.release();
+  JsOutcome held = js("return await window.__held;");
+  EXPECT_EQ(Json::parse(held.json), "released");
+}
+
+TEST_F(BridgeTransportTest, ReplyAfterTheWindowClosedTouchesNothing) {
+  Gate gate;
+  open_window(test_bridge(&gate));
+  ASSERT_TRUE(js("vltDesktop.invoke('held', {}); return true;").ok);
+  ASSERT_TRUE(wait_until([&] { return gate.has_entered(); }));
+  close_window();
+  window_.reset();
+  gate.release();
+  EXPECT_TRUE(wait_until([&] { return settled_ == 1; })) << "the late reply was never delivered";
+}
+
+TEST_F(BridgeTransportTest, ModelServerCommandsAnswerThroughThePage) {
+  // Nothing installed, nothing listening: a closed port, no candidates, an empty search path.
+  auto empty_dir = root_ / "empty-path";
+  std::filesystem::create_directories(empty_dir);
+  ModelServerConfig config;
+  config.port = static_cast<std::uint16_t>(free_loopback_port());
+  config.program = "ollama";
+  config.candidate_paths = {};
+  config.search_path = empty_dir.string();
+  OllamaProcess state;
+  auto bridge = std::make_shared<Bridge>();
+  register_model_server_commands(*bridge, state, config);
+  open_window(bridge);
+
+  JsOutcome check = js("return await vltDesktop.invoke('check_ollama', {});");
+  ASSERT_TRUE(check.ok) << check.error;
+  EXPECT_EQ(Json::parse(check.json), Json::parse(R"({"installed":false,"running":false,"models":[]})"));
+
+  static const char* malformed[] = {"{}", "{ model: 7 }", "{ model: null }"};
+  for (const char* args : malformed) {
+    JsOutcome pull = js(std::string("try { await vltDesktop.invoke('pull_ollama_model', ") + args +
+                        "); return 'resolved'; } catch (e) { return e; }");
+    ASSERT_TRUE(pull.ok) << pull.error;
+    std::string text = Json::parse(pull.json).get<std::string>();
+    EXPECT_EQ(text.rfind("invalid args `model` for command `pull_ollama_model`: ", 0), 0u)
+        << args << " -> " << text;
+  }
+}
+
+}  // namespace
+}  // namespace vlt::test

@@ -1,0 +1,128 @@
+#include "display_fixture.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace vlt::test {
+
+namespace fs = std::filesystem;
+
+void DisplayTest::SetUp() {
+  ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "display tests need a display (xvfb-run)";
+  std::string pattern = (fs::temp_directory_path() / "vlt-display-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  root_ = pattern;
+  data_dir_ = root_ / "data";
+  cache_dir_ = root_ / "cache";
+  download_dir_ = root_ / "downloads";
+  fs::create_directories(download_dir_);
+  context_ = std::make_unique<WebContext>(
+      AssetStore::embedded(),
+      ContextOptions{data_dir_.string(), cache_dir_.string(), download_dir_.string(), true});
+}
+
+void DisplayTest::TearDown() {
+  load_changed_.reset();
+  destroyed_.reset();
+  window_.reset();
+  context_.reset();
+  // Let the view's last callbacks run before the folders go.
+  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
+
+void DisplayTest::open_window(std::shared_ptr<const Bridge> bridge,
+                              std::function<void()> on_close_request) {
+  MainWindowSetup setup;
+  setup.bridge = std::move(bridge);
+  setup.on_close_request = std::move(on_close_request);
+  setup.open_external = [this](const std::string& uri) { opened_.push_back(uri); };
+  setup.on_bridge_settled = [this](const std::string&, bool) { ++settled_; };
+  window_ = std::make_unique<MainWindow>(context_->get(), AssetStore::embedded(), std::move(setup));
+  load_changed_ = glib::SignalConnection(window_->view(), "load-changed", on_load_changed, this);
+  destroyed_ = glib::SignalConnection(window_->window(), "destroy", on_destroy, this);
+  window_->open();
+  ASSERT_TRUE(wait_until([this] { return loads_finished_ > 0; })) << "the page never loaded";
+}
+
+void DisplayTest::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  if (event == WEBKIT_LOAD_FINISHED) ++static_cast<DisplayTest*>(self)->loads_finished_;
+}
+
+void DisplayTest::on_destroy(GtkWidget*, gpointer self) {
+  static_cast<DisplayTest*>(self)->window_destroyed_ = true;
+}
+
+bool DisplayTest::wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  // A periodic wake-up so the deadline is noticed even when nothing else happens.
+  guint tick = g_timeout_add(20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  bool met = done();
+  while (!met && std::chrono::steady_clock::now() < deadline) {
+    g_main_context_iteration(nullptr, TRUE);
+    met = done();
+  }
+  g_source_remove(tick);
+  return met;
+}
+
+JsOutcome DisplayTest::js(const std::string& body) {
+  JsOutcome outcome;
+  webkit_web_view_call_async_javascript_function(
+      window_->view(), body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+      [](GObject* view, GAsyncResult* result, gpointer data) {
+        auto* out = static_cast<JsOutcome*>(data);
+        GError* raw = nullptr;
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
+            WEBKIT_WEB_VIEW(view), result, &raw);
+        glib::error_ptr error(raw);
+        glib::object_ptr<JSCValue> owned(value);
+        out->settled = true;
+        if (!value) {
+          out->error = error ? error->message : "no value";
+          return;
+        }
+        out->ok = true;
+        glib::chars_ptr text(jsc_value_is_undefined(value) ? nullptr : jsc_value_to_json(value, 0));
+        out->json = text ? text.get() : "null";
+      },
+      &outcome);
+  EXPECT_TRUE(wait_until([&] { return outcome.settled; })) << "script never settled: " << body;
+  return outcome;
+}
+
+void DisplayTest::close_window() {
+  gtk_window_close(window_->window());
+  ASSERT_TRUE(wait_until([this] { return window_destroyed_; })) << "the window did not close";
+}
+
+int free_loopback_port() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+bool port_open(int port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  bool open = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return open;
+}
+
+}  // namespace vlt::test

@@ -1,0 +1,64 @@
+// A real window and web view under Xvfb, on temporary data, cache and download folders. Waits are
+// for conditions (page loaded, promise settled, file written), never fixed sleeps.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bridge.h"
+#include "main_window.h"
+#include "web_context.h"
+
+namespace vlt::test {
+
+// The outcome of page script: the settled value as JSON text, or the rejection as text.
+struct JsOutcome {
+  bool settled = false;
+  bool ok = false;
+  std::string json;   // when ok ("null" for undefined)
+  std::string error;  // when !ok
+};
+
+class DisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Opens the main window on the page entry and waits until the page has loaded.
+  void open_window(std::shared_ptr<const Bridge> bridge = std::make_shared<const Bridge>(),
+                   std::function<void()> on_close_request = {});
+  // Runs the main loop until `done` holds; false when `limit` passes first.
+  bool wait_until(const std::function<bool()>& done,
+                  std::chrono::milliseconds limit = std::chrono::seconds(60));
+  // Runs `body` as an async function in the page and waits for it to settle.
+  JsOutcome js(const std::string& body);
+  // Closes the window the way the user does and waits until it is gone.
+  void close_window();
+
+  std::filesystem::path root_, data_dir_, cache_dir_, download_dir_;
+  std::unique_ptr<WebContext> context_;
+  std::unique_ptr<MainWindow> window_;
+  std::vector<std::string> opened_;  // addresses handed to the browser
+  int settled_ = 0;                  // bridge calls answered
+  int loads_finished_ = 0;
+  bool window_destroyed_ = false;
+
+ private:
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static void on_destroy(GtkWidget*, gpointer self);
+  glib::SignalConnection load_changed_;
+  glib::SignalConnection destroyed_;
+};
+
+// A loopback port with nothing listening on it (bound, read, released).
+int free_loopback_port();
+// Whether something accepts connections on 127.0.0.1:`port`.
+bool port_open(int port);
+
+}  // namespace vlt::test
