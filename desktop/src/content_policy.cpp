@@ -59,8 +59,13 @@ bool PolicyAdditions::empty() const {
 
 std::string compose_policy(std::span<const PolicyDirective> base, const PolicyAdditions& script,
                            const PolicyAdditions& style) {
+  std::size_t extra = 0;
+  for (const PolicyAdditions* a : {&script, &style}) {
+    extra += 50 * a->nonces.size();
+    for (auto list : a->hash_lists) extra += 56 * list.size();  // 'sha256-' + 44 + quotes, space
+  }
   std::string out;
-  out.reserve(256 + 60 * (script.nonces.size() + style.nonces.size()));
+  out.reserve(256 + extra);
   bool saw_script = false, saw_style = false;
   for (const PolicyDirective& d : base) {
     const PolicyAdditions* extra = nullptr;
