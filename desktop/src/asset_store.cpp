@@ -13,11 +13,15 @@
 namespace vlt {
 namespace {
 
-// Replaces every placeholder in place, each with its own nonce, and records the numbers in
-// document order. False when the random source fails.
+// Replaces every placeholder, each with its own nonce, and records the numbers in document order.
+// False when the random source fails.
 bool fill_nonces(std::string& html, PolicyAdditions& script, PolicyAdditions& style) {
-  std::size_t pos = 0;
-  while ((pos = html.find('\x1b', pos)) != std::string::npos) {
+  std::size_t pos = html.find('\x1b');
+  if (pos == std::string::npos) return true;
+  std::string out;
+  out.reserve(html.size() + 64);
+  std::size_t copied = 0;
+  for (; pos != std::string::npos; pos = html.find('\x1b', pos)) {
     std::string_view rest = std::string_view(html).substr(pos);
     PolicyAdditions* target = nullptr;
     std::size_t length = 0;
@@ -31,10 +35,12 @@ bool fill_nonces(std::string& html, PolicyAdditions& script, PolicyAdditions& st
     }
     std::optional<std::string> nonce = fresh_nonce();
     if (!nonce) return false;
-    html.replace(pos, length, *nonce);
-    pos += nonce->size();
+    out.append(html, copied, pos - copied).append(*nonce);
+    copied = pos += length;
     target->nonces.push_back(std::move(*nonce));
   }
+  out.append(html, copied);
+  html = std::move(out);
   return true;
 }
 
