@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  std::filesystem::path partial = options["--out"] + ".partial";
   try {
     vlt::pack::SourceFiles files =
         vlt::pack::gather_sources(options["--page"], options["--archive"], options["--version"]);
@@ -35,8 +36,6 @@ int main(int argc, char** argv) {
     // Written beside the target and renamed, so a failed run never leaves half a table behind.
     std::filesystem::path out = options["--out"];
     if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path());
-    std::filesystem::path partial = out;
-    partial += ".partial";
     {
       std::ofstream file(partial, std::ios::binary | std::ios::trunc);
       vlt::pack::write_table_source(packed.table(), file);
@@ -45,6 +44,8 @@ int main(int argc, char** argv) {
     }
     std::filesystem::rename(partial, out);
   } catch (const std::exception& e) {
+    std::error_code ignored;
+    std::filesystem::remove(partial, ignored);
     std::fprintf(stderr, "pack_assets: %s\n", e.what());
     return 1;
   }
