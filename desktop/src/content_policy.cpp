@@ -9,11 +9,10 @@ namespace {
 using namespace std::string_view_literals;
 
 // Plain-http loopback is admitted for the local model servers and the stand-in site; no other
-// plain-http address is.
+// plain-http address is. An IPv6 literal cannot be written as a policy source, so [::1] stays out.
 constexpr std::array kDefaultSrc = {"'self'"sv};
 constexpr std::array kConnectSrc = {"'self'"sv, "https:"sv, kLocalOrigin,
-                                    "http://localhost:*"sv, "http://127.0.0.1:*"sv,
-                                    "http://[::1]:*"sv};
+                                    "http://localhost:*"sv, "http://127.0.0.1:*"sv};
 constexpr std::array kScriptSrc = {"'self'"sv};
 constexpr std::array kStyleSrc = {"'self'"sv, "'unsafe-inline'"sv};
 constexpr std::array kImgSrc = {"'self'"sv, "data:"sv, "blob:"sv};

@@ -14,7 +14,7 @@ using namespace std::string_view_literals;
 
 constexpr const char* kConfigured =
     "default-src 'self'; "
-    "connect-src 'self' https: veltrano://localhost http://localhost:* http://127.0.0.1:* http://[::1]:*; "
+    "connect-src 'self' https: veltrano://localhost http://localhost:* http://127.0.0.1:*; "
     "script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; font-src 'self' data:";
 
 TEST(ContentPolicy, NothingAddedIsTheConfiguredPolicy) {
