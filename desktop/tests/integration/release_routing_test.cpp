@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,8 +21,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-// One connection at a time, Connection: close. `info` answers the given data record; every other
-// read an empty envelope, so the dashboard's own reads do not fail.
+// One connection at a time, Connection: close. `info` answers the given data record; everything
+// else is 404, which also ends the account sync before it could ask the user anything.
 class PluginStandIn {
  public:
   explicit PluginStandIn(Json info) : info_(std::move(info)) {
@@ -74,7 +75,8 @@ class PluginStandIn {
       } else if (line.starts_with("GET /wp-json/vlt/v1/info")) {
         body = Json{{"ok", true}, {"data", info_}}.dump();
       } else {
-        body = R"({"ok":true,"data":{}})";
+        status = "404 Not Found";
+        body = R"({"code":"rest_no_route"})";
       }
       std::string answer = "HTTP/1.1 " + status +
                            "\r\nAccess-Control-Allow-Origin: *"
@@ -95,34 +97,47 @@ class PluginStandIn {
   std::vector<std::string> requests_;
 };
 
-// Records, in every page, which addresses the page fetched and whose JSON it finished reading.
+// Tells the test, from every page, which addresses the page fetched and whose JSON it finished
+// reading (after the page's own handlers of that answer have run).
 constexpr const char* kFetchWatch = R"(
 (() => {
-  const seen = window.__vltSeen = { fetched: [], parsed: [] };
+  const tell = (kind, url) => window.webkit.messageHandlers.vltSeen.postMessage(
+      { kind, path: new URL(url, location.href).pathname, page: location.pathname });
   const originalFetch = window.fetch;
   window.fetch = function (input, init) {
-    seen.fetched.push(new URL(input instanceof Request ? input.url : String(input), location.href).pathname);
+    tell('fetch', input instanceof Request ? input.url : String(input));
     return originalFetch.apply(this, arguments);
   };
   const originalJson = Response.prototype.json;
   Response.prototype.json = function () {
-    const path = new URL(this.url).pathname;
-    return originalJson.call(this).finally(() => seen.parsed.push(path));
+    const url = this.url;
+    const parsed = originalJson.call(this);
+    parsed.then(() => setTimeout(() => tell('parsed', url)), () => setTimeout(() => tell('parsed', url)));
+    return parsed;
   };
 })();)";
+
+struct Seen {
+  std::string kind, path, page;
+  bool operator==(const Seen&) const = default;
+};
 
 class ReleaseRoutingTest : public DisplayTest {
  protected:
   // Opens the root page, stores one site pointing at `site` and reloads, as a returning user.
   void open_with_site(const PluginStandIn& site) {
     open_window();
-    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(window_->view());
+    manager_ = glib::ref(webkit_web_view_get_user_content_manager(window_->view()));
     WebKitUserScript* watch = webkit_user_script_new(
         kFetchWatch, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
         nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, watch);
+    webkit_user_content_manager_add_script(manager_.get(), watch);
     webkit_user_script_unref(watch);
+    webkit_user_content_manager_register_script_message_handler(manager_.get(), "vltSeen");
+    message_ = glib::SignalConnection(manager_.get(), "script-message-received::vltSeen", on_seen, this);
     committed_ = glib::SignalConnection(window_->view(), "load-changed", on_load_changed, this);
+    // A modal dialog would hold the page's script; record it and answer for the user.
+    dialog_ = glib::SignalConnection(window_->view(), "script-dialog", on_dialog, this);
 
     Json sites = Json::array({{{"id", "s1"}, {"label", "Stand-in"}, {"siteUrl", site.base()},
                                {"appUrl", ""}, {"credentials", "YWRtaW46YXBwIHBhc3M="}}});
@@ -132,52 +147,88 @@ class ReleaseRoutingTest : public DisplayTest {
     webkit_web_view_reload(window_->view());
   }
 
-  // Runs page script until it returns true; false when the time limit passes first.
-  bool page_holds(const std::string& condition) {
-    return wait_until([&] {
-      JsOutcome r = js("try { return !!(" + condition + "); } catch (e) { return false; }");
-      return r.ok && r.json == "true";
-    });
+  bool saw(const Seen& event) const {
+    return std::find(seen_.begin(), seen_.end(), event) != seen_.end();
+  }
+  std::vector<std::string> fetched_on(const std::string& page) const {
+    std::vector<std::string> paths;
+    for (const auto& e : seen_) {
+      if (e.kind == "fetch" && e.page == page) paths.push_back(e.path);
+    }
+    return paths;
+  }
+
+  static void on_seen(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
+    glib::chars_ptr text(jsc_value_to_json(webkit_javascript_result_get_js_value(result), 0));
+    Json e = Json::parse(text ? text.get() : "", nullptr, false);
+    if (!e.is_object()) return;
+    static_cast<ReleaseRoutingTest*>(self)->seen_.push_back(
+        {e.value("kind", ""), e.value("path", ""), e.value("page", "")});
+  }
+
+  static gboolean on_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
+    static_cast<ReleaseRoutingTest*>(self)->dialogs_.push_back(webkit_script_dialog_get_message(dialog));
+    return TRUE;
   }
 
   static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
-    if (event == WEBKIT_LOAD_COMMITTED) {
-      std::string uri = webkit_web_view_get_uri(view);
-      static_cast<ReleaseRoutingTest*>(self)->committed_uris_.push_back(uri);
-    }
+    auto* test = static_cast<ReleaseRoutingTest*>(self);
+    if (event == WEBKIT_LOAD_COMMITTED) test->committed_uris_.push_back(webkit_web_view_get_uri(view));
+    if (event == WEBKIT_LOAD_FINISHED) test->finished_uris_.push_back(webkit_web_view_get_uri(view));
   }
 
   void TearDown() override {
+    EXPECT_TRUE(dialogs_.empty()) << "the page asked: " << dialogs_.front();
+    message_.reset();
+    dialog_.reset();
     committed_.reset();
+    if (manager_) webkit_user_content_manager_unregister_script_message_handler(manager_.get(), "vltSeen");
+    manager_.reset();
     DisplayTest::TearDown();
   }
 
   std::vector<std::string> committed_uris_;  // after the reload: the root, then each route taken
+  std::vector<std::string> finished_uris_;
+  std::vector<Seen> seen_;
+  std::vector<std::string> dialogs_;
+  glib::object_ptr<WebKitUserContentManager> manager_;
+  glib::SignalConnection message_;
   glib::SignalConnection committed_;
+  glib::SignalConnection dialog_;
 };
 
 TEST_F(ReleaseRoutingTest, ArchivedBetaReleaseIsOpenedAndStays) {
   PluginStandIn site({{"version", "2.4.21"}, {"channel", "beta"}});
   ASSERT_GT(site.port(), 0);
   open_with_site(site);
-  ASSERT_TRUE(page_holds("document.documentElement.dataset.release === '2.4.21'"))
-      << "the archived 2.4.21 page never showed";
-  EXPECT_STREQ(webkit_web_view_get_uri(window_->view()), "veltrano://localhost/v/2.4.21/beta/");
-  // The fixture release has no version check of its own, so nothing can move the window on.
-  std::vector<std::string> want = {"veltrano://localhost/", "veltrano://localhost/v/2.4.21/beta/"};
+  const std::string target = "veltrano://localhost/v/2.4.21/beta/";
+  ASSERT_TRUE(wait_until([&] {
+    return std::find(finished_uris_.begin(), finished_uris_.end(), target) != finished_uris_.end();
+  })) << "the archived 2.4.21 page never loaded";
+  JsOutcome release = js("return document.documentElement.dataset.release;");
+  ASSERT_TRUE(release.ok) << release.error;
+  EXPECT_EQ(release.json, "\"2.4.21\"") << "the archived page itself, not the root entry";
+  // The fixture release has no version check of its own, so nothing moves the window on.
+  std::vector<std::string> want = {"veltrano://localhost/", target};
   EXPECT_EQ(committed_uris_, want);
   EXPECT_EQ(site.hits("GET /wp-json/vlt/v1/info"), 1);
+  std::vector<std::string> routing = {"/versions-beta.json", "/v/2.4.21/beta/index.html"};
+  std::vector<std::string> root_fetches;
+  for (const auto& p : fetched_on("/")) {
+    if (!p.starts_with("/wp-json/")) root_fetches.push_back(p);
+  }
+  EXPECT_EQ(root_fetches, routing) << "bundle list, then the folder check";
 }
 
 // The newest bundle is the current release itself, so its own check runs there and must settle.
 struct NewestCase {
   const char* version;
   const char* channel;  // nullptr: absent
-  const char* target;
+  const char* folder;
 } const kNewestCases[] = {
-    {"2.4.20", nullptr, "veltrano://localhost/v/2.4.26/stable/"},  // a gap in the archive
-    {"3.0.0", "beta", "veltrano://localhost/v/2.4.26/beta/"},     // newer than every bundle
-    {"2.4.22", "Beta", "veltrano://localhost/v/2.4.26/stable/"},  // "Beta" is not the beta channel
+    {"2.4.20", nullptr, "/v/2.4.26/stable/"},  // a gap in the archive
+    {"3.0.0", "beta", "/v/2.4.26/beta/"},      // newer than every bundle
+    {"2.4.22", "Beta", "/v/2.4.26/stable/"},   // "Beta" is not the beta channel
 };
 
 class NewestReleaseTest : public ReleaseRoutingTest,
@@ -191,19 +242,18 @@ TEST_P(NewestReleaseTest, UnknownVersionGoesToTheNewestAndSettlesAfterOneNavigat
   ASSERT_GT(site.port(), 0);
   open_with_site(site);
 
-  // In the newest release the check ends by reading the update manifest; the decision to stay
-  // or move is taken in the same turn as that request.
-  ASSERT_TRUE(page_holds("location.pathname.startsWith('/v/') && "
-                         "window.__vltSeen.parsed.includes('/dist/update.json')"))
-      << c.version << ": the check never finished in an archived release";
-  EXPECT_STREQ(webkit_web_view_get_uri(window_->view()), c.target) << c.version;
-  std::vector<std::string> want = {"veltrano://localhost/", c.target};
+  // In the newest release the check ends by reading the update manifest; the decision to stay or
+  // move was taken in the same turn as that request.
+  const std::string folder = c.folder;
+  ASSERT_TRUE(wait_until([&] { return saw({"parsed", "/dist/update.json", folder}); }))
+      << c.version << ": the check never finished in the newest release";
+  JsOutcome page = js(R"(return { badge: document.getElementById('vlt-plugin-version').textContent,
+      banner: document.getElementById('vlt-desktop-update-banner') !== null };)");
+  ASSERT_TRUE(page.ok) << page.error;
+  std::vector<std::string> want = {"veltrano://localhost/", "veltrano://localhost" + folder};
   EXPECT_EQ(committed_uris_, want) << c.version << ": exactly one navigation";
   EXPECT_EQ(site.hits("GET /wp-json/vlt/v1/info"), 2) << "the archived page checked again";
-  JsOutcome badge = js(R"(return { badge: document.getElementById('vlt-plugin-version').textContent,
-      banner: document.getElementById('vlt-desktop-update-banner') !== null };)");
-  ASSERT_TRUE(badge.ok) << badge.error;
-  Json got = Json::parse(badge.json);
+  Json got = Json::parse(page.json);
   EXPECT_EQ(got["badge"], std::string("v") + c.version);
   EXPECT_EQ(got["banner"], false) << "the store has no update manifest, so no banner";
 }
@@ -215,11 +265,14 @@ TEST_F(ReleaseRoutingTest, VersionThatCannotNameAFolderStaysAtTheRoot) {
   PluginStandIn site({{"version", "2.4.21/../../2.4.19"}, {"channel", "beta"}});
   ASSERT_GT(site.port(), 0);
   open_with_site(site);
-  // The badge is written just before the routing would start; a refused version stops it there.
-  ASSERT_TRUE(page_holds("document.getElementById('vlt-plugin-version').textContent.startsWith('v2.4.21')"));
-  JsOutcome seen = js("return window.__vltSeen.fetched.filter((p) => !p.startsWith('/wp-json/'));");
-  ASSERT_TRUE(seen.ok) << seen.error;
-  EXPECT_EQ(seen.json, "[]") << "no bundle list, folder or manifest was asked for";
+  // Routing would start in the same turn as the badge is written, right after `info` is read.
+  ASSERT_TRUE(wait_until([&] { return saw({"parsed", "/wp-json/vlt/v1/info", "/"}); }));
+  JsOutcome badge = js("return document.getElementById('vlt-plugin-version').textContent;");
+  ASSERT_TRUE(badge.ok) << badge.error;
+  EXPECT_EQ(badge.json, "\"v2.4.21/../../2.4.19\"");
+  for (const auto& p : fetched_on("/")) {
+    EXPECT_TRUE(p.starts_with("/wp-json/")) << "asked for " << p;
+  }
   std::vector<std::string> want = {"veltrano://localhost/"};
   EXPECT_EQ(committed_uris_, want);
 }
