@@ -222,14 +222,19 @@ TEST_F(ReleaseRoutingTest, ArchivedBetaReleaseIsOpenedAndStays) {
 
 // The newest bundle is the current release itself, so its own check runs there and must settle.
 struct NewestCase {
+  const char* name;
   const char* version;
   const char* channel;  // nullptr: absent
   const char* folder;
 } const kNewestCases[] = {
-    {"2.4.20", nullptr, "/v/2.4.26/stable/"},  // a gap in the archive
-    {"3.0.0", "beta", "/v/2.4.26/beta/"},      // newer than every bundle
-    {"2.4.22", "Beta", "/v/2.4.26/stable/"},   // "Beta" is not the beta channel
+    {"GapInTheArchive", "2.4.20", nullptr, "/v/2.4.26/stable/"},
+    {"NewerThanEveryBundle", "3.0.0", "beta", "/v/2.4.26/beta/"},
+    {"CapitalBetaIsStable", "2.4.22", "Beta", "/v/2.4.26/stable/"},
 };
+
+void PrintTo(const NewestCase& c, std::ostream* os) {
+  *os << c.version << " channel " << (c.channel ? c.channel : "(none)");
+}
 
 class NewestReleaseTest : public ReleaseRoutingTest,
                           public ::testing::WithParamInterface<NewestCase> {};
@@ -259,7 +264,7 @@ TEST_P(NewestReleaseTest, UnknownVersionGoesToTheNewestAndSettlesAfterOneNavigat
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NewestReleaseTest, ::testing::ValuesIn(kNewestCases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReleaseRoutingTest, VersionThatCannotNameAFolderStaysAtTheRoot) {
   PluginStandIn site({{"version", "2.4.21/../../2.4.19"}, {"channel", "beta"}});
