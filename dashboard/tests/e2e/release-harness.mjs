@@ -3,7 +3,7 @@ import http from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launchBrowser } from './helpers/browser.mjs';
 
 export const PAGE_DIR = resolve(fileURLToPath(import.meta.url), '../../../../build/page');
 
@@ -12,13 +12,9 @@ const TYPES = {
   '.json': 'application/json', '.png': 'image/png',
 };
 
-export function launchChromium() {
-  return chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
-      '--disable-component-update', '--no-first-run'],
-  });
-}
+// The workers under test need their own servers: the worker file changes between releases, and
+// the page server plays the archive's release folders and bundle lists.
+export const launchChromium = launchBrowser;
 
 async function listen(handler) {
   const server = http.createServer(handler);
