@@ -14,7 +14,7 @@ let context;
 before(async () => { browser = await launchChromium(); });
 after(async () => { await browser.close(); });
 beforeEach(async () => {
-  pageServer = await startPageServer();
+  pageServer = await startPageServer({ archive: ['2.4.21'] });
   site = await startPluginSite();
   context = await browser.newContext();
 });
@@ -129,4 +129,39 @@ test('a plugin read that fails at the network is answered from the worker withou
   assert.ok(await page.locator('#vlt-app').isVisible(), 'the dashboard is shown');
   assert.ok(await page.locator('#vlt-banner-site-down').isHidden(), 'no site-down banner');
   assert.ok(await page.locator('#vlt-banner-offline').isHidden(), 'no offline banner');
+});
+
+test('activation keeps its own cache; a version-folder worker also keeps the other version folders', async () => {
+  const cases = [
+    { name: 'version folder', path: '/v/2.4.21/stable/index.html', own: 'vlt-v2-4-21', kept: ['vlt-v2-4-15'] },
+    { name: 'root', path: '/index.html', own: CACHE, kept: [] },
+  ];
+  for (const c of cases) {
+    const ctx = await browser.newContext();
+    const page = await ctx.newPage();
+    await page.goto(pageServer.base + '/not-the-page'); // same origin, no worker yet
+    await page.evaluate(() => Promise.all(['vlt-v2-4-15', 'vlt-2-4-25', 'other'].map((n) => caches.open(n))));
+    await page.goto(pageServer.base + c.path);
+    await page.waitForFunction(() => navigator.serviceWorker.controller?.state === 'activated');
+    const names = (await page.evaluate(() => caches.keys())).sort();
+    assert.deepEqual(names, [c.own, ...c.kept].sort(), c.name);
+    await ctx.close();
+  }
+});
+
+test('a version-folder worker answers its page files from the cache without asking the network', async () => {
+  const page = await context.newPage();
+  await openControlled(page, '/v/2.4.21/stable/index.html');
+  const before = SHELL.map((f) => pageServer.hits('/v/2.4.21/stable/' + f));
+  await page.reload();
+  await page.locator('#vlt-login').waitFor();
+  assert.deepEqual(SHELL.map((f) => pageServer.hits('/v/2.4.21/stable/' + f)), before, 'no shell asset fetched again');
+
+  // The root worker fetches its shell assets on every load.
+  const root = await context.newPage();
+  await openControlled(root, '/index.html');
+  const rootBefore = pageServer.hits('/app.js');
+  await root.reload();
+  await root.locator('#vlt-login').waitFor();
+  assert.equal(pageServer.hits('/app.js'), rootBefore + 1);
 });
