@@ -72,28 +72,30 @@ bool DisplayTest::wait_until(const std::function<bool()>& done, std::chrono::mil
 }
 
 JsOutcome DisplayTest::js(const std::string& body) {
-  JsOutcome outcome;
+  // Shared with the callback: a call that outlives its wait still has somewhere to write.
+  auto outcome = std::make_shared<JsOutcome>();
   webkit_web_view_call_async_javascript_function(
       window_->view(), body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
       [](GObject* view, GAsyncResult* result, gpointer data) {
-        auto* out = static_cast<JsOutcome*>(data);
+        std::unique_ptr<std::shared_ptr<JsOutcome>> holder(static_cast<std::shared_ptr<JsOutcome>*>(data));
+        JsOutcome& out = **holder;
         GError* raw = nullptr;
         JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
             WEBKIT_WEB_VIEW(view), result, &raw);
         glib::error_ptr error(raw);
         glib::object_ptr<JSCValue> owned(value);
-        out->settled = true;
+        out.settled = true;
         if (!value) {
-          out->error = error ? error->message : "no value";
+          out.error = error ? error->message : "no value";
           return;
         }
-        out->ok = true;
+        out.ok = true;
         glib::chars_ptr text(jsc_value_is_undefined(value) ? nullptr : jsc_value_to_json(value, 0));
-        out->json = text ? text.get() : "null";
+        out.json = text ? text.get() : "null";
       },
-      &outcome);
-  EXPECT_TRUE(wait_until([&] { return outcome.settled; })) << "script never settled: " << body;
-  return outcome;
+      new std::shared_ptr<JsOutcome>(outcome));
+  EXPECT_TRUE(wait_until([&] { return outcome->settled; })) << "script never settled: " << body;
+  return *outcome;
 }
 
 void DisplayTest::close_window() {

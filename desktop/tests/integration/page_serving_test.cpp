@@ -53,11 +53,22 @@ TEST_F(PageServingTest, AnswersCarryTheStoresTypeAndPolicy) {
   EXPECT_EQ(got["unknown"]["body"], got["entry"]["body"]);
 }
 
+// The page may carry a policy of its own; these wait for a violation of the header's policy.
+std::string header_violation_js() {
+  auto root = AssetStore::embedded().serve("/index.html");
+  Json policy = root && root->content_security_policy ? *root->content_security_policy : "";
+  return "const headerPolicy = " + policy.dump() + R"(;
+    const violation = new Promise((resolve) => document.addEventListener(
+        'securitypolicyviolation', (e) => {
+          if (e.originalPolicy === headerPolicy) {
+            resolve({ directive: e.effectiveDirective, blocked: e.blockedURI });
+          }
+        }));)";
+}
+
 TEST_F(PageServingTest, InlineScriptIsBlockedByThePolicy) {
   open_window();
-  JsOutcome run = js(R"(
-    const violation = new Promise((resolve) => document.addEventListener(
-        'securitypolicyviolation', (e) => resolve(e.effectiveDirective), { once: true }));
+  JsOutcome run = js(header_violation_js() + R"(
     const s = document.createElement('script');
     s.textContent = 'window.__inlineRan = true;';
     document.body.appendChild(s);
@@ -65,16 +76,13 @@ TEST_F(PageServingTest, InlineScriptIsBlockedByThePolicy) {
   ASSERT_TRUE(run.ok) << run.error;
   Json got = Json::parse(run.json);
   EXPECT_EQ(got["ran"], false);
-  EXPECT_EQ(got["directive"], "script-src-elem");
+  EXPECT_EQ(got["directive"]["directive"], "script-src-elem");
 }
 
 TEST_F(PageServingTest, PlainHttpToAnotherMachineIsRefused) {
   open_window();
   // 192.0.2.0/24 is reserved for documentation: nothing is contacted, the policy refuses first.
-  JsOutcome run = js(R"(
-    const violation = new Promise((resolve) => document.addEventListener(
-        'securitypolicyviolation', (e) => resolve({ directive: e.effectiveDirective,
-                                                    blocked: e.blockedURI }), { once: true }));
+  JsOutcome run = js(header_violation_js() + R"(
     let fetched = true;
     try { await fetch('http://192.0.2.10/wp-json/'); } catch (e) { fetched = false; }
     return { fetched, violation: await violation };)");

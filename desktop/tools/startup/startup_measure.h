@@ -1,0 +1,23 @@
+// Shared by the start-up measurement programs: the DOMContentLoaded moment as seen from the page,
+// and the memory of this process and every process it started (the WebKit children).
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+namespace vlt::startup {
+
+// Milliseconds since this process was started, from the kernel's record of its start time.
+double ms_since_process_start();
+
+// Summed proportional set size (KiB) of this process and all its descendants; `count` receives
+// the number of processes.
+long pss_kib_of_tree(int* count);
+
+// Adds a document-start script to `view` that reports DOMContentLoaded of the top frame, then
+// prints "dom_content_loaded_ms=… pss_kib=… processes=…" once the load has finished and quits
+// the main loop. The view must not have started loading yet.
+void report_when_loaded(WebKitWebView* view, const std::string& label);
+
+}  // namespace vlt::startup
