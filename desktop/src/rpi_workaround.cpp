@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,11 +18,16 @@ bool names_raspberry_pi(std::string_view model_text) {
 }
 
 bool apply_rpi_workaround(const std::filesystem::path& model_file) {
-  std::ifstream in(model_file, std::ios::binary);
-  if (!in) return false;
-  // The device tree ends the text with a NUL byte; it is simply part of what is searched.
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad() || !names_raspberry_pi(text)) return false;
+  std::string text;
+  try {
+    std::ifstream in(model_file, std::ios::binary);
+    if (!in) return false;
+    // The device tree ends the text with a NUL byte; it is simply part of what is searched.
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    return false;  // a failed read (a directory, an I/O error) counts as no file
+  }
+  if (!names_raspberry_pi(text)) return false;
   setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   return true;
