@@ -14,21 +14,23 @@ void DownloadSaver::on_started(WebKitWebContext*, WebKitDownload* download, gpoi
   // A name that appears between our choice and the write makes the download fail rather than
   // replace the file.
   webkit_download_set_allow_overwrite(download, FALSE);
-  // The download lives until it finishes or fails; the saver outlives every download because it
-  // lives as long as the context that emits them.
-  g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), self);
+  // The download carries its own copy of the folder: it may outlive the saver and its context.
+  auto* folder = new std::string(static_cast<DownloadSaver*>(self)->folder_);
+  g_signal_connect_data(
+      download, "decide-destination", G_CALLBACK(on_decide_destination), folder,
+      [](gpointer data, GClosure*) { delete static_cast<std::string*>(data); }, GConnectFlags{});
 }
 
 gboolean DownloadSaver::on_decide_destination(WebKitDownload* download, gchar* suggested,
-                                              gpointer data) {
-  auto* self = static_cast<DownloadSaver*>(data);
+                                              gpointer data) {  // data: the folder
+  const std::string& folder = *static_cast<const std::string*>(data);
   std::error_code ec;
-  std::filesystem::create_directories(self->folder_, ec);
+  std::filesystem::create_directories(folder, ec);
   auto exists = [](const std::filesystem::path& p) {
     std::error_code e;
     return std::filesystem::symlink_status(p, e).type() != std::filesystem::file_type::not_found;
   };
-  auto target = free_destination(self->folder_, sanitize_download_name(suggested ? suggested : ""),
+  auto target = free_destination(folder, sanitize_download_name(suggested ? suggested : ""),
                                  exists);
   if (!target) {
     webkit_download_cancel(download);

@@ -20,7 +20,7 @@ class DownloadSaver {
 
  private:
   static void on_started(WebKitWebContext*, WebKitDownload* download, gpointer self);
-  static gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer self);
+  static gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer folder);
 
   std::string folder_;
   glib::SignalConnection started_;

@@ -1,0 +1,89 @@
+// The application object main() uses: it opens the one window on the page entry, runs the close
+// hook when the user closes it, and then returns from run() normally.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app_identity.h"
+#include "asset_store.h"
+#include "shell.h"
+
+namespace vlt {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The toplevel showing the loaded page entry, or nullptr.
+GtkWindow* loaded_window() {
+  GtkWindow* found = nullptr;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* it = all; it; it = it->next) {
+    GtkWindow* window = GTK_WINDOW(it->data);
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(window));
+    if (!child || !WEBKIT_IS_WEB_VIEW(child)) continue;
+    WebKitWebView* view = WEBKIT_WEB_VIEW(child);
+    const char* uri = webkit_web_view_get_uri(view);
+    if (uri && std::string(uri) == "veltrano://localhost/" && !webkit_web_view_is_loading(view)) {
+      found = window;
+    }
+  }
+  g_list_free(all);
+  return found;
+}
+
+TEST(DesktopApp, OpensTheWindowAndEndsWhenItIsClosed) {
+  std::string pattern = (fs::temp_directory_path() / "vlt-app-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  fs::path root = pattern;
+
+  struct Seen {
+    int windows = 0;
+    int close_requests = 0;
+    std::string title;
+  } seen;
+  DesktopApp app(kIdentity);
+  app.on_close_request([&seen] { ++seen.close_requests; });
+  // Closes the window the way the user does, once the page has loaded.
+  guint closer = g_timeout_add(
+      20,
+      [](gpointer data) -> gboolean {
+        auto* s = static_cast<Seen*>(data);
+        GtkWindow* window = loaded_window();
+        if (!window) return G_SOURCE_CONTINUE;
+        ++s->windows;
+        s->title = gtk_window_get_title(window);
+        gtk_window_close(window);
+        return G_SOURCE_REMOVE;
+      },
+      &seen);
+
+  ShellOptions options{(root / "data").string(), (root / "cache").string(),
+                       (root / "downloads").string(), true};
+  int status = app.run(kMainWindow, AssetStore::embedded(), options);
+  if (seen.windows == 0) g_source_remove(closer);
+
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(seen.windows, 1);
+  EXPECT_EQ(seen.title, "Veltrano");
+  EXPECT_EQ(seen.close_requests, 1);
+  EXPECT_TRUE(fs::exists(root / "data")) << "the page's data folder was not used";
+  fs::remove_all(root);
+}
+
+TEST(DesktopApp, DefaultFoldersFollowXdgAndTheIdentifier) {
+  setenv("XDG_DATA_HOME", "/tmp/vlt-xdg/data", 1);
+  setenv("XDG_CACHE_HOME", "/tmp/vlt-xdg/cache", 1);
+  // GLib reads these once; this process has not asked before.
+  ShellOptions options = default_shell_options(kIdentity);
+  EXPECT_EQ(options.data_dir, "/tmp/vlt-xdg/data/com.orvendal.veltrano");
+  EXPECT_EQ(options.cache_dir, "/tmp/vlt-xdg/cache/com.orvendal.veltrano");
+  EXPECT_FALSE(options.download_dir.empty());
+  EXPECT_TRUE(options.sandbox);
+}
+
+}  // namespace
+}  // namespace vlt
