@@ -121,12 +121,19 @@ gboolean BridgeTransport::on_message(WebKitUserContentManager*, JSCValue* value,
     reject(reply, "A desktop command needs a name.");
     return TRUE;
   }
-  auto args = message.find("args");
+  // The script sends the arguments as JSON text; anything else is refused like a bad name.
+  auto args_text = message.find("args");
+  Json args = args_text != message.end() && args_text->is_string()
+                  ? Json::parse(args_text->get_ref<const std::string&>(), nullptr, false)
+                  : Json(Json::value_t::discarded);
+  if (args.is_discarded()) {
+    reject(reply, "A desktop command's arguments must be JSON.");
+    return TRUE;
+  }
 
   auto* call = new PendingCall{webkit_script_message_reply_ref(reply) ? glib::reply_ptr(reply) : nullptr,
                                glib::ref(jsc_value_get_context(value)), self->shared_,
-                               command->get<std::string>(),
-                               args == message.end() ? Json() : *args, {}};
+                               command->get<std::string>(), std::move(args), {}};
   try {
     std::thread([bridge = self->bridge_, call] {
       call->result = bridge->call(call->command, call->args);

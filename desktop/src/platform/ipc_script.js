@@ -10,9 +10,12 @@
   // reach the message handler but not this closure.
   const token = '@VLT_TOKEN@';
   const asText = (err) => (err && typeof err.message === 'string' ? err.message : String(err));
+  // Arguments travel as JSON text, the bridge's own format: values JSON cannot carry (BigInt,
+  // cycles) reject here, in the page, instead of failing inside the message channel.
   const post = (command, args) =>
     new Promise((resolve) => {
-      resolve(channel.postMessage({ token, command: String(command), args: args === undefined ? null : args }));
+      const json = JSON.stringify(args === undefined ? null : args);
+      resolve(channel.postMessage({ token, command: String(command), args: json }));
     }).catch((err) => {
       throw asText(err);
     });

@@ -94,6 +94,43 @@ TEST_F(BridgeTransportTest, CallsSettleWithResultOrRejectionText) {
   }
 }
 
+TEST_F(BridgeTransportTest, ArgumentsTravelAsJson) {
+  int calls = 0;
+  auto bridge = std::make_shared<Bridge>();
+  bridge->add("echo", [&calls](const Json& args) {
+    ++calls;
+    return args;
+  });
+  open_window(bridge);
+  static const struct {
+    const char* args;
+    bool ok;
+    Json value;  // the result; for a rejection only its kind is checked
+  } cases[] = {
+      {"{ keep: 1, callback: () => 1 }", true, Json({{"keep", 1}})},  // as JSON.stringify drops it
+      {"{ at: new Date(0) }", true, Json({{"at", "1970-01-01T00:00:00.000Z"}})},
+      {"{ n: 10n }", false, nullptr},
+      {"(() => { const o = {}; o.self = o; return o; })()", false, nullptr},
+  };
+  int expected_calls = 0;
+  for (const auto& c : cases) {
+    JsOutcome run = js(std::string("try { return { ok: true, value: await vltDesktop.invoke('echo', ") +
+                       c.args + ") }; } catch (e) { return { ok: false, type: typeof e, " +
+                       "empty: String(e).length === 0 }; }");
+    ASSERT_TRUE(run.ok) << c.args << ": " << run.error;
+    Json got = Json::parse(run.json);
+    EXPECT_EQ(got["ok"], c.ok) << c.args << " -> " << run.json;
+    if (c.ok) {
+      ++expected_calls;
+      EXPECT_EQ(got["value"], c.value) << c.args;
+    } else {
+      EXPECT_EQ(got["type"], "string") << c.args;
+      EXPECT_EQ(got["empty"], false) << c.args;
+    }
+  }
+  EXPECT_EQ(calls, expected_calls) << "a rejected call still reached the command";
+}
+
 TEST_F(BridgeTransportTest, MessagesWithoutTheScriptsTokenAreRefused) {
   bool called = false;
   auto bridge = std::make_shared<Bridge>();
