@@ -19,11 +19,13 @@ class RpiWorkaroundTest : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "vlt-rpi-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
-    unsetenv("WEBKIT_DISABLE_COMPOSITING_MODE");
-    unsetenv("LIBGL_ALWAYS_SOFTWARE");
+    clear_variables();
   }
   void TearDown() override {
     fs::remove_all(dir_);
+    clear_variables();
+  }
+  static void clear_variables() {
     unsetenv("WEBKIT_DISABLE_COMPOSITING_MODE");
     unsetenv("LIBGL_ALWAYS_SOFTWARE");
   }
@@ -59,11 +61,12 @@ TEST_F(RpiWorkaroundTest, SetsBothVariablesOnlyForRaspberryPiModels) {
       {"", false},
   };
   for (const auto& c : cases) {
-    TearDown();
-    SetUp();
+    clear_variables();
     EXPECT_EQ(vlt::apply_rpi_workaround(write_model(c.model)), c.pi) << c.model.c_str();
     EXPECT_EQ(variables_set(), c.pi) << c.model.c_str();
-    if (!c.pi) EXPECT_TRUE(variables_absent()) << c.model.c_str();
+    if (!c.pi) {
+      EXPECT_TRUE(variables_absent()) << c.model.c_str();
+    }
   }
 }
 
