@@ -1,6 +1,6 @@
 // Builds the page folder: app.js bundled from dashboard/src as one IIFE, the static files and Chart.js beside it.
 import { build } from 'esbuild';
-import { cpSync, mkdirSync, rmSync, copyFileSync, renameSync } from 'node:fs';
+import { cpSync, mkdirSync, rmSync, copyFileSync, renameSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -9,11 +9,32 @@ const args = process.argv.slice(2);
 const outIndex = args.indexOf('--out');
 const out = resolve(outIndex >= 0 ? args[outIndex + 1] : join(root, 'build/page'));
 
+// The vendor's web host (download links, install commands, environment detection) is a build setting.
+// Its development and test hosts are the same name under "dev." and "test.".
+const vendorOrigin = new URL(process.env.VLT_VENDOR_HOST || 'https://downloads.example.com');
+if (vendorOrigin.protocol !== 'https:') throw new Error('VLT_VENDOR_HOST must be an https:// address');
+const vendor = {
+  __VLT_VENDOR_HOST__: vendorOrigin.host,
+  __VLT_VENDOR_DEV_HOST__: `dev.${vendorOrigin.hostname}`,
+  __VLT_VENDOR_TEST_HOST__: `test.${vendorOrigin.hostname}`,
+};
+
+function fillVendorHosts(dir) {
+  for (const name of readdirSync(dir)) {
+    if (!/\.(html|js)$/.test(name)) continue;
+    const file = join(dir, name);
+    const text = readFileSync(file, 'utf8');
+    const filled = text.replace(/__VLT_VENDOR_(?:DEV_|TEST_)?HOST__/g, (token) => vendor[token]);
+    if (filled !== text) writeFileSync(file, filled);
+  }
+}
+
 // Built beside the target and swapped in at the end, so a server reading the folder never sees it half written.
 const staging = `${out}.staging-${process.pid}`;
 rmSync(staging, { recursive: true, force: true });
 mkdirSync(staging, { recursive: true });
 cpSync(join(root, 'dashboard/static'), staging, { recursive: true });
+fillVendorHosts(staging);
 
 // The package's exports map hides the UMD build, so it is taken by path.
 copyFileSync(join(root, 'node_modules/chart.js/dist/chart.umd.js'), join(staging, 'chart.min.js'));
@@ -27,8 +48,7 @@ await build({
   minify: false,
   legalComments: 'none',
   logLevel: 'warning',
-  // Vendor host of the Install view's download links and APT commands.
-  define: { __VLT_VENDOR_HOST__: JSON.stringify(process.env.VLT_VENDOR_HOST || 'https://downloads.example.com') },
+  define: { __VLT_VENDOR_ORIGIN__: JSON.stringify(vendorOrigin.origin) },
 });
 
 const previous = `${out}.previous-${process.pid}`;

@@ -8,8 +8,8 @@
   if (cut >= 0) cfg.autoSiteUrl = src.slice(0, cut);
   if (!cfg.env) {
     var host = window.location.hostname;
-    if (host === 'dev.veltrano.app' || host === 'localhost' || host === '127.0.0.1') cfg.env = 'development';
-    else if (host === 'test.veltrano.app') cfg.env = 'test';
+    if (host === '__VLT_VENDOR_DEV_HOST__' || host === 'localhost' || host === '127.0.0.1') cfg.env = 'development';
+    else if (host === '__VLT_VENDOR_TEST_HOST__') cfg.env = 'test';
     else cfg.env = 'production';
   }
 })();

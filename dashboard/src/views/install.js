@@ -3,8 +3,7 @@ import { setLoading } from '../nav.js';
 import { installMarkup } from './install-model.js';
 
 // Set at build time; the default keeps unbundled loads working.
-const VENDOR_HOST = (typeof __VLT_VENDOR_HOST__ === 'string' ? __VLT_VENDOR_HOST__ : 'https://downloads.example.com')
-  .replace(/\/+$/, '');
+const VENDOR_HOST = typeof __VLT_VENDOR_ORIGIN__ === 'string' ? __VLT_VENDOR_ORIGIN__ : 'https://downloads.example.com';
 
 export function renderInstall(container) {
   container.innerHTML = installMarkup(VENDOR_HOST);
