@@ -131,7 +131,8 @@ gboolean BridgeTransport::on_message(WebKitUserContentManager*, JSCValue* value,
     return TRUE;
   }
 
-  auto* call = new PendingCall{webkit_script_message_reply_ref(reply) ? glib::reply_ptr(reply) : nullptr,
+  // The reply stays referenced until deliver() answers it on this thread.
+  auto* call = new PendingCall{glib::reply_ptr(webkit_script_message_reply_ref(reply)),
                                glib::ref(jsc_value_get_context(value)), self->shared_,
                                command->get<std::string>(), std::move(args), {}};
   try {
