@@ -48,11 +48,6 @@ bool fill_nonces(std::string& html, PolicyAdditions& script, PolicyAdditions& st
 
 AssetStore::AssetStore(const AssetTable& table) : table_(table) {}
 
-const AssetStore& AssetStore::embedded() {
-  static const AssetStore store(kEmbeddedAssets);
-  return store;
-}
-
 const AssetEntry* AssetStore::find(std::string_view key) const { return find_asset(table_, key); }
 
 const AssetEntry* AssetStore::resolve_entry(std::string_view path) const {
