@@ -9,22 +9,25 @@ const args = process.argv.slice(2);
 const outIndex = args.indexOf('--out');
 const out = resolve(outIndex >= 0 ? args[outIndex + 1] : join(root, 'build/page'));
 
-// The vendor's web host (download links, install commands, environment detection) is a build setting.
-// Its development and test hosts are the same name under "dev." and "test.".
+// Tokens written into the static files: the release (it names the offline cache) and the vendor's web
+// host, a build setting (download links, install commands, environment detection). The vendor's
+// development and test hosts are the same name under "dev." and "test.".
 const vendorOrigin = new URL(process.env.VLT_VENDOR_HOST || 'https://downloads.example.com');
 if (vendorOrigin.protocol !== 'https:') throw new Error('VLT_VENDOR_HOST must be an https:// address');
-const vendor = {
+const release = JSON.parse(readFileSync(join(root, 'package.json'), 'utf8')).version;
+const tokens = {
+  __VLT_VERSION_DASHED__: release.split('.').join('-'),
   __VLT_VENDOR_HOST__: vendorOrigin.host,
   __VLT_VENDOR_DEV_HOST__: `dev.${vendorOrigin.hostname}`,
   __VLT_VENDOR_TEST_HOST__: `test.${vendorOrigin.hostname}`,
 };
 
-function fillVendorHosts(dir) {
+function fillBuildTokens(dir) {
   for (const name of readdirSync(dir)) {
     if (!/\.(html|js)$/.test(name)) continue;
     const file = join(dir, name);
     const text = readFileSync(file, 'utf8');
-    const filled = text.replace(/__VLT_VENDOR_(?:DEV_|TEST_)?HOST__/g, (token) => vendor[token]);
+    const filled = text.replace(/__VLT_[A-Z_]+__/g, (token) => tokens[token] ?? token);
     if (filled !== text) writeFileSync(file, filled);
   }
 }
@@ -34,7 +37,7 @@ const staging = `${out}.staging-${process.pid}`;
 rmSync(staging, { recursive: true, force: true });
 mkdirSync(staging, { recursive: true });
 cpSync(join(root, 'dashboard/static'), staging, { recursive: true });
-fillVendorHosts(staging);
+fillBuildTokens(staging);
 
 // The package's exports map hides the UMD build, so it is taken by path.
 copyFileSync(join(root, 'node_modules/chart.js/dist/chart.umd.js'), join(staging, 'chart.min.js'));

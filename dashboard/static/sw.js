@@ -2,7 +2,7 @@
 // A worker inside a version folder (/v/2.4.15/stable/sw.js) is immutable: its files never change,
 // so it serves them cache first and keeps the caches of other version folders.
 
-const ROOT_CACHE = 'vlt-2-4-26'; // changed with every release, so each root worker counts as new
+const ROOT_CACHE = 'vlt-__VLT_VERSION_DASHED__'; // the build writes the release in, so each release's root worker counts as new
 
 const SHELL_ASSETS = [
   './index.html', './config.js', './app.js', './app.css', './manifest.json', './chart.min.js', './sw-init.js',
