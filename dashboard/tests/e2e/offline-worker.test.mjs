@@ -1,9 +1,12 @@
 // The offline worker in Chromium: installation, update reload, offline page, plugin answers.
 import { test, before, after, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { launchChromium, startPageServer, startPluginSite, seedSite, countNavigations } from './release-harness.mjs';
 
-const CACHE = 'vlt-2-4-26';
+// The root worker's cache is named after the release in package.json.
+const RELEASE = JSON.parse(readFileSync(new URL('../../../package.json', import.meta.url), 'utf8')).version;
+const CACHE = `vlt-${RELEASE.replaceAll('.', '-')}`;
 const SHELL = ['index.html', 'config.js', 'app.js', 'app.css', 'manifest.json', 'chart.min.js', 'sw-init.js'];
 
 let browser;
