@@ -31,9 +31,12 @@ test('nonce mode: a 403 fetches a fresh nonce from /wp-json/ and repeats the rea
   const fresh = t.site.rotateNonce();
 
   const index = t.site.waitForRequest((r) => r.path === '/wp-json/');
+  // The earlier KPI grid stays on screen meanwhile, so wait for the repeated read itself.
+  const repeat = t.site.waitForRequest((r) => r.endpoint === 'overview' && r.query.period === '7d'
+    && r.headers['x-wp-nonce'] === fresh);
   await t.page.selectOption('#vlt-period-select', '7d');
   await index;
-  await t.page.waitForFunction(() => document.querySelector('#vlt-view-overview .vlt-kpi-grid'));
+  await repeat;
   const reads = t.site.requestsTo('overview').filter((r) => r.query.period === '7d');
   assert.deepEqual(reads.map((r) => r.headers['x-wp-nonce']), [stale, fresh]);
   assert.equal(await visibleScreen(t.page), 'dashboard');
