@@ -1,5 +1,7 @@
 // DOM helpers shared by the filterable list views (Pages, Referrers, Campaigns).
+import { apiGet, handleApiError } from '../api.js';
 import { optionsHtml } from './list-model.js';
+import { takeTicket } from './latest-load.js';
 
 export function selectHtml(id, choices, current, placeholder) {
   if (!choices || !choices.length) return '';
@@ -37,6 +39,16 @@ export function syncClearButton(filterId, clearId, show, onClear) {
 
 export function placeholderHtml() {
   return '<p class="vlt-field-hint" style="padding:16px 0">Loading…</p>';
+}
+
+// A filter change reloads only the results area; the newest load wins, a failure goes to the view.
+export function reloadResults(endpoint, resultsId, params, render, container) {
+  const area = document.getElementById(resultsId);
+  if (area) area.innerHTML = placeholderHtml();
+  const fresh = takeTicket(endpoint);
+  apiGet(endpoint, params)
+    .then((data) => { if (fresh()) render(data); })
+    .catch((err) => { if (fresh()) handleApiError(err, container); });
 }
 
 // Results area: empty text, or the chart frame and the table; the chart is drawn after the markup is in.

@@ -6,7 +6,7 @@ import { fmt, fmtSecs, esc, truncate } from '../ui/format.js';
 import { drawBar } from '../ui/charts.js';
 import { buildPagesParams, sortLink } from './list-model.js';
 import {
-  selectHtml, filterButtonHtml, readControl, syncClearButton, placeholderHtml, fillResults,
+  selectHtml, filterButtonHtml, readControl, syncClearButton, fillResults, reloadResults,
 } from './list-view.js';
 import { takeTicket } from './latest-load.js';
 
@@ -42,18 +42,13 @@ export function renderPages(container) {
         ev.preventDefault();
         filters.sort = link.dataset.field;
         filters.sort_dir = link.dataset.dir;
-        reloadResults();
+        reloadList();
       });
     });
   }
 
-  function reloadResults() {
-    const area = document.getElementById(RESULTS);
-    if (area) area.innerHTML = placeholderHtml();
-    const fresh = takeTicket('pages');
-    apiGet('pages', buildParams())
-      .then((data) => { if (fresh()) renderResults(data); })
-      .catch((err) => { if (fresh()) handleApiError(err, container); });
+  function reloadList() {
+    reloadResults('pages', RESULTS, buildParams(), renderResults, container);
   }
 
   function onFilter() {
@@ -64,7 +59,7 @@ export function renderPages(container) {
     filters.sort_dir = readControl('vlt-f-sort-dir', 'desc');
     syncClearButton('vlt-pages-filter-btn', 'vlt-pages-clear-btn',
       Boolean(filters.path || filters.browser || filters.os), () => renderPages(container));
-    reloadResults();
+    reloadList();
   }
 
   Promise.all([apiGet('filter-options', { period: state.period }), apiGet('pages', buildParams())])

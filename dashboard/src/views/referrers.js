@@ -6,7 +6,7 @@ import { fmt, esc } from '../ui/format.js';
 import { drawBar } from '../ui/charts.js';
 import { buildReferrersParams, buildShares, shareCell } from './list-model.js';
 import {
-  selectHtml, filterButtonHtml, readControl, syncClearButton, placeholderHtml, fillResults,
+  selectHtml, filterButtonHtml, readControl, syncClearButton, fillResults, reloadResults,
 } from './list-view.js';
 import { takeTicket } from './latest-load.js';
 
@@ -31,19 +31,14 @@ export function renderReferrers(container) {
     });
   }
 
-  function reloadResults() {
-    const area = document.getElementById(RESULTS);
-    if (area) area.innerHTML = placeholderHtml();
-    const fresh = takeTicket('referrers');
-    apiGet('referrers', buildParams())
-      .then((data) => { if (fresh()) renderResults(data); })
-      .catch((err) => { if (fresh()) handleApiError(err, container); });
+  function reloadList() {
+    reloadResults('referrers', RESULTS, buildParams(), renderResults, container);
   }
 
   function onFilter() {
     filters.ref_page = readControl('vlt-f-ref-page');
     syncClearButton('vlt-ref-filter-btn', 'vlt-ref-clear-btn', Boolean(filters.ref_page), () => renderReferrers(container));
-    reloadResults();
+    reloadList();
   }
 
   Promise.all([apiGet('filter-options', { period: state.period }), apiGet('referrers', buildParams())])
