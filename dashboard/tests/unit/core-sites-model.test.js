@@ -61,7 +61,18 @@ test('URL helpers', () => {
     [hostname('not a url'), 'not a url'],
   ];
   for (const [got, want] of cases) assert.equal(got, want);
-  assert.match(uid(), /^[0-9a-f-]{36}$/);
+});
+
+test('uid: a v4 UUID whatever crypto the engine offers', () => {
+  const V4 = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
+  const cases = [
+    { name: 'randomUUID', crypto: { randomUUID: () => '1b4e28ba-2fa1-41d2-883f-0016d3cca427' } },
+    { name: 'getRandomValues only', crypto: { getRandomValues: (a) => a.fill(0xff) } },
+    { name: 'no crypto at all', crypto: null },
+  ];
+  for (const c of cases) assert.match(uid(c.crypto), V4, c.name);
+  assert.equal(uid({ getRandomValues: (a) => a.fill(0) }), '00000000-0000-4000-8000-000000000000');
+  assert.notEqual(uid(null), uid(null), 'the fallback still varies');
 });
 
 test('basicCredentials: Latin-1 as the platform encodes it, beyond that as UTF-8', () => {
