@@ -1,7 +1,9 @@
 #!/usr/bin/env node
 // Starts the stand-in site for trying the dashboard by hand:
-//   node demo-site/demo.mjs [--port 8787] [--seed 1] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop] [--open <program>]
+//   node demo-site/demo.mjs [--port 8787] [--seed 1] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop]
+//                           [--model-latency ms] [--open <program>]
 // With --open the program is started too, and the site stops when the program exits.
+// The same address also answers as a chat-completions service for the AI assistant (no key needed).
 import { spawn } from 'node:child_process';
 import { parseArgs } from 'node:util';
 import { startDemoSite } from './index.mjs';
@@ -14,20 +16,22 @@ const { values } = parseArgs({
     hostile: { type: 'boolean', default: false },
     empty: { type: 'boolean', default: false },
     'no-shop': { type: 'boolean', default: false },
+    'model-latency': { type: 'string', default: '0' },
     open: { type: 'string' },
     help: { type: 'boolean', short: 'h', default: false },
   },
 });
 
 if (values.help) {
-  console.log('usage: node demo-site/demo.mjs [--port N] [--seed N] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop] [--open <program>]');
+  console.log('usage: node demo-site/demo.mjs [--port N] [--seed N] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop] [--model-latency ms] [--open <program>]');
   process.exit(0);
 }
 
 const port = Number.parseInt(values.port, 10);
 const seed = Number.parseInt(values.seed, 10);
-if (!Number.isInteger(port) || port < 0 || port > 65535 || !Number.isInteger(seed)) {
-  console.error('demo: --port and --seed take whole numbers');
+const modelLatencyMs = Number.parseInt(values['model-latency'], 10);
+if (!Number.isInteger(port) || port < 0 || port > 65535 || !Number.isInteger(seed) || !(modelLatencyMs >= 0)) {
+  console.error('demo: --port, --seed and --model-latency take whole numbers');
   process.exit(2);
 }
 
@@ -35,7 +39,7 @@ let site;
 let started = false;
 try {
   site = await startDemoSite({
-    port, seed, today: values.today, hostile: values.hostile, empty: values.empty, shop: !values['no-shop'], portTries: 20,
+    port, seed, today: values.today, hostile: values.hostile, empty: values.empty, shop: !values['no-shop'], portTries: 20, modelLatencyMs,
     onOtp: (code) => { if (started) console.log(`New app code: ${code}`); },
   });
 } catch (err) {
@@ -49,6 +53,8 @@ console.log(`Veltrano demo site running at ${site.url}
   App code:              ${site.otp}   (one use, 15 minutes; the next one is printed here)
   Application password:  ${site.password}
   Page served by the site (nonce mode): ${site.appUrl}
+  AI endpoint (AI Settings, provider "Custom", no key): ${site.model.endpoint}
+  AI models:             ${site.model.models.join(', ')}
 Stop with Ctrl+C.`);
 started = true;
 

@@ -3,6 +3,7 @@
 //   site.url, site.user, site.password, site.otp, site.nonce
 //   site.setFault('overview', { status: 500 }); site.setRoute('/wp-json/vlt/v1/info', handler); site.setData('pages', {...})
 //   await site.waitForRequest('overview'); site.requests; site.reset(); await site.close();
+//   site.model: the stand-in chat-completions service on the same address (lib/model-service.mjs)
 import { createServer } from 'node:http';
 import { createSiteState } from './lib/site-state.mjs';
 import { createHandler } from './lib/server.mjs';
@@ -11,6 +12,7 @@ import { waitForRequest, matcher } from './lib/request-log.mjs';
 import { listenLoopback } from './lib/static-files.mjs';
 import { APP_PATH } from './lib/page-host.mjs';
 import { NAMESPACE } from './lib/endpoints.mjs';
+import { createModelControls } from './lib/model-service.mjs';
 
 export { APP_PATH, NAMESPACE };
 
@@ -27,8 +29,14 @@ export async function startDemoSite(options = {}) {
   const url = `http://127.0.0.1:${port}`;
   state.siteUrl = url;
 
+  const model = createModelControls(() => state.model, url);
+  const release = (s) => {
+    for (const w of [...s.waiters, ...s.model.waiters]) w.resolve(undefined);
+  };
+
   const site = {
     url,
+    model,
     port,
     appUrl: url + APP_PATH,
     apiUrl: url + NAMESPACE,
@@ -57,13 +65,13 @@ export async function startDemoSite(options = {}) {
 
     // Back to a fresh site on the same address: new secrets, no switches, empty log.
     reset(overrides = {}) {
-      for (const w of state.waiters) w.resolve(undefined);
+      release(state);
       state = createSiteState({ ...options, ...overrides, port });
       state.siteUrl = url;
       handler = createHandler(state);
     },
     close() {
-      for (const w of state.waiters) w.resolve(undefined);
+      release(state);
       return new Promise((resolve) => {
         server.close(() => resolve());
         for (const socket of sockets) socket.destroy();

@@ -1,4 +1,4 @@
-// Request handling: log, CORS, test routes, faults, then the REST API or the hosted page.
+// Request handling: the model service under /v1/; else log, CORS, test routes, faults, then the REST API or the hosted page.
 import { NAMESPACE, REPORTS, ACTIONS, endpointOf } from './endpoints.mjs';
 import { HANDLERS, handleIndex } from './handlers.mjs';
 import { authenticate } from './auth.mjs';
@@ -8,6 +8,7 @@ import { APP_PATH, servePageHost } from './page-host.mjs';
 import { sendNotFound } from './static-files.mjs';
 import { recordRequest } from './request-log.mjs';
 import { takeFault } from './faults.mjs';
+import { isModelPath, handleModelRequest } from './model-service.mjs';
 
 const delay = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -25,6 +26,11 @@ export function createHandler(site) {
 async function handle(site, req, res) {
   const url = new URL(req.url, 'http://stand-in');
   const path = url.pathname;
+  // The stand-in model service keeps its own log and switches.
+  if (isModelPath(path)) {
+    await handleModelRequest(site.model, req, res, url, site.options.corsOrigins);
+    return;
+  }
   const endpoint = endpointOf(path);
   const raw = req.method === 'POST' ? await readBody(req) : { text: '' };
   const entry = recordRequest(site, req, url, endpoint, raw.text ?? '');

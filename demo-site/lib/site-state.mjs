@@ -5,6 +5,7 @@ import { buildModel } from '../data/model.mjs';
 import { createSessionStore, HISTORY_DAYS } from '../data/sessions.mjs';
 import { parseDay, todayUtc, resolvePeriod, daysIn } from './dates.mjs';
 import { newApplicationPassword, newNonce, newOtp, newToken, sameSecret } from './auth.mjs';
+import { createModelState } from './model-service.mjs';
 
 const OTP_LIFETIME_MS = 15 * 60 * 1000;
 const OTP_MAX_FAILURES = 5;
@@ -31,6 +32,9 @@ export const DEFAULTS = {
   canonicalUrl: null,
   userSites: [],
   onOtp: null,
+  modelKey: '',
+  models: undefined,
+  modelLatencyMs: 0,
   now: () => Date.now(),
 };
 
@@ -62,6 +66,7 @@ export function createSiteState(input = {}) {
     requests: [],
     preflights: [],
     waiters: [],
+    model: createModelState(options),
     get canonicalUrl() {
       return options.canonicalUrl || state.siteUrl;
     },

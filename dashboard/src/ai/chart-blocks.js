@@ -1,0 +1,75 @@
+// Chart blocks in chat messages: found, taken out of the text, checked into plain data for Chart.js.
+// Pure: no DOM. Labels and dataset names go only to Chart.js, never into markup.
+
+// Three backticks, "chart", a line feed, the shortest JSON text, a line feed, three backticks.
+const CHART_BLOCK = /```chart\n([\s\S]*?)\n```/g;
+const TYPES = ['line', 'doughnut'];
+
+const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
+
+function toLabel(value) {
+  if (typeof value === 'string') return value;
+  if (typeof value === 'number' || typeof value === 'boolean') return String(value);
+  return '';
+}
+
+// A value that is not a number is a gap in the series, not a zero.
+function toPoint(value) {
+  if (typeof value === 'number') return Number.isFinite(value) ? value : null;
+  if (typeof value === 'string' && value.trim() !== '') {
+    const n = Number(value);
+    return Number.isFinite(n) ? n : null;
+  }
+  return null;
+}
+
+// -> { type, labels, datasets: [{ label, data }] }, or null when the JSON holds no description.
+export function toChartSpec(value) {
+  if (!isRecord(value)) return null;
+  const datasets = Array.isArray(value.datasets) ? value.datasets : [];
+  return {
+    type: TYPES.includes(value.type) ? value.type : 'bar',
+    labels: Array.isArray(value.labels) ? value.labels.map(toLabel) : [],
+    datasets: datasets.map((ds) => ({
+      label: isRecord(ds) ? toLabel(ds.label) : '',
+      data: isRecord(ds) && Array.isArray(ds.data) ? ds.data.map(toPoint) : [],
+    })),
+  };
+}
+
+function parseSpec(json) {
+  try {
+    return toChartSpec(JSON.parse(json));
+  } catch {
+    return null;
+  }
+}
+
+// -> { text: the message without its chart blocks, trimmed; charts: [{ index, spec }] }.
+// `index` counts every block, drawn or not, so canvas ids stay in block order.
+export function extractChartBlocks(message) {
+  const source = message == null ? '' : String(message);
+  const charts = [];
+  let index = 0;
+  for (const m of source.matchAll(CHART_BLOCK)) {
+    const spec = parseSpec(m[1]);
+    if (spec) charts.push({ index, spec });
+    index += 1;
+  }
+  return { text: source.replace(CHART_BLOCK, '').trim(), charts };
+}
+
+export function toCopyText(message) {
+  return String(message ?? '').replace(CHART_BLOCK, '[Chart]').trim();
+}
+
+export function toReadAloudText(message) {
+  return String(message ?? '').replace(CHART_BLOCK, 'Chart shown.').trim();
+}
+
+// "c-ai-<ms>-<index>-<4 base-36 chars>"; the clock and the randomness are passed in for tests.
+export function buildChartCanvasId(index, now = Date.now(), random = Math.random) {
+  let tail = '';
+  while (tail.length < 4) tail += Math.floor(random() * 36).toString(36);
+  return `c-ai-${now}-${index}-${tail}`;
+}

@@ -1,0 +1,75 @@
+// The five ai/tool summaries a question is grounded in, and the snapshot shown above the chat.
+// Pure: requests are described here and sent by the site client; bodies come back in tool order.
+import { esc, fmt } from '../ui/format.js';
+
+export const AI_TOOL_ENDPOINT = 'ai/tool';
+export const AI_TOOLS = ['overview', 'pages', 'audience', 'referrers', 'behavior'];
+export const SNAPSHOT_LIMIT = 5;
+export const QUESTION_LIMIT = 10;
+
+export const SNAPSHOT_TEXTS = {
+  loading: 'Loading snapshot…',
+  empty: 'No data for this period.',
+  failed: 'Could not load snapshot.',
+};
+
+// POST bodies in the order the answers are examined. A custom period goes without its dates.
+export function buildToolRequests(period, limit) {
+  return AI_TOOLS.map((tool) => ({ tool, params: { period, limit } }));
+}
+
+const isPresent = (v) => v !== undefined && v !== null;
+const accepted = (body) => !!body && body.ok === true && !!body.data && typeof body.data === 'object'
+  && typeof body.data.tool === 'string';
+
+// Tool name -> payload, from the answers that the site accepted; refusals just leave their key out.
+// Built through entries so a tool named "__proto__" stays an ordinary key.
+export function buildSiteContext(bodies) {
+  const entries = [];
+  for (const body of bodies) {
+    if (!accepted(body)) continue;
+    entries.push([body.data.tool, body.data.data]);
+  }
+  return Object.fromEntries(entries);
+}
+
+const positive = (n) => Number(n) > 0;
+const firstOf = (list) => (Array.isArray(list) && list.length ? list[0] : null);
+const asRecord = (v) => (v && typeof v === 'object' ? v : {});
+// esc drops falsy values; a bounce rate of 0 must still read "0".
+const escValue = (v) => esc(isPresent(v) ? String(v) : '');
+
+const SNAPSHOT_ITEMS = {
+  overview(data) {
+    const o = asRecord(data);
+    const items = [];
+    if (positive(o.pageviews)) items.push(`<strong>${fmt(o.pageviews)}</strong> pageviews`);
+    if (positive(o.sessions)) items.push(`<strong>${fmt(o.sessions)}</strong> sessions, ${escValue(o.bounce_rate)}% bounce`);
+    return items;
+  },
+  pages(data) {
+    const row = asRecord(firstOf(data));
+    return firstOf(data) ? [`Top page: <strong>${escValue(row.page)}</strong> (${fmt(row.views)})`] : [];
+  },
+  audience(data) {
+    const first = firstOf(asRecord(data).browser_labels);
+    const entry = asRecord(first);
+    return first ? [`Top browser: <strong>${escValue(entry.label)}</strong> (${fmt(entry.count)})`] : [];
+  },
+  referrers(data) {
+    const row = asRecord(firstOf(data));
+    return firstOf(data) ? [`Top referrer: <strong>${escValue(row.domain)}</strong>`] : [];
+  },
+};
+
+// -> markup of each snapshot item in order (site strings escaped, numbers formatted); [] means
+// "No data for this period.". A failed request or a body that is not JSON is the caller's "failed".
+export function buildSnapshotItems(bodies) {
+  const items = [];
+  for (const body of bodies) {
+    if (!accepted(body) || !isPresent(body.data.data)) continue;
+    const build = Object.hasOwn(SNAPSHOT_ITEMS, body.data.tool) ? SNAPSHOT_ITEMS[body.data.tool] : null;
+    if (build) items.push(...build(body.data.data));
+  }
+  return items;
+}

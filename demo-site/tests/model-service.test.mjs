@@ -1,0 +1,156 @@
+// The stand-in chat-completions service: model list, deterministic answers, CORS and its switches.
+import { test, before, after, beforeEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { startDemoSite } from '../index.mjs';
+import { composeAnswer, readSiteData } from '../data/model-answer.mjs';
+
+let site;
+before(async () => { site = await startDemoSite({ seed: 5, today: '2026-12-01', pageDir: null }); });
+after(() => site.close());
+beforeEach(() => site.reset());
+
+const basic = () => `Basic ${site.credentials}`;
+const chat = (body, headers = {}) => fetch(site.model.endpoint, {
+  method: 'POST', headers: { 'Content-Type': 'application/json', ...headers }, body: typeof body === 'string' ? body : JSON.stringify(body),
+});
+const ask = (question, data) => chat({
+  model: 'veltrano-demo',
+  messages: [{ role: 'system', content: `You are a test.\n\nData:\n${JSON.stringify(data, null, 2)}` }, { role: 'user', content: question }],
+  max_tokens: 800,
+});
+const contentOf = async (res) => (await res.json()).choices[0].message.content;
+
+// The five summaries as the page gathers them from the site.
+async function siteContext() {
+  const context = {};
+  for (const tool of ['overview', 'pages', 'audience', 'referrers', 'behavior']) {
+    const res = await fetch(`${site.apiUrl}ai/tool`, {
+      method: 'POST', headers: { Authorization: basic(), 'Content-Type': 'application/json' }, body: JSON.stringify({ tool, params: { period: '7d', limit: 10 } }),
+    });
+    const body = await res.json();
+    context[body.data.tool] = body.data.data;
+  }
+  return context;
+}
+
+test('model list in the OpenAI shape; a configured key is required', async () => {
+  const res = await fetch(site.model.modelsUrl);
+  assert.equal(res.status, 200);
+  assert.deepEqual((await res.json()).data.map((m) => m.id), ['veltrano-demo', 'veltrano-demo-small']);
+
+  site.reset({ modelKey: 'sk-demo', models: ['only-one'] });
+  const refused = await fetch(site.model.modelsUrl);
+  assert.equal(refused.status, 401);
+  assert.equal((await refused.json()).error.message, 'Incorrect API key provided.');
+  const allowed = await fetch(site.model.modelsUrl, { headers: { Authorization: 'Bearer sk-demo' } });
+  assert.deepEqual((await allowed.json()).data.map((m) => m.id), ['only-one']);
+  assert.equal(site.model.requests.length, 2, 'log emptied by reset');
+  assert.equal(site.model.requests[1].headers.authorization, 'Bearer sk-demo');
+  assert.equal(site.requests.length, 0, 'the site log holds only site requests');
+});
+
+test('answers are read off the "Data:" JSON and are the same every time', async () => {
+  const data = await siteContext();
+  const first = await contentOf(await ask('Show me my top pages', data));
+  assert.equal(first, await contentOf(await ask('Show me my top pages', data)));
+  assert.ok(first.startsWith('Your top pages this period:\n1. **' + data.pages[0].page + '** — '), first);
+  assert.equal(first.split('\n').length, data.pages.length + 1);
+
+  const chart = await contentOf(await ask('Show me a chart of daily pageviews', data));
+  const json = /```chart\n(.*)\n```/.exec(chart)[1];
+  const spec = JSON.parse(json);
+  assert.equal(spec.type, 'line');
+  assert.deepEqual(spec.labels, data.overview.daily.map((d) => d.day));
+  assert.deepEqual(spec.datasets[0].data, data.overview.daily.map((d) => d.views));
+
+  const overview = await contentOf(await ask('What is my traffic overview?', data));
+  assert.ok(overview.startsWith(`**${data.overview.pageviews.toLocaleString('en-US')}** pageviews`), overview);
+});
+
+test('topics and missing data', () => {
+  const data = {
+    overview: { pageviews: 1200, sessions: 300, bounce_rate: 41.5, avg_time: 75, daily: [] },
+    pages: [], audience: { browser_labels: [{ label: 'Firefox', count: 3 }] }, referrers: [{ domain: 'x.example', sessions: 2, pageviews: 5 }],
+  };
+  const system = { role: 'system', content: `P\n\nData:\n${JSON.stringify(data, null, 2)}` };
+  const cases = [
+    ['What browsers do my visitors use?', 'Your visitors use these browsers:\n- **Firefox** — 3'],
+    ['Where is my traffic coming from?', 'Your traffic comes from:\n- **x.example** — 2 sessions, 5 pageviews'],
+    ['What is my bounce rate trend?', 'Your bounce rate is **41.5%** over **300** sessions. I only have the figure for the whole period, so I cannot show a *trend*.'],
+    ['Show me my top pages', 'The site sent no page figures for this period.'],
+    ['Show me a chart of daily pageviews', 'The site sent no daily figures for this period, so there is nothing to chart.'],
+    ['Chart my browsers', 'Your visitors by browser:\n```chart\n{"type":"doughnut","labels":["Firefox"],"datasets":[{"label":"Visitors","data":[3]}]}\n```'],
+  ];
+  for (const [question, want] of cases) assert.equal(composeAnswer([system, { role: 'user', content: question }]), want, question);
+  assert.match(composeAnswer([{ role: 'user', content: 'hi' }]), /could not find any site data/);
+  assert.equal(readSiteData('x\n\nData:\n{broken'), null);
+});
+
+test('CORS: the desktop origin and loopback pages may call it', async () => {
+  for (const origin of ['veltrano://localhost', 'http://127.0.0.1:5173']) {
+    const pre = await fetch(site.model.endpoint, {
+      method: 'OPTIONS', headers: { Origin: origin, 'Access-Control-Request-Method': 'POST', 'Access-Control-Request-Headers': 'authorization, content-type' },
+    });
+    assert.equal(pre.status, 204, origin);
+    assert.equal(pre.headers.get('access-control-allow-origin'), origin);
+    assert.match(pre.headers.get('access-control-allow-headers'), /Authorization/);
+    const res = await fetch(site.model.modelsUrl, { headers: { Origin: origin } });
+    assert.equal(res.headers.get('access-control-allow-origin'), origin);
+  }
+  const other = await fetch(site.model.modelsUrl, { headers: { Origin: 'https://evil.example' } });
+  assert.equal(other.headers.get('access-control-allow-origin'), null);
+  assert.equal(site.model.preflights.length, 2);
+});
+
+test('switches: refusal, not JSON, empty choices, empty body, dropped connection, latency, times', async () => {
+  const q = { model: 'm', messages: [{ role: 'user', content: 'hi' }] };
+  site.model.setFault('chat/completions', { status: 401, message: 'Invalid key <b>x</b>' });
+  let res = await chat(q);
+  assert.equal(res.status, 401);
+  assert.equal((await res.json()).error.message, 'Invalid key <b>x</b>');
+
+  site.model.setFault('chat/completions', { notJson: true, status: 502 });
+  res = await chat(q);
+  assert.equal(res.status, 502);
+  assert.match(await res.text(), /^<!DOCTYPE html>/);
+
+  site.model.setFault('chat/completions', { emptyChoices: true });
+  assert.deepEqual((await (await chat(q)).json()).choices, []);
+
+  site.model.setFault('chat/completions', { emptyBody: true });
+  assert.equal(await (await chat(q)).text(), '');
+
+  site.model.setFault('*', { drop: true });
+  site.model.clearFault('chat/completions');
+  await assert.rejects(fetch(site.model.modelsUrl));
+  site.model.clearFault('*');
+
+  site.model.setFault('chat/completions', { status: 500, times: 1 });
+  assert.equal((await chat(q)).status, 500);
+  assert.equal((await chat(q)).status, 200, 'a fault limited to one request is gone');
+
+  site.model.setFault('models', { latencyMs: 150 });
+  const started = Date.now();
+  const waited = site.model.waitForRequest('models');
+  const slow = fetch(site.model.modelsUrl);
+  assert.equal((await waited).method, 'GET', 'the request is logged before the delay');
+  assert.equal((await slow).status, 200);
+  assert.ok(Date.now() - started >= 140);
+});
+
+test('bad requests get OpenAI-shaped errors', async () => {
+  const cases = [
+    [() => chat('{nope'), 400, /could not parse/],
+    [() => chat({ model: 'm' }), 400, /'messages' is a required property/],
+    [() => fetch(site.model.endpoint), 404, /Unknown request URL: GET \/v1\/chat\/completions/],
+    [() => fetch(`${site.url}/v1/embeddings`, { method: 'POST' }), 404, /Unknown request URL/],
+  ];
+  for (const [send, status, message] of cases) {
+    const res = await send();
+    assert.equal(res.status, status);
+    assert.match((await res.json()).error.message, message);
+  }
+  const logged = site.model.requestsTo('chat/completions');
+  assert.equal(logged[0].body, '{nope', 'unparsable bodies are logged as text');
+  assert.deepEqual(logged[1].body, { model: 'm' });
+});
