@@ -6,8 +6,9 @@ import { hostname } from '../sites-model.js';
 const byId = (id) => document.getElementById(id);
 const SCREENS = ['vlt-login', 'vlt-app', 'vlt-add-site'];
 
-// The variants' desktop install block is revealed outside the desktop program only.
-const DESKTOP_INSTALL_BLOCKS = ['vlt-login-desktop-install'];
+// The desktop program never offers to install itself: index.html's install block and the
+// variants' shorter one are both hidden there.
+const DESKTOP_INSTALL_BLOCKS = ['vlt-welcome-install', 'vlt-login-desktop-install'];
 
 function showScreen(id) {
   for (const screen of SCREENS) byId(screen).hidden = screen !== id;
