@@ -5,6 +5,7 @@ import { setLoading, showLogin } from './ui/screen.js';
 import { destroyCharts } from './ui/charts.js';
 import { handleApiError } from './api.js';
 import { hasActiveSite, clearAllSites, renderSiteSwitcher } from './sites.js';
+import { checkPluginVersion } from './version-sync.js';
 import { VIEWS, viewOf } from './views/index.js';
 
 const REFRESH_OVERVIEW_MS = 30000;
@@ -78,8 +79,8 @@ export function switchView(name) {
   renderView(name);
 }
 
-// After the active site changed (added, switched to, the active one removed): the switcher and the
-// current view drawn afresh for it; no site left: the welcome screen.
+// After the active site changed (added, switched to, the active one removed): the switcher, the
+// current view drawn afresh for it and its plugin checked, as at start-up; no site left: welcome.
 export function showCurrentSite() {
   renderSiteSwitcher();
   destroyCharts();
@@ -88,6 +89,7 @@ export function showCurrentSite() {
     return;
   }
   renderView(state.view);
+  checkPluginVersion();
 }
 
 export function bindNav() {

@@ -106,8 +106,11 @@ async function clearCachesAndReload() {
   }
 }
 
+// At start-up and whenever another site becomes active. The badge names the active site's plugin
+// only, so it is emptied first: a site whose check fails shows none rather than the previous one's.
 export async function checkPluginVersion() {
   const badge = document.getElementById('vlt-plugin-version');
+  if (badge) badge.textContent = '';
   if (!state.siteUrl) return;
   try {
     const body = await fetchPluginInfo();

@@ -59,6 +59,7 @@ test('both steps connect the site and open its Overview', async () => {
   assert.equal(stored[0].label, 'Demo Shop');
   const pushed = await push;
   assert.deepEqual(pushed.body.sites.map((s) => Object.keys(s).sort()), [['appUrl', 'id', 'label', 'siteUrl']], 'no credentials in the sync');
+  await t.page.locator('#vlt-plugin-version', { hasText: 'v2.4.26' }).waitFor(); // checked as at start-up, without a restart
 });
 
 test('step one refuses bad input before asking the site', async () => {
