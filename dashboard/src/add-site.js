@@ -1,6 +1,6 @@
 // The add-site overlay: prove access with a one-time code, then test an application password.
 import { state, clearCache, getConfig } from './state.js';
-import { apiGet, postOtp, AuthError, HttpError, NotJson } from './api.js';
+import { apiGet, postOtp, AuthError, HttpError, NoAnswer } from './api.js';
 import { persistSite } from './sites.js';
 import { basicCredentials, stripTrailingSlash } from './sites-model.js';
 import { isHttpUrl, readOtp, MESSAGES } from './add-site-model.js';
@@ -55,15 +55,16 @@ export function hideAddSiteOverlay() {
 const refusalText = (body) => (body && typeof body === 'object' && body.message ? String(body.message) : MESSAGES.codeRefused);
 
 // The verified record of the plugin's answer, or an Error whose message is for the user: the site's
-// refusal text or the flow's.
+// refusal text or the flow's; for an answer that is not the plugin's JSON (a proxy's error page)
+// the flow's failure text. No answer at all keeps the platform's text.
 async function verifyOtp(siteUrl, otp) {
   let body;
   try {
     body = await postOtp(siteUrl, otp);
   } catch (err) {
-    if (!(err instanceof HttpError)) throw err;
-    if (err.body) throw new Error(refusalText(err.body));
-    throw new NotJson('The answer is not JSON');
+    if (err instanceof NoAnswer) throw err;
+    if (err instanceof HttpError && err.body) throw new Error(refusalText(err.body));
+    throw new Error(MESSAGES.unreachable);
   }
   const data = body && typeof body === 'object' ? body.data : null;
   if (!data || typeof data !== 'object' || !data.verified) throw new Error(refusalText(body));

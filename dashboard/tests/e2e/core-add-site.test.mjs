@@ -88,7 +88,10 @@ test('step one shows what went wrong at the site', async () => {
       res.writeHead(400, { 'Content-Type': 'application/json', 'Access-Control-Allow-Origin': '*' });
       res.end('{"code":"vlt_invalid_otp"}');
     }), code: () => t.site.otp, message: /^Invalid or expired code\. Please generate a new one from your WordPress profile\.$/ },
-    { name: 'not JSON', arrange: () => t.site.setFault('verify-otp', { notJson: true }), code: () => t.site.otp, message: /\S/ },
+    { name: 'not JSON', arrange: () => t.site.setFault('verify-otp', { notJson: true }), code: () => t.site.otp,
+      message: /^Could not reach the site\. Please try again\.$/ },
+    { name: 'a proxy\'s HTML error page', arrange: () => t.site.setFault('verify-otp', { status: 502, notJson: true }), code: () => t.site.otp,
+      message: /^Could not reach the site\. Please try again\.$/ },
     { name: 'no answer', arrange: () => t.site.setFault('verify-otp', { drop: true }), code: () => t.site.otp, message: /\S/ },
   ];
   for (const c of cases) {
