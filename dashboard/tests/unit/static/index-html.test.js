@@ -6,6 +6,7 @@ import { readFileSync } from 'node:fs';
 import { buildPages, fillViews } from '../../../../scripts/page-html.mjs';
 import { VIEWS as VIEW_TABLE } from '../../../src/views/index.js';
 import { PAGE_VARIANTS } from '../../../page-variants.mjs';
+import { each } from '../helpers/each.js';
 
 const read = (name) => readFileSync(new URL(`../../../static/${name}`, import.meta.url), 'utf8');
 const ids = (html) => [...html.matchAll(/\sid="([^"]+)"/g)].map((m) => m[1]);
@@ -43,7 +44,7 @@ test('index.html: only the first view is active and shown', () => {
 test('variants: same ids as index.html except the AI views and the desktop install blocks', () => {
   const dropped = ['vlt-view-ai-settings', 'vlt-view-ai-chat', 'vlt-welcome-install'];
   const want = ids(main).filter((id) => !dropped.includes(id)).concat('vlt-login-desktop-install').sort();
-  for (const [name, cfg, tag] of [['index-dev.html', 'config-dev.js', 'DEV'], ['index-test.html', 'config-test.js', 'TEST']]) {
+  each([['index-dev.html', 'config-dev.js', 'DEV'], ['index-test.html', 'config-test.js', 'TEST']], ([name, cfg, tag]) => {
     const html = pages[name];
     assert.deepEqual(ids(html).sort(), want, name);
     assert.match(html, /connect-src \*;/, name);
@@ -51,7 +52,7 @@ test('variants: same ids as index.html except the AI views and the desktop insta
     assert.ok(html.includes(`<title>Veltrano - ${tag}</title>`), name);
     assert.equal(/data-view="ai-/.test(html), false, name + ' has no AI entries');
     assert.equal(/<script(?![^>]*\ssrc=)/.test(html), false, name + ': no inline script');
-  }
+  });
 });
 
 test('variants: the environment marks, and nothing else of index.html changes', () => {
@@ -59,7 +60,7 @@ test('variants: the environment marks, and nothing else of index.html changes', 
     { name: 'index-dev.html', tag: 'DEV', host: '__VLT_VENDOR_DEV_HOST__', theme: '#1a3a5e', title: 'Veltrano (Dev)' },
     { name: 'index-test.html', tag: 'TEST', host: '__VLT_VENDOR_TEST_HOST__', theme: '#1a1a2e', title: 'Veltrano (Test)' },
   ];
-  for (const c of cases) {
+  each(cases, (c) => {
     const html = pages[c.name];
     assert.ok(html.includes(`<meta name="theme-color" content="${c.theme}">`), c.name);
     assert.ok(html.includes(`<meta name="apple-mobile-web-app-title" content="${c.title}">`), c.name);
@@ -72,7 +73,7 @@ test('variants: the environment marks, and nothing else of index.html changes', 
     const tail = (text) => text.slice(text.indexOf('<main id="vlt-main"'));
     const withoutAi = fillViews(template, Object.entries(VIEW_TABLE).filter(([id]) => !id.startsWith('ai-')));
     assert.equal(tail(html), tail(withoutAi).replace('<script src="config.js">', `<script src="${c.name.replace('index', 'config').replace('.html', '.js')}">`), c.name);
-  }
+  });
 });
 
 test('a view added to the table gets its sidebar entry and its container', () => {
@@ -89,7 +90,7 @@ test('a template that no longer fits the tables fails the build', () => {
     { name: 'an edit finds nothing', html: template.replace('<title>Veltrano</title>', '<title>Veltrano!</title>'), error: /found 0 times/ },
     { name: 'an edit finds its text twice', html: template.replace('</body>', '<h1>Veltrano</h1></body>'), error: /found 2 times/ },
   ];
-  for (const c of cases) assert.throws(() => buildPages(c.html, VIEW_TABLE, PAGE_VARIANTS), c.error, c.name);
+  each(cases, (c) => assert.throws(() => buildPages(c.html, VIEW_TABLE, PAGE_VARIANTS), c.error, c.name));
 });
 
 test('manifest: members in order', () => {
