@@ -1,7 +1,7 @@
 // The add-site overlay: both steps against the stand-in site, and every failure a user can run into.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useDashboard, openDashboard, siteRecord, readStoredSites, readKpis, visibleScreen } from './helpers/index.mjs';
+import { useDashboard, openDashboard, readStoredSites, readKpis, visibleScreen, openSite } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 4 });
 
@@ -138,7 +138,7 @@ test('Back keeps the typed fields; Cancel returns to the dashboard when a site i
   assert.equal(await t.page.inputValue('#vlt-add-site-url'), t.site.url);
   assert.equal(await t.page.locator('#vlt-add-verify-btn').textContent(), 'Verify Code');
 
-  await openDashboard(t.page, t.pageUrl, { sites: [siteRecord(t.site)] });
+  await openSite(t);
   await readKpis(t.page);
   await t.page.click('#vlt-switcher-btn');
   await t.page.click('#vlt-site-menu-add-btn');
