@@ -14,7 +14,7 @@ const template = read('index.html');
 const pages = buildPages(template, VIEW_TABLE, PAGE_VARIANTS);
 const main = pages['index.html'];
 
-// The sidebar order; the view containers follow the same list.
+// The sidebar as shipped, in order; a view added to the table may come anywhere among them.
 const NAV = ['overview', 'pages', 'audience', 'referrers', 'behavior', 'woocommerce', 'campaigns', 'user-flow',
   'clicks', 'heatmap', 'export', 'install', 'ai-settings', 'ai-chat'];
 const LABELS = ['Overview', 'Pages', 'Audience', 'Referrers', 'Behavior', 'WooCommerce', 'Campaigns', 'User Flow',
@@ -23,8 +23,10 @@ const containers = (html) => ids(html).filter((id) => id.startsWith('vlt-view-')
 const navLinks = (html) => [...html.matchAll(/class="vlt-nav-link[^"]*" data-view="([^"]+)">([^<]*)</g)].map((m) => [m[1], m[2]]);
 
 test('index.html: view containers and navigation entries in their orders, scripts in order, no inline script', () => {
-  assert.deepEqual(containers(main), NAV);
-  assert.deepEqual(navLinks(main), NAV.map((id, i) => [id, LABELS[i]]));
+  const table = Object.entries(VIEW_TABLE);
+  assert.deepEqual(navLinks(main), table.map(([id, view]) => [id, view.label]), 'the sidebar is the view table');
+  assert.deepEqual(containers(main), table.map(([id]) => id), 'one container per view, in the same order');
+  assert.deepEqual(navLinks(main).filter(([id]) => NAV.includes(id)), NAV.map((id, i) => [id, LABELS[i]]));
   assert.deepEqual([...main.matchAll(/<script src="([^"]+)"><\/script>/g)].map((m) => m[1]),
     ['./chart.min.js', 'config.js', 'app.js', 'sw-init.js']);
   assert.equal(/<script(?![^>]*\ssrc=)/.test(main), false, 'no inline script');
@@ -38,7 +40,7 @@ test('index.html: only the first view is active and shown', () => {
   assert.match(main, /<a href="#" class="vlt-nav-link vlt-active" data-view="overview">Overview<\/a>/);
   assert.match(main, /<div id="vlt-view-overview" class="vlt-view vlt-active"><\/div>/);
   assert.equal(main.match(/vlt-nav-link vlt-active/g).length, 1);
-  assert.equal(main.match(/class="vlt-view" hidden/g).length, NAV.length - 1);
+  assert.equal(main.match(/class="vlt-view" hidden/g).length, Object.keys(VIEW_TABLE).length - 1);
 });
 
 test('variants: same ids as index.html except the AI views and the desktop install blocks', () => {

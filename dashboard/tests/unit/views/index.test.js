@@ -4,9 +4,8 @@ import { VIEWS, viewOf } from '../../../src/views/index.js';
 import { createState } from '../../../src/state.js';
 import { each } from '../helpers/each.js';
 
-test('view table: fourteen views, each with its sidebar text, title and renderer; the start view first', () => {
+test('view table: each view with its sidebar text, title and renderer; the start view first', () => {
   const ids = Object.keys(VIEWS);
-  assert.equal(ids.length, 14);
   assert.equal(ids[0], createState().view, 'the view shown at start is the one active in the markup');
   for (const [id, view] of Object.entries(VIEWS)) {
     assert.match(id, /^[a-z]+(-[a-z]+)*$/, id);
