@@ -1,8 +1,12 @@
-// Builds the page folder: app.js bundled from dashboard/src as one IIFE, the static files and Chart.js beside it.
+// Builds the page folder: app.js bundled from dashboard/src as one IIFE, the static files and Chart.js
+// beside it, and the HTML files written from the template index.html (see page-html.mjs).
 import { build } from 'esbuild';
 import { cpSync, mkdirSync, rmSync, copyFileSync, renameSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { buildPages } from './page-html.mjs';
+import { VIEWS } from '../dashboard/src/views/index.js';
+import { PAGE_VARIANTS } from '../dashboard/page-variants.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const args = process.argv.slice(2);
@@ -37,6 +41,10 @@ const staging = `${out}.staging-${process.pid}`;
 rmSync(staging, { recursive: true, force: true });
 mkdirSync(staging, { recursive: true });
 cpSync(join(root, 'dashboard/static'), staging, { recursive: true });
+const template = readFileSync(join(root, 'dashboard/static/index.html'), 'utf8');
+for (const [name, html] of Object.entries(buildPages(template, VIEWS, PAGE_VARIANTS))) {
+  writeFileSync(join(staging, name), html);
+}
 fillBuildTokens(staging);
 
 // The package's exports map hides the UMD build, so it is taken by path.

@@ -1,12 +1,15 @@
 // The add-site overlay: prove access with a one-time code, then test an application password.
 import { state, clearCache, getConfig } from './state.js';
-import { apiGet } from './api.js';
-import { persistSite, renderSiteSwitcher } from './sites.js';
+import { apiGet, postOtp, AuthError, HttpError, NoAnswer } from './api.js';
+import { persistSite } from './sites.js';
 import { basicCredentials, stripTrailingSlash } from './sites-model.js';
 import { isHttpUrl, readOtp, MESSAGES } from './add-site-model.js';
-import { showLogin, destroyCharts, renderView } from './nav.js';
+import { showLogin, showAddSite } from './ui/screen.js';
 
 const byId = (id) => document.getElementById(id);
+
+// What the first step verified ({ siteUrl, username, siteLabel }), held for the second; null otherwise.
+let pending = null;
 
 function setError(id, text) {
   const box = byId(id);
@@ -38,10 +41,8 @@ export function showAddSiteOverlay() {
   resetButton('vlt-add-confirm-btn', 'Connect');
   const config = getConfig();
   if (config.autoSiteUrl) url.value = config.autoSiteUrl;
-  state._otpVerified = null;
-  byId('vlt-login').hidden = true;
-  byId('vlt-app').hidden = true;
-  byId('vlt-add-site').hidden = false;
+  pending = null;
+  showAddSite();
   url.focus();
 }
 
@@ -51,17 +52,22 @@ export function hideAddSiteOverlay() {
   else showLogin();
 }
 
-async function postOtp(siteUrl, otp) {
-  const res = await fetch(stripTrailingSlash(siteUrl) + '/wp-json/vlt/v1/verify-otp', {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', Accept: 'application/json' },
-    body: JSON.stringify({ otp }),
-  });
-  const body = await res.json();
-  const data = body && typeof body === 'object' ? body.data : null;
-  if (!data || typeof data !== 'object' || !data.verified) {
-    throw new Error(body && body.message ? String(body.message) : MESSAGES.codeRefused);
+const refusalText = (body) => (body && typeof body === 'object' && body.message ? String(body.message) : MESSAGES.codeRefused);
+
+// The verified record of the plugin's answer, or an Error whose message is for the user: the site's
+// refusal text or the flow's; for an answer that is not the plugin's JSON (a proxy's error page)
+// the flow's failure text. No answer at all keeps the platform's text.
+async function verifyOtp(siteUrl, otp) {
+  let body;
+  try {
+    body = await postOtp(siteUrl, otp);
+  } catch (err) {
+    if (err instanceof NoAnswer) throw err;
+    if (err instanceof HttpError && err.body) throw new Error(refusalText(err.body));
+    throw new Error(MESSAGES.unreachable);
   }
+  const data = body && typeof body === 'object' ? body.data : null;
+  if (!data || typeof data !== 'object' || !data.verified) throw new Error(refusalText(body));
   return data;
 }
 
@@ -75,14 +81,14 @@ async function onVerify() {
   btn.disabled = true;
   btn.textContent = 'Verifying…';
   try {
-    const data = await postOtp(url, otp);
-    state._otpVerified = {
+    const data = await verifyOtp(url, otp);
+    pending = {
       siteUrl: data.site_url ? String(data.site_url) : '',
       username: data.username ? String(data.username) : '',
       siteLabel: data.site_label ? String(data.site_label) : '',
     };
-    byId('vlt-add-site-label').value = state._otpVerified.siteUrl;
-    byId('vlt-add-username').value = state._otpVerified.username;
+    byId('vlt-add-site-label').value = pending.siteUrl;
+    byId('vlt-add-username').value = pending.username;
     const pass = byId('vlt-add-app-pass');
     pass.value = '';
     showStep(2);
@@ -95,17 +101,17 @@ async function onVerify() {
 
 function onBack() {
   showStep(1);
-  state._otpVerified = null;
+  pending = null;
   resetButton('vlt-add-verify-btn', 'Verify Code');
 }
 
-async function onConnect() {
+async function onConnect(onConnected) {
   const password = byId('vlt-add-app-pass').value.trim();
   setError('vlt-add-error', '');
   if (!password) return setError('vlt-add-error', MESSAGES.noPassword);
-  const pending = state._otpVerified || {};
-  const siteUrl = stripTrailingSlash(pending.siteUrl || '');
-  const username = pending.username || '';
+  const verified = pending || {};
+  const siteUrl = stripTrailingSlash(verified.siteUrl || '');
+  const username = verified.username || '';
   if (!siteUrl || !username) return setError('vlt-add-error', MESSAGES.expired);
   const btn = byId('vlt-add-confirm-btn');
   btn.disabled = true;
@@ -120,21 +126,20 @@ async function onConnect() {
     state.siteUrl = saved.siteUrl;
     state.credentials = saved.credentials;
     clearCache();
-    setError('vlt-add-error', err && err.message === 'auth' ? MESSAGES.authFailed : MESSAGES.unreachable);
+    setError('vlt-add-error', err instanceof AuthError ? MESSAGES.authFailed : MESSAGES.unreachable);
     resetButton('vlt-add-confirm-btn', 'Connect');
     return;
   }
-  persistSite(siteUrl, username, password, pending.siteLabel || '');
-  state._otpVerified = null;
-  renderSiteSwitcher();
+  persistSite(siteUrl, username, password, verified.siteLabel || '');
+  pending = null;
   hideAddSiteOverlay();
-  destroyCharts();
-  renderView(state.view);
+  onConnected();
 }
 
-export function bindAddSite() {
+// onConnected(): the new site is stored and active, and the overlay is closed.
+export function bindAddSite({ onConnected }) {
   byId('vlt-add-verify-btn').addEventListener('click', onVerify);
   byId('vlt-add-cancel-btn').addEventListener('click', hideAddSiteOverlay);
   byId('vlt-add-back-btn').addEventListener('click', onBack);
-  byId('vlt-add-confirm-btn').addEventListener('click', onConnect);
+  byId('vlt-add-confirm-btn').addEventListener('click', () => onConnect(onConnected));
 }

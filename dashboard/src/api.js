@@ -1,11 +1,35 @@
-// The one client for the active site's plugin: URL, authentication, caches, banners, error display.
+// The one door to the sites: every request to a plugin, its authentication, the caches, the typed
+// errors, and the views' common error display. A status is always checked before a body is read.
 import { state, getConfig } from './state.js';
 import { getStorage } from './storage.js';
 import { dcWrite, dcRead } from './data-cache.js';
-import { buildParams, buildApiUrl, buildAuthHeaders, isNonceUrl, unwrapEnvelope } from './api-url.js';
-import { hostname, stripTrailingSlash } from './sites-model.js';
+import { buildParams, buildApiUrl, buildAuthHeaders, hasAuth, isNonceUrl, unwrapEnvelope } from './api-url.js';
+import { stripTrailingSlash } from './sites-model.js';
 import { esc } from './ui/format.js';
-import { setLoading, showLogin } from './nav.js';
+import { setLoading, showLogin, setConnBanner } from './ui/screen.js';
+
+// No answer at all (the platform's network failure), as opposed to a bad answer.
+export class NoAnswer extends TypeError {}
+
+// The site refused the credentials (401, or 403 after any nonce refresh). The message is the kind's name.
+export class AuthError extends Error {
+  constructor(status) {
+    super('auth');
+    this.status = status;
+  }
+}
+
+// Any other unsuccessful status; `body` is the answer's JSON when it had any (WordPress errors carry a message).
+export class HttpError extends Error {
+  constructor(status, body = null) {
+    super('HTTP ' + status);
+    this.status = status;
+    this.body = body;
+  }
+}
+
+// A successful status whose body is not JSON; the parser's own message is kept.
+export class NotJson extends SyntaxError {}
 
 export function getAuthHeaders(url) {
   return buildAuthHeaders(url, getConfig(), state.siteUrl, state.credentials);
@@ -27,9 +51,6 @@ export function dcGet(key) {
   }
 }
 
-// Marks a failure of fetch itself (no answer at all), as opposed to a bad answer.
-class NoAnswer extends TypeError {}
-
 function send(url, init) {
   return fetch(url, init).catch((err) => {
     const e = new NoAnswer(err && err.message ? err.message : 'Failed to fetch');
@@ -38,12 +59,47 @@ function send(url, init) {
   });
 }
 
+// An answer we do not read would hold its connection until garbage collection.
+function discard(res) {
+  if (res.body && typeof res.body.cancel === 'function') res.body.cancel().catch(() => {});
+}
+
+async function readJson(res) {
+  try {
+    return await res.json();
+  } catch (err) {
+    throw new NotJson(err && err.message ? err.message : 'The answer is not JSON');
+  }
+}
+
+// The JSON of an unsuccessful answer, or null when it has none (a proxy's HTML page, say).
+async function readErrorBody(res) {
+  try {
+    return await res.json();
+  } catch {
+    return null;
+  }
+}
+
+// Throws for any unsuccessful status; `refusals` are the statuses that mean refused credentials.
+async function checkStatus(res, refusals = [401, 403]) {
+  if (res.ok) return res;
+  if (refusals.includes(res.status)) {
+    discard(res);
+    throw new AuthError(res.status);
+  }
+  throw new HttpError(res.status, await readErrorBody(res));
+}
+
 async function refreshNonce() {
   const config = getConfig();
   const res = await send(stripTrailingSlash(config.autoSiteUrl) + '/wp-json/', {
     headers: { Accept: 'application/json' },
   });
-  if (!res.ok) return;
+  if (!res.ok) {
+    discard(res);
+    return;
+  }
   let body;
   try {
     body = await res.json();
@@ -56,14 +112,16 @@ async function refreshNonce() {
 async function fetchPayload(url) {
   let res = await send(url, { headers: getAuthHeaders(url) });
   if (res.status === 403 && isNonceUrl(url, getConfig())) {
+    discard(res);
     await refreshNonce();
     res = await send(url, { headers: getAuthHeaders(url) });
   }
-  if (res.status === 401 || res.status === 403) throw new Error('auth');
-  if (!res.ok) throw new Error('HTTP ' + res.status);
-  return unwrapEnvelope(await res.json());
+  await checkStatus(res);
+  return unwrapEnvelope(await readJson(res));
 }
 
+// A plugin read of the active site, with the in-memory and the persistent cache; without an
+// answer it shows a banner and serves the last good payload when there is one.
 export async function apiGet(endpoint, params) {
   const url = buildApiUrl(state.siteUrl, endpoint, buildParams(params, state));
   const hit = state.cache[url];
@@ -87,24 +145,62 @@ export async function apiGet(endpoint, params) {
   return data;
 }
 
-export function setConnBanner(type) {
-  const offline = document.getElementById('vlt-banner-offline');
-  const down = document.getElementById('vlt-banner-site-down');
-  if (!offline || !down) return;
-  offline.hidden = type !== 'offline';
-  down.hidden = type !== 'site-down';
-  const name = document.getElementById('vlt-banner-site-name');
-  if (type === 'site-down' && state.siteUrl && name) name.textContent = hostname(state.siteUrl);
-  state.connState = type || 'online';
+// The export file of the active site: only the authenticating header goes with it, nothing is cached.
+export async function fetchExport(url) {
+  const { Authorization, 'X-WP-Nonce': nonce } = getAuthHeaders(url);
+  const headers = nonce ? { 'X-WP-Nonce': nonce } : Authorization ? { Authorization } : {};
+  return checkStatus(await send(url, { headers, cache: 'no-store' }));
 }
 
+// The plugin's own description (version, channel); asked without credentials.
+export async function fetchPluginInfo() {
+  const res = await send(buildApiUrl(state.siteUrl, 'info'), { headers: { Accept: 'application/json' } });
+  if (!res.ok) {
+    discard(res);
+    throw new HttpError(res.status);
+  }
+  return readJson(res);
+}
+
+// First add-site step at the typed address: the plugin's answer to the code, without credentials.
+// A refusal arrives as HttpError with WordPress's error body, when it sent one.
+export async function postOtp(siteUrl, otp) {
+  const res = await send(buildApiUrl(stripTrailingSlash(siteUrl), 'verify-otp'), {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', Accept: 'application/json' },
+    body: JSON.stringify({ otp }),
+  });
+  await checkStatus(res, []);
+  return readJson(res);
+}
+
+// The account's site list as the active site keeps it; null when no credentials apply.
+export async function readSiteList() {
+  const url = buildApiUrl(state.siteUrl, 'user-settings');
+  const headers = getAuthHeaders(url);
+  if (!hasAuth(headers)) return null;
+  return readJson(await checkStatus(await send(url, { headers })));
+}
+
+// Hands one site the synced list, with that site's own credentials; skipped when it has none.
+export async function pushSiteList(site, entries) {
+  const url = buildApiUrl(site.siteUrl, 'user-settings');
+  const headers = buildAuthHeaders(url, getConfig(), site.siteUrl, site.credentials);
+  if (!hasAuth(headers)) return;
+  headers['Content-Type'] = 'application/json';
+  const res = await send(url, { method: 'POST', headers, body: JSON.stringify({ sites: entries }) });
+  discard(res);
+}
+
+// The views' common failure display: refused credentials lead to the welcome screen (sites stay
+// stored), anything else becomes a line in the view.
 export function handleApiError(err, container) {
   setLoading(false);
-  const message = err && err.message !== undefined ? err.message : String(err);
-  if (message === 'auth') {
+  if (err instanceof AuthError) {
     showLogin();
     return;
   }
+  const message = err && err.message !== undefined ? err.message : String(err);
   if (container) {
     container.innerHTML = `<p class="vlt-empty">Could not load data (${esc(message)}). Check your connection and try refreshing.</p>`;
   }

@@ -1,15 +1,14 @@
 // Start-up: stored state in, then the welcome screen or the dashboard, then every control bound.
+// Wiring only: the flows below tell the page about their events through the callbacks given here.
 import { state, getConfig, loadStoredSites, clearCache } from './state.js';
-import { setConnBanner } from './api.js';
-import { renderSiteSwitcher, syncUserSettings, hasActiveSite } from './sites.js';
+import { showApp, showLogin, setConnBanner } from './ui/screen.js';
+import { renderSiteSwitcher, bindSiteSwitcher, syncUserSettings, hasActiveSite } from './sites.js';
 import { showAddSiteOverlay, bindAddSite } from './add-site.js';
-import {
-  showApp, showLogin, renderView, bindNav, bindPeriodSelect, bindMenuToggle, bindSignOut,
-} from './nav.js';
+import { checkPluginVersion } from './version-sync.js';
 import { bindInstallPrompt } from './install-prompt.js';
-import * as aiSettings from './views/ai-settings.js';
-
-const AI_BINDER = 'bindAiSettings';
+import {
+  renderView, showCurrentSite, bindNav, bindViews, bindPeriodSelect, bindMenuToggle, bindSignOut,
+} from './nav.js';
 
 function startPage() {
   loadStoredSites();
@@ -17,6 +16,7 @@ function startPage() {
   if ((state.siteUrl && state.credentials) || nonceMode) {
     renderSiteSwitcher();
     showApp();
+    checkPluginVersion();
     renderView(state.view);
     syncUserSettings();
   } else {
@@ -26,14 +26,13 @@ function startPage() {
   if (start) start.addEventListener('click', showAddSiteOverlay);
 
   bindNav();
+  bindSiteSwitcher({ onSiteChanged: showCurrentSite, onAddSite: showAddSiteOverlay });
   bindPeriodSelect();
   bindMenuToggle();
   bindSignOut();
-  bindAddSite();
+  bindAddSite({ onConnected: showCurrentSite });
   bindInstallPrompt();
-  // The AI settings module wires its document listeners here once it offers them.
-  const bindAi = aiSettings[AI_BINDER];
-  if (typeof bindAi === 'function') bindAi();
+  bindViews();
 
   if (navigator.onLine === false) setConnBanner('offline');
   window.addEventListener('offline', () => setConnBanner('offline'));

@@ -1,84 +1,24 @@
-// Screens, views, period and auto-refresh, the navigation drawer and sign-out.
+// Switching and drawing views, auto-refresh, the period controls, the drawer and sign-out.
 import { state, clearCache, KEYS } from './state.js';
 import { writeText } from './storage.js';
-import { isDesktopShell } from './desktop.js';
+import { setLoading, showLogin } from './ui/screen.js';
+import { destroyCharts } from './ui/charts.js';
 import { handleApiError } from './api.js';
-import { hasActiveSite, bindSiteSwitcher, clearAllSites } from './sites.js';
+import { hasActiveSite, clearAllSites, renderSiteSwitcher } from './sites.js';
 import { checkPluginVersion } from './version-sync.js';
-import { renderOverview } from './views/overview.js';
-import { renderPages } from './views/pages.js';
-import { renderAudience } from './views/audience.js';
-import { renderReferrers } from './views/referrers.js';
-import { renderBehavior } from './views/behavior.js';
-import { renderCampaigns } from './views/campaigns.js';
-import { renderUserFlow } from './views/user-flow.js';
-import { renderClicks } from './views/clicks.js';
-import { renderHeatmap } from './views/heatmap.js';
-import { renderExport } from './views/export.js';
-import { renderWoocommerce } from './views/woocommerce.js';
-import { renderInstall } from './views/install.js';
-import { renderAiSettings } from './views/ai-settings.js';
-import { renderAiChat } from './views/ai-chat.js';
-
-export const VIEWS = {
-  overview: { title: 'Overview', render: renderOverview },
-  pages: { title: 'Top Pages', render: renderPages },
-  audience: { title: 'Audience', render: renderAudience },
-  referrers: { title: 'Referrers', render: renderReferrers },
-  behavior: { title: 'Behavior', render: renderBehavior },
-  campaigns: { title: 'Campaigns', render: renderCampaigns },
-  'user-flow': { title: 'User Flow', render: renderUserFlow },
-  clicks: { title: 'Click Tracking', render: renderClicks },
-  heatmap: { title: 'Heatmap', render: renderHeatmap },
-  export: { title: 'Export', render: renderExport },
-  woocommerce: { title: 'WooCommerce', render: renderWoocommerce },
-  install: { title: 'Install', render: renderInstall },
-  'ai-settings': { title: 'AI Settings', render: renderAiSettings },
-  'ai-chat': { title: 'AI Assistant', render: renderAiChat },
-};
+import { VIEWS, viewOf } from './views/index.js';
 
 const REFRESH_OVERVIEW_MS = 30000;
 const REFRESH_OTHER_MS = 60000;
 
 const byId = (id) => document.getElementById(id);
-const viewOf = (name) => (Object.prototype.hasOwnProperty.call(VIEWS, name) ? VIEWS[name] : null);
 
-export function setLoading(on) {
-  const el = byId('vlt-loading');
-  if (el) el.hidden = !on;
-}
-
-export function showLogin() {
-  byId('vlt-login').hidden = false;
-  byId('vlt-add-site').hidden = true;
-  byId('vlt-app').hidden = true;
-  const desktopInstall = byId('vlt-login-desktop-install');
-  if (desktopInstall) desktopInstall.hidden = isDesktopShell();
-}
-
-export function showApp() {
-  byId('vlt-login').hidden = true;
-  byId('vlt-add-site').hidden = true;
-  byId('vlt-app').hidden = false;
-  const select = byId('vlt-period-select');
-  if (select) select.value = state.period;
-  checkPluginVersion();
-}
-
-export function destroyCharts() {
-  for (const id of Object.keys(state.charts)) {
-    try {
-      state.charts[id].destroy();
-    } catch {
-      // a chart whose canvas is gone is dropped all the same
-    }
-  }
-  state.charts = {};
-}
+let refreshTimer = null;
+let navOpen = false;
 
 function stopAutoRefresh() {
-  if (state.refreshTimer) clearInterval(state.refreshTimer);
-  state.refreshTimer = null;
+  if (refreshTimer) clearInterval(refreshTimer);
+  refreshTimer = null;
 }
 
 function callRender(name, container) {
@@ -97,7 +37,7 @@ function callRender(name, container) {
 export function startAutoRefresh() {
   stopAutoRefresh();
   const ms = state.view === 'overview' ? REFRESH_OVERVIEW_MS : REFRESH_OTHER_MS;
-  state.refreshTimer = setInterval(() => {
+  refreshTimer = setInterval(() => {
     if (!hasActiveSite() || state.connState === 'offline') return;
     const container = byId('vlt-view-' + state.view);
     const view = viewOf(state.view);
@@ -139,6 +79,19 @@ export function switchView(name) {
   renderView(name);
 }
 
+// After the active site changed (added, switched to, the active one removed): the switcher, the
+// current view drawn afresh for it and its plugin checked, as at start-up; no site left: welcome.
+export function showCurrentSite() {
+  renderSiteSwitcher();
+  destroyCharts();
+  if (!hasActiveSite()) {
+    showLogin();
+    return;
+  }
+  renderView(state.view);
+  checkPluginVersion();
+}
+
 export function bindNav() {
   for (const link of document.querySelectorAll('.vlt-nav-link')) {
     link.addEventListener('click', (e) => {
@@ -147,7 +100,11 @@ export function bindNav() {
       closeNav();
     });
   }
-  bindSiteSwitcher();
+}
+
+// Views that listen on the document install their listeners once, here.
+export function bindViews() {
+  for (const view of Object.values(VIEWS)) if (typeof view.bind === 'function') view.bind();
 }
 
 export function bindPeriodSelect() {
@@ -186,13 +143,13 @@ export function bindPeriodSelect() {
 }
 
 export function toggleNav() {
-  state.navOpen = !state.navOpen;
+  navOpen = !navOpen;
   const nav = byId('vlt-nav');
-  if (nav) nav.classList.toggle('vlt-nav-open', state.navOpen);
+  if (nav) nav.classList.toggle('vlt-nav-open', navOpen);
 }
 
 export function closeNav() {
-  state.navOpen = false;
+  navOpen = false;
   const nav = byId('vlt-nav');
   if (nav) nav.classList.remove('vlt-nav-open');
 }
@@ -208,7 +165,7 @@ export function bindMenuToggle() {
   }
   if (main) {
     main.addEventListener('click', () => {
-      if (state.navOpen) closeNav();
+      if (navOpen) closeNav();
     });
   }
 }

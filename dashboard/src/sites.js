@@ -1,20 +1,15 @@
 // The registry of connected sites: adding, removing, switching, the switcher and the account sync.
-import { state, getConfig, syncActiveState, clearCache } from './state.js';
+import { state, syncActiveState, clearCache } from './state.js';
 import { writeSites, writeActiveId, clearSites } from './storage.js';
 import {
   uid, hostname, normaliseUrl, stripTrailingSlash, basicCredentials, toSyncedEntries,
   reconcileSites, toSiteFromEntry, buildAddQuestion, buildSyncQuestion,
 } from './sites-model.js';
-import { buildAuthHeaders, hasAuth } from './api-url.js';
-import { getAuthHeaders } from './api.js';
+import { readSiteList, pushSiteList } from './api.js';
 import { isDesktopShell } from './desktop.js';
 import { esc } from './ui/format.js';
-import { destroyCharts, renderView, showLogin } from './nav.js';
-import { showAddSiteOverlay } from './add-site.js';
 
 export { uid, hostname, normaliseUrl, syncActiveState };
-
-const SETTINGS_PATH = '/wp-json/vlt/v1/user-settings';
 
 export function hasActiveSite() {
   return !!state.activeId && state.sites.some((s) => s.id === state.activeId);
@@ -72,20 +67,22 @@ function foreignAppUrl(appUrl) {
   }
 }
 
+// True when the site became active here; false when there is no such site or the browser
+// leaves for the page that site serves itself.
 export function setActiveSite(id) {
   const site = state.sites.find((s) => s.id === id);
-  if (!site) return;
+  if (!site) return false;
   if (!isDesktopShell()) {
     const target = foreignAppUrl(site.appUrl);
     if (target) {
       window.location.assign(target);
-      return;
+      return false;
     }
   }
   state.activeId = id;
   writeActiveId(id);
   syncActiveState();
-  renderSiteSwitcher();
+  return true;
 }
 
 export function renderSiteSwitcher() {
@@ -108,44 +105,38 @@ function closeMenu() {
   if (menu) menu.hidden = true;
 }
 
-function onRemoveClick(id) {
+// The menu tells the page through callbacks: onSiteChanged() once another site is active (or the
+// active one was removed), onAddSite() for "+ Add site".
+function onRemoveClick(id, onSiteChanged) {
   if (!window.confirm('Remove this site from the app?')) return;
   const wasActive = id === state.activeId;
   removeSite(id);
-  renderSiteSwitcher();
-  if (wasActive) {
-    destroyCharts();
-    if (hasActiveSite()) renderView(state.view);
-    else showLogin();
-  }
+  if (wasActive) onSiteChanged();
+  else renderSiteSwitcher();
   closeMenu();
 }
 
-function onMenuClick(e) {
+function onMenuClick(e, { onSiteChanged, onAddSite }) {
   const remove = e.target.closest('.vlt-site-menu-remove');
   if (remove) {
     e.stopPropagation();
-    onRemoveClick(remove.getAttribute('data-remove-id'));
+    onRemoveClick(remove.getAttribute('data-remove-id'), onSiteChanged);
     return;
   }
   if (e.target.closest('#vlt-site-menu-add-btn')) {
     closeMenu();
-    showAddSiteOverlay();
+    onAddSite();
     return;
   }
   const row = e.target.closest('.vlt-site-menu-item');
   if (row) {
     const id = row.getAttribute('data-id');
-    if (id !== state.activeId) {
-      setActiveSite(id);
-      destroyCharts();
-      renderView(state.view);
-    }
+    if (id !== state.activeId && setActiveSite(id)) onSiteChanged();
   }
   closeMenu();
 }
 
-export function bindSiteSwitcher() {
+export function bindSiteSwitcher(callbacks) {
   const btn = document.getElementById('vlt-switcher-btn');
   const menu = document.getElementById('vlt-site-menu');
   if (!btn || !menu) return;
@@ -153,30 +144,20 @@ export function bindSiteSwitcher() {
     e.stopPropagation();
     menu.hidden = !menu.hidden;
   });
-  menu.addEventListener('click', onMenuClick);
+  menu.addEventListener('click', (e) => onMenuClick(e, callbacks));
   document.addEventListener('click', closeMenu);
 }
 
+// Best effort: each site gets the list with its own credentials; sites without any are skipped.
 export function pushSiteListToAllSites() {
-  const body = JSON.stringify({ sites: toSyncedEntries(state.sites) });
-  const config = getConfig();
-  for (const site of state.sites) {
-    const url = site.siteUrl + SETTINGS_PATH;
-    const headers = buildAuthHeaders(url, config, site.siteUrl, site.credentials);
-    if (!hasAuth(headers)) continue;
-    headers['Content-Type'] = 'application/json';
-    fetch(url, { method: 'POST', headers, body }).catch(() => {});
-  }
+  const entries = toSyncedEntries(state.sites);
+  for (const site of state.sites) pushSiteList(site, entries).catch(() => {});
 }
 
+// The account's site list as the active site keeps it, or null when it cannot be had.
 async function fetchRemoteSites() {
-  const url = state.siteUrl + SETTINGS_PATH;
-  const headers = getAuthHeaders(url);
-  if (!hasAuth(headers)) return null;
   try {
-    const res = await fetch(url, { headers });
-    if (!res.ok) return null;
-    const body = await res.json();
+    const body = await readSiteList();
     if (!body || typeof body !== 'object' || !body.data || typeof body.data !== 'object') return null;
     return Array.isArray(body.data.sites) ? body.data.sites : [];
   } catch {

@@ -1,4 +1,5 @@
-// The page's one mutable record, and loading it from storage at start-up.
+// The page's shared record, and loading it from storage at start-up. What one module alone uses
+// (the chart registry, the refresh timer, the drawer flag, the pending add-site step) stays there.
 import { KEYS, readSites, readActiveId, readText, readAiProvider, writeSites, writeActiveId } from './storage.js';
 import { uid, hostname, stripTrailingSlash } from './sites-model.js';
 
@@ -14,14 +15,10 @@ export function createState() {
     dateFrom: '',
     dateTo: '',
     view: 'overview',
-    charts: {}, // canvas id -> live chart
     cache: {}, // full request URL -> unwrapped payload
     connState: 'online',
-    navOpen: false,
     channel: 'stable',
     aiProvider: null,
-    refreshTimer: null,
-    _otpVerified: null,
   };
 }
 

@@ -1,7 +1,10 @@
 // Plugin version check: the sidebar badge, and keeping the page in step with the plugin.
 // Browser: a new plugin version empties the offline caches and reloads once.
 // Desktop shell: move to the archived release matching the plugin, or to the newest one.
+// The plugin is asked through api.js; the bundle lists, the update manifest and the release
+// folders are files of the page's own origin, read here.
 import { state } from './state.js';
+import { fetchPluginInfo } from './api.js';
 import { esc } from './ui/format.js';
 import { isDesktopShell } from './desktop.js';
 import { KEYS, readText, writeText } from './storage.js';
@@ -103,15 +106,14 @@ async function clearCachesAndReload() {
   }
 }
 
+// At start-up and whenever another site becomes active. The badge names the active site's plugin
+// only, so it is emptied first: a site whose check fails shows none rather than the previous one's.
 export async function checkPluginVersion() {
+  const badge = document.getElementById('vlt-plugin-version');
+  if (badge) badge.textContent = '';
   if (!state.siteUrl) return;
   try {
-    const res = await fetch(state.siteUrl + '/wp-json/vlt/v1/info', { headers: { Accept: 'application/json' } });
-    if (!res.ok) {
-      discard(res);
-      return;
-    }
-    const body = await res.json();
+    const body = await fetchPluginInfo();
     if (!body || typeof body !== 'object' || !('data' in body)) return;
     const data = body.data;
     const version = data && data.version;
@@ -120,7 +122,6 @@ export async function checkPluginVersion() {
     const key = KEYS.pluginVersion + state.activeId;
 
     state.channel = data.channel === 'beta' ? 'beta' : 'stable';
-    const badge = document.getElementById('vlt-plugin-version');
     if (badge) badge.textContent = 'v' + version;
 
     if (isDesktopShell()) {

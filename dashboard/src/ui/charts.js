@@ -1,5 +1,7 @@
 // Chart helpers: one look for every statistics chart, at most one live chart per canvas.
-import { state } from '../state.js';
+
+// canvas id -> the live chart drawn on it; a chart must be destroyed before its canvas is reused.
+const charts = new Map();
 
 export const PALETTE = [
   '#4a90b8', '#6aaed6', '#8ec6e0', '#2e6f8e', '#a8c8d8', '#3a7fa0',
@@ -91,17 +93,28 @@ export function buildDoughnutConfig(labels, values) {
 export function resolveCanvas(id) {
   const el = document.getElementById(id);
   if (!el) return null;
-  const old = state.charts[id];
+  const old = charts.get(id);
   if (old) {
     old.destroy();
-    delete state.charts[id];
+    charts.delete(id);
   }
   return el;
 }
 
 export function registerChart(id, chart) {
-  state.charts[id] = chart;
+  charts.set(id, chart);
   return chart;
+}
+
+export function destroyCharts() {
+  for (const chart of charts.values()) {
+    try {
+      chart.destroy();
+    } catch {
+      // a chart whose canvas is gone is dropped all the same
+    }
+  }
+  charts.clear();
 }
 
 function draw(id, config) {

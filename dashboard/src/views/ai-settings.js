@@ -1,5 +1,5 @@
 // Not built yet: the view shows an empty container.
-import { setLoading } from '../nav.js';
+import { setLoading } from '../ui/screen.js';
 
 export function renderAiSettings(container) {
   container.textContent = '';

@@ -1,7 +1,7 @@
 // Audience: four breakdown doughnuts and the time-zone bars.
 import { state } from '../state.js';
 import { apiGet, handleApiError } from '../api.js';
-import { setLoading } from '../nav.js';
+import { setLoading } from '../ui/screen.js';
 import { drawBar, drawDoughnut } from '../ui/charts.js';
 import { takeTicket } from './latest-load.js';
 

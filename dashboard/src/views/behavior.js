@@ -1,7 +1,7 @@
 // Behavior: time on page, session depth, and the top entry and exit pages.
 import { state } from '../state.js';
 import { apiGet, handleApiError } from '../api.js';
-import { setLoading } from '../nav.js';
+import { setLoading } from '../ui/screen.js';
 import { fmt, esc } from '../ui/format.js';
 import { drawBar, drawDoughnut } from '../ui/charts.js';
 import { takeTicket } from './latest-load.js';

@@ -1,7 +1,7 @@
 // Click Tracking: bar chart of the top ten targets and the table of every clicked target.
 import { state } from '../state.js';
 import { apiGet, handleApiError } from '../api.js';
-import { setLoading } from '../nav.js';
+import { setLoading } from '../ui/screen.js';
 import { drawBar } from '../ui/charts.js';
 import { clickRowsHtml, clickChartData } from './click-model.js';
 import { takeTicket } from './latest-load.js';

@@ -1,7 +1,7 @@
 // Export: a small form that fetches the site's export file and saves it through a link download.
 import { state } from '../state.js';
-import { getAuthHeaders } from '../api.js';
-import { setLoading, showLogin } from '../nav.js';
+import { fetchExport, AuthError } from '../api.js';
+import { setLoading, showLogin } from '../ui/screen.js';
 import {
   PERIOD_LABELS, DATA_TYPES, initialExportPeriod, readExportChoice, buildExportUrl, exportFileName, buildJsonExport,
 } from './export-model.js';
@@ -23,13 +23,6 @@ function formHtml(period) {
     + '<button type="button" id="vlt-export-csv" class="vlt-btn vlt-btn-primary">Download CSV</button>'
     + '<button type="button" id="vlt-export-json" class="vlt-btn vlt-btn-ghost">Download JSON</button></div>'
     + '<p id="vlt-export-status" class="vlt-field-hint" style="margin-top:10px"></p></div>';
-}
-
-// Only the header that authenticates; nothing else goes with the export request.
-function authOnly(url) {
-  const { Authorization, 'X-WP-Nonce': nonce } = getAuthHeaders(url);
-  if (nonce) return { 'X-WP-Nonce': nonce };
-  return Authorization ? { Authorization } : {};
 }
 
 function saveBlob(blob, fileName) {
@@ -60,19 +53,18 @@ export async function doExport(form, format) {
   setBusy(form, true, 'Preparing download…');
   const url = buildExportUrl(state.siteUrl, format, choice);
   try {
-    const res = await fetch(url, { headers: authOnly(url), cache: 'no-store' });
-    if (res.status === 401 || res.status === 403) {
-      setBusy(form, false, '');
-      showLogin();
-      return;
-    }
-    if (!res.ok) throw new Error(`HTTP ${res.status}`);
+    const res = await fetchExport(url);
     const blob = format === 'csv'
       ? await res.blob()
       : new Blob([buildJsonExport(await res.text())], { type: 'application/json' });
     saveBlob(blob, exportFileName(format, choice));
     setBusy(form, false, 'Download started.');
-  } catch {
+  } catch (err) {
+    if (err instanceof AuthError) {
+      setBusy(form, false, '');
+      showLogin();
+      return;
+    }
     setBusy(form, false, 'Export failed. Please try again.');
   }
 }

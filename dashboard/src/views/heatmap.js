@@ -1,7 +1,7 @@
 // Heatmap: page picker, the painted click canvas with its tooltip, and the page's top clicked elements.
 import { state } from '../state.js';
 import { apiGet } from '../api.js';
-import { setLoading } from '../nav.js';
+import { setLoading } from '../ui/screen.js';
 import { esc } from '../ui/format.js';
 import { plainOptionsHtml } from './list-model.js';
 import { clickTable } from './click-model.js';

@@ -1,5 +1,5 @@
 // Install: fixed instructions for the desktop program; no request.
-import { setLoading } from '../nav.js';
+import { setLoading } from '../ui/screen.js';
 import { installMarkup } from './install-model.js';
 
 // Set at build time; the default keeps unbundled loads working.

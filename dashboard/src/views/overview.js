@@ -1,7 +1,7 @@
 // The Overview: four KPI cards, the daily pageviews line and the top-5 pages and referrers.
 import { state } from '../state.js';
 import { apiGet, handleApiError } from '../api.js';
-import { setLoading } from '../nav.js';
+import { setLoading } from '../ui/screen.js';
 import { tmplKpiGrid, drawLine } from '../ui/charts.js';
 import { toKpiItems, toDailySeries, buildPagesRows, buildReferrerRows, FAILED_ROW } from './overview-model.js';
 

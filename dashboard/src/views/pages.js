@@ -1,7 +1,7 @@
 // Top Pages: filter bar with sorting, bar chart of the first ten pages and the page table.
 import { state } from '../state.js';
 import { apiGet, handleApiError } from '../api.js';
-import { setLoading } from '../nav.js';
+import { setLoading } from '../ui/screen.js';
 import { fmt, fmtSecs, esc, truncate } from '../ui/format.js';
 import { drawBar } from '../ui/charts.js';
 import { buildPagesParams, sortLink } from './list-model.js';

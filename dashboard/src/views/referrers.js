@@ -1,7 +1,7 @@
 // Referrers: landing-page filter, bar chart of the first ten domains and the table with shares.
 import { state } from '../state.js';
 import { apiGet, handleApiError } from '../api.js';
-import { setLoading } from '../nav.js';
+import { setLoading } from '../ui/screen.js';
 import { fmt, esc } from '../ui/format.js';
 import { drawBar } from '../ui/charts.js';
 import { buildReferrersParams, buildShares, shareCell } from './list-model.js';

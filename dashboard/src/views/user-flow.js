@@ -1,7 +1,7 @@
 // User Flow: filter bar, flow KPIs, and the Path Explorer / Journey Table toggle.
 import { state } from '../state.js';
 import { apiGet, handleApiError } from '../api.js';
-import { setLoading } from '../nav.js';
+import { setLoading } from '../ui/screen.js';
 import { fmt, esc } from '../ui/format.js';
 import { tmplKpiGrid } from '../ui/charts.js';
 import { optionsHtml } from './list-model.js';

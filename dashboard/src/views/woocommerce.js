@@ -1,7 +1,7 @@
 // WooCommerce: shop KPIs, the conversion funnel, daily revenue and the top products.
 import { state } from '../state.js';
 import { apiGet, handleApiError } from '../api.js';
-import { setLoading } from '../nav.js';
+import { setLoading } from '../ui/screen.js';
 import { fmt } from '../ui/format.js';
 import { drawBar, tmplKpiGrid } from '../ui/charts.js';
 import { isShopActive, readFunnel, revenueText, buildFunnelRows, revenueChartData, productRowsHtml } from './woo-model.js';

@@ -1,7 +1,7 @@
 // The add-site overlay: both steps against the stand-in site, and every failure a user can run into.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useDashboard, openDashboard, siteRecord, readStoredSites, readKpis, visibleScreen } from './helpers/index.mjs';
+import { useDashboard, openDashboard, readStoredSites, readKpis, visibleScreen, openSite } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 4 });
 
@@ -59,6 +59,7 @@ test('both steps connect the site and open its Overview', async () => {
   assert.equal(stored[0].label, 'Demo Shop');
   const pushed = await push;
   assert.deepEqual(pushed.body.sites.map((s) => Object.keys(s).sort()), [['appUrl', 'id', 'label', 'siteUrl']], 'no credentials in the sync');
+  await t.page.locator('#vlt-plugin-version', { hasText: 'v2.4.26' }).waitFor(); // checked as at start-up, without a restart
 });
 
 test('step one refuses bad input before asking the site', async () => {
@@ -87,7 +88,10 @@ test('step one shows what went wrong at the site', async () => {
       res.writeHead(400, { 'Content-Type': 'application/json', 'Access-Control-Allow-Origin': '*' });
       res.end('{"code":"vlt_invalid_otp"}');
     }), code: () => t.site.otp, message: /^Invalid or expired code\. Please generate a new one from your WordPress profile\.$/ },
-    { name: 'not JSON', arrange: () => t.site.setFault('verify-otp', { notJson: true }), code: () => t.site.otp, message: /\S/ },
+    { name: 'not JSON', arrange: () => t.site.setFault('verify-otp', { notJson: true }), code: () => t.site.otp,
+      message: /^Could not reach the site\. Please try again\.$/ },
+    { name: 'a proxy\'s HTML error page', arrange: () => t.site.setFault('verify-otp', { status: 502, notJson: true }), code: () => t.site.otp,
+      message: /^Could not reach the site\. Please try again\.$/ },
     { name: 'no answer', arrange: () => t.site.setFault('verify-otp', { drop: true }), code: () => t.site.otp, message: /\S/ },
   ];
   for (const c of cases) {
@@ -134,7 +138,7 @@ test('Back keeps the typed fields; Cancel returns to the dashboard when a site i
   assert.equal(await t.page.inputValue('#vlt-add-site-url'), t.site.url);
   assert.equal(await t.page.locator('#vlt-add-verify-btn').textContent(), 'Verify Code');
 
-  await openDashboard(t.page, t.pageUrl, { sites: [siteRecord(t.site)] });
+  await openSite(t);
   await readKpis(t.page);
   await t.page.click('#vlt-switcher-btn');
   await t.page.click('#vlt-site-menu-add-btn');

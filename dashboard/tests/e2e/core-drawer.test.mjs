@@ -1,13 +1,13 @@
 // The navigation drawer on either side of the 768-pixel breakpoint.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useDashboard, openDashboard, siteRecord, readKpis } from './helpers/index.mjs';
+import { useDashboard, readKpis, openSite } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 14 });
 
 async function openAt(width) {
   await t.page.setViewportSize({ width, height: 800 });
-  await openDashboard(t.page, t.pageUrl, { sites: [siteRecord(t.site)] });
+  await openSite(t);
   await readKpis(t.page);
 }
 

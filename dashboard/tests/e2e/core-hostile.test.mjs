@@ -1,7 +1,7 @@
 // Site data holding markup is shown as text everywhere: labels, paths, domains, the switcher.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useDashboard, openDashboard, siteRecord, readKpis, loadedRows } from './helpers/index.mjs';
+import { useDashboard, openDashboard, siteRecord, readKpis, loadedRows, openSite } from './helpers/index.mjs';
 import { HOSTILE } from '../../../demo-site/data/catalogue.mjs';
 
 const t = useDashboard({ seed: 16, hostile: true });
@@ -29,7 +29,7 @@ test('an error message from the site is escaped in the view', async () => {
     res.writeHead(200, { 'Content-Type': 'text/html', 'Access-Control-Allow-Origin': '*' });
     res.end('<img src=x onerror="window.__vltXss=1">');
   });
-  await openDashboard(t.page, t.pageUrl, { sites: [siteRecord(t.site)] });
+  await openSite(t);
   await t.page.locator('#vlt-view-overview p.vlt-empty').waitFor();
   assert.deepEqual(await injected(), { flag: undefined, elements: 0 });
 });

@@ -1,15 +1,14 @@
 // Offline and site-down: banners, and the last good answers from the persistent cache.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useDashboard, openDashboard, siteRecord, readKpis, waitForKpis } from './helpers/index.mjs';
+import { useDashboard, readKpis, waitForKpis, openSite } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 9 });
-const open = (storage = {}) => openDashboard(t.page, t.pageUrl, { sites: [siteRecord(t.site)], storage });
 const banner = (which) => t.page.locator(`#vlt-banner-${which}`);
 
 // Loads 7d then 30d so both sit in the persistent cache; -> the KPIs of each.
 async function warmCache() {
-  await open({ vlt_period: '7d' });
+  await openSite(t, { vlt_period: '7d' });
   const week = await readKpis(t.page);
   await t.page.selectOption('#vlt-period-select', '30d');
   await t.page.waitForFunction((pv) => {
@@ -39,7 +38,7 @@ test('site down: banner with the host name, figures from the stored copy; the ne
 
 test('site down with nothing stored: banner and the platform\'s error in the view', async () => {
   t.site.setFault('*', { drop: true });
-  await open({ vlt_period: '90d' });
+  await openSite(t, { vlt_period: '90d' });
   await banner('site-down').waitFor();
   const text = await t.page.locator('#vlt-view-overview p.vlt-empty').textContent();
   assert.match(text, /^Could not load data \(.+\)\. Check your connection and try refreshing\.$/);

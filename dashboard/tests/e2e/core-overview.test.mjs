@@ -1,10 +1,9 @@
 // The Overview against the stand-in site: figures, daily chart, top-5 tables, and failures of each request.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useDashboard, openDashboard, siteRecord, readKpis, loadedRows } from './helpers/index.mjs';
+import { useDashboard, readKpis, loadedRows, openSite } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 6 });
-const open = (storage = {}) => openDashboard(t.page, t.pageUrl, { sites: [siteRecord(t.site)], storage });
 
 async function siteAnswer(endpoint) {
   const res = await fetch(t.site.apiUrl + endpoint, { headers: { Authorization: `Basic ${t.site.credentials}` } });
@@ -18,7 +17,7 @@ test('KPIs, chart and tables show the site\'s own figures', async () => {
     daily: [{ day: '2026-11-30', views: 7000 }, { day: '2026-12-01', views: 8320 }],
   });
   t.site.setData('referrers', { referrers: [{ domain: 'google.com', pageviews: 2100 }, { domain: '', pageviews: 950 }] });
-  await open({ vlt_period: '7d' });
+  await openSite(t, { vlt_period: '7d' });
   assert.deepEqual(await readKpis(t.page), { Pageviews: '15.3K', Sessions: '4.2K', 'Avg. Time': '2m 5s', 'Bounce Rate': '41.7%' });
   const chart = await t.page.evaluate(() => {
     const c = window.Chart.getChart('c-overview-daily');
@@ -34,7 +33,7 @@ test('KPIs, chart and tables show the site\'s own figures', async () => {
 });
 
 test('generated data reaches the chart unchanged', async () => {
-  await open({ vlt_period: '30d' });
+  await openSite(t, { vlt_period: '30d' });
   await readKpis(t.page);
   const expected = await siteAnswer('overview?period=30d');
   const values = await t.page.evaluate(() => window.Chart.getChart('c-overview-daily').data.datasets[0].data);
@@ -51,7 +50,7 @@ test('a failing table says so on its own; the rest of the view stays', async () 
   for (const c of cases) {
     t.site.reset();
     t.site.setFault('pages', c.fault);
-    await open();
+    await openSite(t);
     assert.deepEqual(await loadedRows(t.page, '#vlt-ov-pages-body'), [['Could not load.']], c.name);
     assert.equal((await loadedRows(t.page, '#vlt-ov-ref-body')).length > 1, true, c.name);
     assert.equal(Object.keys(await readKpis(t.page)).length, 4, c.name);
@@ -61,7 +60,7 @@ test('a failing table says so on its own; the rest of the view stays', async () 
 
 test('empty tables read "No data."', async () => {
   t.site.setEmpty(true);
-  await open();
+  await openSite(t);
   assert.deepEqual(await loadedRows(t.page, '#vlt-ov-pages-body'), [['No data.']]);
   assert.deepEqual(await loadedRows(t.page, '#vlt-ov-ref-body'), [['No data.']]);
   assert.deepEqual(await readKpis(t.page), { Pageviews: '0', Sessions: '0', 'Avg. Time': '—', 'Bounce Rate': '0.0%' });
@@ -76,7 +75,7 @@ test('a failing headline read replaces the view with the error paragraph', async
   for (const c of cases) {
     t.site.reset();
     t.site.setFault('overview', c.fault);
-    await open();
+    await openSite(t);
     const paragraph = t.page.locator('#vlt-view-overview p.vlt-empty');
     await paragraph.waitFor();
     if (typeof c.text === 'string') assert.equal(await paragraph.textContent(), c.text, c.name);

@@ -1,14 +1,13 @@
 // The period select and custom dates as they reach the site: parameters, their order, and what is stored.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useDashboard, openDashboard, siteRecord, readKpis, readStorage } from './helpers/index.mjs';
+import { useDashboard, readKpis, readStorage, openSite } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 8 });
-const open = (storage = {}) => openDashboard(t.page, t.pageUrl, { sites: [siteRecord(t.site)], storage });
 const lastParams = (endpoint) => t.site.requestsTo(endpoint).at(-1)?.params;
 
 test('each period option reaches the reads and is stored', async () => {
-  await open();
+  await openSite(t);
   await readKpis(t.page);
   for (const period of ['7d', '90d', 'thismonth', 'lastmonth', '30d']) {
     const overview = t.site.waitForRequest('overview');
@@ -21,7 +20,7 @@ test('each period option reaches the reads and is stored', async () => {
 });
 
 test('custom: nothing is read until both dates are set; then the dates follow the caller\'s keys', async () => {
-  await open();
+  await openSite(t);
   await readKpis(t.page);
   const before = t.site.requests.length;
   await t.page.selectOption('#vlt-period-select', 'custom');
@@ -44,7 +43,7 @@ test('custom: nothing is read until both dates are set; then the dates follow th
 
 test('a stored custom range is sent by the first render; another period drops the dates', async () => {
   const first = t.site.waitForRequest('overview');
-  await open({ vlt_period: 'custom', vlt_date_from: '2026-11-01', vlt_date_to: '2026-11-07' });
+  await openSite(t, { vlt_period: 'custom', vlt_date_from: '2026-11-01', vlt_date_to: '2026-11-07' });
   assert.deepEqual((await first).params, [['period', 'custom'], ['date_from', '2026-11-01'], ['date_to', '2026-11-07']]);
   assert.equal(await t.page.inputValue('#vlt-date-from'), '2026-11-01');
 

@@ -1,14 +1,14 @@
 // Auto-refresh on a fake clock: 30 seconds on the Overview, 60 elsewhere, and none while offline.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useDashboard, openDashboard, siteRecord, readKpis, waitUntil, freezeClock } from './helpers/index.mjs';
+import { useDashboard, readKpis, waitUntil, freezeClock, openSite } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 15 });
 const count = (endpoint) => t.site.requestsTo(endpoint).length;
 
 async function open() {
   await freezeClock(t.page);
-  await openDashboard(t.page, t.pageUrl, { sites: [siteRecord(t.site)] });
+  await openSite(t);
   await readKpis(t.page);
 }
 

@@ -7,7 +7,7 @@ import {
 
 const t = useDashboard({ seed: 12 });
 let other;
-before(async () => { other = await startDemoSite({ seed: 13, today: '2026-12-01', label: 'Other Shop' }); });
+before(async () => { other = await startDemoSite({ seed: 13, today: '2026-12-01', label: 'Other Shop', version: '2.4.25' }); });
 after(() => other.close());
 
 const A = () => siteRecord(t.site, { id: 'a', label: 'Alpha' });
@@ -33,6 +33,30 @@ test('switching sends the reads to the other site with its own credentials', asy
   await t.page.locator('#vlt-active-label', { hasText: 'Beta' }).waitFor();
   assert.equal((await readStorage(t.page)).vlt_active, 'b');
   assert.equal(await t.page.locator('#vlt-site-menu').isHidden(), true);
+});
+
+test('the version badge follows the active site: switching to a site or removing the active one checks its plugin', async () => {
+  await openBoth([true]);
+  const badge = (text) => t.page.locator('#vlt-plugin-version', { hasText: new RegExp(`^${text.replaceAll('.', '\\.')}$`) }).waitFor();
+  const switchTo = async (site, id) => {
+    const info = site.waitForRequest('info');
+    await t.page.click('#vlt-switcher-btn');
+    await t.page.click(`.vlt-site-menu-item[data-id="${id}"]`);
+    await info;
+  };
+  await badge('v2.4.26');
+  other.setFault('info', { status: 500, times: 1 });
+  await switchTo(other, 'b');
+  assert.equal(await t.page.locator('#vlt-plugin-version').textContent(), '', 'a failed check shows no version, not the last site\'s');
+  await switchTo(t.site, 'a');
+  await badge('v2.4.26');
+  await switchTo(other, 'b');
+  await badge('v2.4.25');
+  const info = t.site.waitForRequest('info');
+  await t.page.click('#vlt-switcher-btn');
+  await t.page.click('.vlt-site-menu-remove[data-remove-id="b"]');
+  await info;
+  await badge('v2.4.26');
 });
 
 test('removing sites: cancel keeps it, another site leaves the active one, the last opens the welcome screen', async () => {

@@ -1,7 +1,7 @@
 // Start-up: which screen opens from what is stored, and that the welcome screen costs no request.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useDashboard, openDashboard, siteRecord, readStorage, readKpis, visibleScreen } from './helpers/index.mjs';
+import { useDashboard, openDashboard, siteRecord, readStorage, readKpis, visibleScreen, newPage } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 2 });
 
@@ -57,4 +57,23 @@ test('served by the site with a nonce: the site registers itself and reads go wi
   assert.equal(stored[0].siteUrl, t.site.url);
   assert.equal(stored[0].credentials, '');
   assert.equal(await t.page.locator('#vlt-active-label').textContent(), 'Demo Shop');
+});
+
+test('the welcome screen offers the desktop program in a browser, never inside the program itself', async () => {
+  const cases = [
+    { path: '/index.html', block: '#vlt-welcome-install', shell: false, shown: true },
+    { path: '/index.html', block: '#vlt-welcome-install', shell: true, shown: false },
+    { path: '/index-dev.html', block: '#vlt-login-desktop-install', shell: false, shown: true },
+    { path: '/index-test.html', block: '#vlt-login-desktop-install', shell: true, shown: false },
+  ];
+  for (const c of cases) {
+    const name = `${c.path} ${c.shell ? 'in the desktop program' : 'in a browser'}`;
+    const { context, page } = await newPage(t.browser);
+    // The program's bridge global, as the shell injects it at document start.
+    if (c.shell) await page.addInitScript(() => { window.vltDesktop = { invoke: () => Promise.reject(new Error('none')) }; });
+    await openDashboard(page, t.pageUrl, { path: c.path }); // resolves after load: start-up has run
+    assert.equal(await visibleScreen(page), 'welcome', name);
+    assert.equal(await page.locator(c.block).isVisible(), c.shown, name);
+    await context.close();
+  }
 });

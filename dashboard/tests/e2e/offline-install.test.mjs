@@ -1,25 +1,15 @@
 // Install buttons follow the browser's install offer. The offer is played by a synthetic
 // beforeinstallprompt event whose prompt() counts calls and whose choice the test decides.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchChromium, startPageServer } from './release-harness.mjs';
+import { useReleaseHarness } from './helpers/index.mjs';
 
-let browser;
-let pageServer;
-
-before(async () => {
-  browser = await launchChromium();
-  pageServer = await startPageServer();
-});
-after(async () => {
-  await browser.close();
-  await pageServer.close();
-});
+const rig = useReleaseHarness();
 
 async function openWelcome() {
-  const context = await browser.newContext({ serviceWorkers: 'block' });
+  const context = await rig.browser.newContext({ serviceWorkers: 'block' });
   const page = await context.newPage();
-  await page.goto(pageServer.base + '/index.html');
+  await page.goto(rig.pageServer.base + '/index.html');
   await page.locator('#vlt-login').waitFor();
   await page.evaluate(() => {
     window.__offers = [];

@@ -1,34 +1,18 @@
 // The offline worker in Chromium: installation, update reload, offline page, plugin answers.
-import { test, before, after, beforeEach, afterEach } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { launchChromium, startPageServer, startPluginSite, seedSite, countNavigations } from './release-harness.mjs';
+import { useReleaseHarness, seedSite, countNavigations } from './helpers/index.mjs';
 
 // The root worker's cache is named after the release in package.json.
 const RELEASE = JSON.parse(readFileSync(new URL('../../../package.json', import.meta.url), 'utf8')).version;
 const CACHE = `vlt-${RELEASE.replaceAll('.', '-')}`;
 const SHELL = ['index.html', 'config.js', 'app.js', 'app.css', 'manifest.json', 'chart.min.js', 'sw-init.js'];
 
-let browser;
-let pageServer;
-let site;
-let context;
-
-before(async () => { browser = await launchChromium(); });
-after(async () => { await browser.close(); });
-beforeEach(async () => {
-  pageServer = await startPageServer({ archive: ['2.4.21'] });
-  site = await startPluginSite();
-  context = await browser.newContext();
-});
-afterEach(async () => {
-  await context.close();
-  await site.close();
-  await pageServer.close();
-});
+const rig = useReleaseHarness({ archive: ['2.4.21'] });
 
 async function openControlled(page, path = '/index.html') {
-  await page.goto(pageServer.base + path);
+  await page.goto(rig.pageServer.base + path);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
 }
 
@@ -38,7 +22,7 @@ const cachedPaths = (page) => page.evaluate(async (name) => {
 }, CACHE);
 
 test('first visit installs without reloading; a new worker release reloads the page once', async () => {
-  const page = await context.newPage();
+  const page = await rig.context.newPage();
   const navigations = countNavigations(page);
   await page.addInitScript(() => {
     window.__swMessages = [];
@@ -52,8 +36,8 @@ test('first visit installs without reloading; a new worker release reloads the p
   assert.deepEqual(stored, [...SHELL].sort(), 'installation caches the shell assets');
 
   // A changed worker file is a new release.
-  const original = await (await fetch(pageServer.base + '/sw.js')).text();
-  pageServer.routes.set('/sw.js', (req, res) => {
+  const original = await (await fetch(rig.pageServer.base + '/sw.js')).text();
+  rig.pageServer.routes.set('/sw.js', (req, res) => {
     res.writeHead(200, { 'Content-Type': 'text/javascript', 'Cache-Control': 'no-store' });
     res.end(original + '\n// next release\n');
   });
@@ -66,13 +50,13 @@ test('first visit installs without reloading; a new worker release reloads the p
 });
 
 test('offline, index.html opens from the cache; the folder address does not', async () => {
-  const page = await context.newPage();
+  const page = await rig.context.newPage();
   await openControlled(page);
-  await context.setOffline(true);
+  await rig.context.setOffline(true);
   await page.reload();
   assert.equal(await page.title(), 'Veltrano');
   assert.equal(await page.locator('#vlt-login').count(), 1, 'the page skeleton came from the cache');
-  await assert.rejects(page.goto(pageServer.base + '/'), /ERR_INTERNET_DISCONNECTED|ERR_FAILED/);
+  await assert.rejects(page.goto(rig.pageServer.base + '/'), /ERR_INTERNET_DISCONNECTED|ERR_FAILED/);
 });
 
 test('plugin answers are stored only with status 200, and any path ending in a shell name counts', async () => {
@@ -84,31 +68,31 @@ test('plugin answers are stored only with status 200, and any path ending in a s
     { path: '/lib/app.js', status: 200, stored: true }, // another origin, still a shell asset
     { path: '/versions.json', status: 200, stored: false }, // not in the worker's care
   ];
-  for (const c of cases) site.routes.set(c.path, site.respond(c.status, JSON.stringify({ ok: true, data: c.path })));
-  const page = await context.newPage();
+  for (const c of cases) rig.site.routes.set(c.path, rig.site.respond(c.status, JSON.stringify({ ok: true, data: c.path })));
+  const page = await rig.context.newPage();
   await openControlled(page);
   for (const c of cases) {
-    const status = await page.evaluate((url) => fetch(url).then((r) => r.status), site.base + c.path);
+    const status = await page.evaluate((url) => fetch(url).then((r) => r.status), rig.site.base + c.path);
     assert.equal(status, c.status, `${c.path}: the page receives the network's status`);
   }
   // Writes are not awaited by the worker; wait for the stored ones, then check the rest.
   await page.waitForFunction(async ([name, want]) => {
     const keys = (await (await caches.open(name)).keys()).map((r) => r.url);
     return want.every((u) => keys.includes(u));
-  }, [CACHE, cases.filter((c) => c.stored).map((c) => site.base + c.path)]);
+  }, [CACHE, cases.filter((c) => c.stored).map((c) => rig.site.base + c.path)]);
   const urls = await cachedPaths(page);
-  for (const c of cases) assert.equal(urls.includes(site.base + c.path), c.stored, `${c.path} (${c.status}) stored`);
+  for (const c of cases) assert.equal(urls.includes(rig.site.base + c.path), c.stored, `${c.path} (${c.status}) stored`);
 
-  await site.close(); // the site stops answering at all
+  await rig.site.close(); // the site stops answering at all
   const after = await page.evaluate((base) => Promise.all(['/wp-json/vlt/v1/overview', '/wp-json/vlt/v1/audience']
-    .map((p) => fetch(base + p).then((r) => r.text(), (e) => 'failed: ' + e.name))), site.base);
+    .map((p) => fetch(base + p).then((r) => r.text(), (e) => 'failed: ' + e.name))), rig.site.base);
   assert.deepEqual(after, [JSON.stringify({ ok: true, data: '/wp-json/vlt/v1/overview' }), 'failed: TypeError']);
 });
 
 test('a plugin read that fails at the network is answered from the worker without a banner', async () => {
-  await seedSite(context, site.base);
-  const page = await context.newPage();
-  const overview = () => page.waitForResponse((r) => r.url().startsWith(site.base + '/wp-json/vlt/v1/overview'));
+  await seedSite(rig.context, rig.site.base);
+  const page = await rig.context.newPage();
+  const overview = () => page.waitForResponse((r) => r.url().startsWith(rig.site.base + '/wp-json/vlt/v1/overview'));
   await openControlled(page);
   // The first load's reads ran before the worker took control; this load's go through it.
   const first = overview();
@@ -117,10 +101,10 @@ test('a plugin read that fails at the network is answered from the worker withou
   await page.waitForFunction(async ([name, prefix]) => {
     const keys = (await (await caches.open(name)).keys()).map((r) => r.url);
     return keys.some((u) => u.startsWith(prefix));
-  }, [CACHE, site.base + '/wp-json/vlt/v1/overview']);
+  }, [CACHE, rig.site.base + '/wp-json/vlt/v1/overview']);
   await page.waitForLoadState('networkidle');
 
-  await site.close();
+  await rig.site.close();
   // Without the page's own stored copies, only the worker can answer.
   await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('vlt_dc_')).forEach((k) => localStorage.removeItem(k)));
   const again = overview();
@@ -140,11 +124,11 @@ test('activation keeps its own cache; a version-folder worker also keeps the oth
     { name: 'root', path: '/index.html', own: CACHE, kept: [] },
   ];
   for (const c of cases) {
-    const ctx = await browser.newContext();
+    const ctx = await rig.browser.newContext();
     const page = await ctx.newPage();
-    await page.goto(pageServer.base + '/not-the-page'); // same origin, no worker yet
+    await page.goto(rig.pageServer.base + '/not-the-page'); // same origin, no worker yet
     await page.evaluate(() => Promise.all(['vlt-v2-4-15', 'vlt-2-4-25', 'other'].map((n) => caches.open(n))));
-    await page.goto(pageServer.base + c.path);
+    await page.goto(rig.pageServer.base + c.path);
     await page.waitForFunction(() => navigator.serviceWorker.controller?.state === 'activated');
     const names = (await page.evaluate(() => caches.keys())).sort();
     assert.deepEqual(names, [c.own, ...c.kept].sort(), c.name);
@@ -153,18 +137,18 @@ test('activation keeps its own cache; a version-folder worker also keeps the oth
 });
 
 test('a version-folder worker answers its page files from the cache without asking the network', async () => {
-  const page = await context.newPage();
+  const page = await rig.context.newPage();
   await openControlled(page, '/v/2.4.21/stable/index.html');
-  const before = SHELL.map((f) => pageServer.hits('/v/2.4.21/stable/' + f));
+  const before = SHELL.map((f) => rig.pageServer.hits('/v/2.4.21/stable/' + f));
   await page.reload();
   await page.locator('#vlt-login').waitFor();
-  assert.deepEqual(SHELL.map((f) => pageServer.hits('/v/2.4.21/stable/' + f)), before, 'no shell asset fetched again');
+  assert.deepEqual(SHELL.map((f) => rig.pageServer.hits('/v/2.4.21/stable/' + f)), before, 'no shell asset fetched again');
 
   // The root worker fetches its shell assets on every load.
-  const root = await context.newPage();
+  const root = await rig.context.newPage();
   await openControlled(root, '/index.html');
-  const rootBefore = pageServer.hits('/app.js');
+  const rootBefore = rig.pageServer.hits('/app.js');
   await root.reload();
   await root.locator('#vlt-login').waitFor();
-  assert.equal(pageServer.hits('/app.js'), rootBefore + 1);
+  assert.equal(rig.pageServer.hits('/app.js'), rootBefore + 1);
 });

@@ -1,41 +1,27 @@
 // Release routing as the desktop shell runs it, played in Chromium: the bridge global is stubbed so
 // the page takes the shell's path, and the page server plays the archive and its bundle lists.
-import { test, before, after, beforeEach, afterEach } from 'node:test';
+import { test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchChromium, startPageServer, startPluginSite, seedSite, countNavigations } from './release-harness.mjs';
+import { useReleaseHarness, seedSite, countNavigations } from './helpers/index.mjs';
 
 const ARCHIVE = ['2.4.14', '2.4.15', '2.4.16', '2.4.17', '2.4.18', '2.4.19',
   '2.4.21', '2.4.22', '2.4.23', '2.4.24', '2.4.25', '2.4.26'];
 const BANNER_TEXT = 'Plugin v3.0.0 requires a newer desktop app (you have bundles up to v2.4.26). '
   + 'An update is available via your system package manager.';
 
-let browser;
-let pageServer;
-let site;
-let context;
-
-before(async () => { browser = await launchChromium(); });
-after(async () => { await browser.close(); });
+// Service workers would add requests of their own to the log; the shell has none either.
+const rig = useReleaseHarness({ archive: ARCHIVE, context: { serviceWorkers: 'block' } });
 beforeEach(async () => {
-  pageServer = await startPageServer({ archive: ARCHIVE });
   const list = (req, res) => {
     res.writeHead(200, { 'Content-Type': 'application/json' });
     res.end(JSON.stringify(ARCHIVE));
   };
-  pageServer.routes.set('/versions.json', list);
-  pageServer.routes.set('/versions-beta.json', list);
-  site = await startPluginSite();
-  // Service workers would add requests of their own to the log; the shell has none either.
-  context = await browser.newContext({ serviceWorkers: 'block' });
-  await context.addInitScript(() => {
+  rig.pageServer.routes.set('/versions.json', list);
+  rig.pageServer.routes.set('/versions-beta.json', list);
+  await rig.context.addInitScript(() => {
     window.vltDesktop = { invoke: () => Promise.reject(new Error('no native commands here')) };
   });
-  await seedSite(context, site.base);
-});
-afterEach(async () => {
-  await context.close();
-  await site.close();
-  await pageServer.close();
+  await seedSite(rig.context, rig.site.base);
 });
 
 function answer(status, body, type = 'application/json') {
@@ -47,9 +33,9 @@ function answer(status, body, type = 'application/json') {
 
 // Opens the page, waits until every navigation has settled and returns the paths shown.
 async function openAndSettle(path, version) {
-  const page = await context.newPage();
+  const page = await rig.context.newPage();
   const navigations = countNavigations(page);
-  await page.goto(pageServer.base + path);
+  await page.goto(rig.pageServer.base + path);
   await page.locator('#vlt-plugin-version', { hasText: 'v' + version }).waitFor();
   await page.waitForLoadState('networkidle');
   return { page, navigations };
@@ -63,23 +49,23 @@ test('routes to the archived release of the plugin, or to the newest, and settle
     { name: 'gap in the archive', version: '2.4.20', channel: 'stable', route: ['/v/2.4.26/stable/'], head: [] },
     { name: 'plugin newer than every bundle', version: '3.0.0', channel: 'beta', route: ['/v/2.4.26/beta/'], head: [] },
     { name: 'empty beta list falls back to the stable list', version: '2.4.22', channel: 'beta',
-      setup: () => pageServer.routes.set('/versions-beta.json', answer(200, '[]')), route: ['/v/2.4.22/beta/'],
+      setup: () => rig.pageServer.routes.set('/versions-beta.json', answer(200, '[]')), route: ['/v/2.4.22/beta/'],
       head: ['/v/2.4.22/beta/index.html'] },
     { name: 'missing beta folder falls back to stable', version: '2.4.23', channel: 'beta',
-      setup: () => pageServer.routes.set('/v/2.4.23/beta/index.html', answer(404, 'gone', 'text/plain')),
+      setup: () => rig.pageServer.routes.set('/v/2.4.23/beta/index.html', answer(404, 'gone', 'text/plain')),
       route: ['/v/2.4.23/stable/'], head: ['/v/2.4.23/beta/index.html'] },
     { name: 'already in the matching release', version: '2.4.21', channel: 'beta', start: '/v/2.4.21/beta/index.html', route: [], head: [] },
   ];
   for (const c of cases) {
-    pageServer.routes.delete('/v/2.4.23/beta/index.html');
-    pageServer.routes.set('/versions-beta.json', pageServer.routes.get('/versions.json'));
+    rig.pageServer.routes.delete('/v/2.4.23/beta/index.html');
+    rig.pageServer.routes.set('/versions-beta.json', rig.pageServer.routes.get('/versions.json'));
     c.setup?.();
-    site.info = { version: c.version, channel: c.channel };
+    rig.site.info = { version: c.version, channel: c.channel };
     const start = c.start ?? '/index.html';
-    pageServer.requests.length = 0;
+    rig.pageServer.requests.length = 0;
     const { page, navigations } = await openAndSettle(start, c.version);
     assert.deepEqual(navigations, [start, ...c.route], c.name);
-    const heads = pageServer.requests.filter((r) => r.method === 'HEAD').map((r) => r.path);
+    const heads = rig.pageServer.requests.filter((r) => r.method === 'HEAD').map((r) => r.path);
     assert.deepEqual(heads, c.head, `${c.name}: folder checked`);
     await page.close();
   }
@@ -87,19 +73,19 @@ test('routes to the archived release of the plugin, or to the newest, and settle
 
 test('a version that may not form a path causes no request and no navigation', async () => {
   for (const version of ['2.4', '2.4.26-beta', '../../2.4.21', '2.4.21/../../x']) {
-    site.info = { version, channel: 'beta' };
-    pageServer.requests.length = 0;
+    rig.site.info = { version, channel: 'beta' };
+    rig.pageServer.requests.length = 0;
     const { page, navigations } = await openAndSettle('/index.html', version);
     assert.deepEqual(navigations, ['/index.html'], version);
-    const asked = pageServer.requests.map((r) => r.path).filter((p) => p.startsWith('/v/') || p.startsWith('/versions'));
+    const asked = rig.pageServer.requests.map((r) => r.path).filter((p) => p.startsWith('/v/') || p.startsWith('/versions'));
     assert.deepEqual(asked, [], `${version}: nothing fetched`);
     await page.close();
   }
 });
 
 test('update banner: shown once when the manifest is newer, escaped, dismissable; absent when the manifest is not JSON', async () => {
-  site.info = { version: '3.0.0', channel: 'stable' };
-  pageServer.routes.set('/dist/update.json', answer(200, JSON.stringify({ version: '2.5.0' })));
+  rig.site.info = { version: '3.0.0', channel: 'stable' };
+  rig.pageServer.routes.set('/dist/update.json', answer(200, JSON.stringify({ version: '2.5.0' })));
   // Already in the newest release: no navigation, so the banner stays on this page.
   const { page, navigations } = await openAndSettle('/v/2.4.26/stable/index.html', '3.0.0');
   assert.deepEqual(navigations, ['/v/2.4.26/stable/index.html']);
@@ -114,8 +100,8 @@ test('update banner: shown once when the manifest is newer, escaped, dismissable
   assert.equal(await banner.count(), 0);
 
   // The shell's store answers unknown paths with index.html: no banner, no error.
-  pageServer.routes.set('/dist/update.json', answer(200, '<!DOCTYPE html><title>Veltrano</title>', 'text/html'));
+  rig.pageServer.routes.set('/dist/update.json', answer(200, '<!DOCTYPE html><title>Veltrano</title>', 'text/html'));
   const second = await openAndSettle('/v/2.4.26/stable/index.html', '3.0.0');
-  assert.ok(pageServer.requests.some((r) => r.path === '/dist/update.json'));
+  assert.ok(rig.pageServer.requests.some((r) => r.path === '/dist/update.json'));
   assert.equal(await second.page.locator('#vlt-desktop-update-banner').count(), 0);
 });

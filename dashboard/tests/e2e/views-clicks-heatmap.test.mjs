@@ -1,8 +1,7 @@
 // Clicks and Heatmap against the stand-in site: table and bars, page picker, painted canvas, hotspot tooltip.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useDashboard } from './helpers/index.mjs';
-import { openView, chartOf, cellTexts } from './views-support.mjs';
+import { useDashboard, openView, chartOf, cellTexts } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 11 });
 

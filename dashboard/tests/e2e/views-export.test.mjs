@@ -2,8 +2,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import { useDashboard } from './helpers/index.mjs';
-import { openView } from './views-support.mjs';
+import { useDashboard, openView } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 13, context: { acceptDownloads: true } });
 const EXPORT = '/wp-json/vlt/v1/export';

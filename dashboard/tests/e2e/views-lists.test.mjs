@@ -1,8 +1,7 @@
 // Pages, Referrers and Campaigns against the stand-in site: bars, tables, requests, sorting and filters.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useDashboard } from './helpers/index.mjs';
-import { openView, sentParams, chartOf, cellTexts } from './views-support.mjs';
+import { useDashboard, openView, sentParams, chartOf, cellTexts } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 3 });
 

@@ -1,8 +1,7 @@
 // Every analytics view draws the stand-in site's generated data without a page error or an error text.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useDashboard } from './helpers/index.mjs';
-import { openView } from './views-support.mjs';
+import { useDashboard, openView } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 21 });
 

@@ -1,8 +1,7 @@
 // User Flow against the stand-in site: filter bar, KPIs, funnel, cascading explorer and journey table.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useDashboard } from './helpers/index.mjs';
-import { openView, cellTexts } from './views-support.mjs';
+import { useDashboard, openView, cellTexts } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 9 });
 const X = '(exit)';

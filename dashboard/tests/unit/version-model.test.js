@@ -4,6 +4,7 @@ import {
   isStrictVersion, parseVersion, compareVersions, newestVersion, getDesktopCurrentVersion,
   normalizeChannel, planRoute, decideRoute, needsDesktopUpdate,
 } from '../../src/version-model.js';
+import { each } from './helpers/each.js';
 
 // The archive as shipped: 2.4.14 to 2.4.26 without 2.4.20.
 const ARCHIVE = ['2.4.14', '2.4.15', '2.4.16', '2.4.17', '2.4.18', '2.4.19',
@@ -16,9 +17,9 @@ test('strict version check admits only three digit groups', () => {
     [' 2.4.26', false], ['2.4.26\n', false], ['2..26', false], ['../../x', false],
     ['2.4.2%2F', false], ['２.4.26', false], ['', false], [null, false], [2.4, false], [undefined, false],
   ];
-  for (const [input, expected] of cases) {
+  each(cases, ([input, expected]) => {
     assert.equal(isStrictVersion(input), expected, JSON.stringify(input));
-  }
+  });
 });
 
 test('versions order part by part over three numeric parts', () => {
@@ -31,10 +32,10 @@ test('versions order part by part over three numeric parts', () => {
     ['2.10.0', '2.9.5', 1, 'second part decides'],
     ['x.1.0', '0.1.0', 0, 'non-numeric part counts as zero'],
   ];
-  for (const [a, b, expected, name] of cases) {
+  each(cases, ([a, b, expected, name]) => {
     assert.equal(Math.sign(compareVersions(a, b)), expected, name);
     assert.equal(Math.sign(compareVersions(b, a)), 0 - expected || 0, name + ' (reversed)');
-  }
+  });
   assert.deepEqual(parseVersion('2.4.26'), [2, 4, 26]);
 });
 
@@ -46,7 +47,7 @@ test('newest version of a list', () => {
     [['9.9.9-rc', '2.4.1'], '2.4.1', 'entries that cannot name a folder are skipped'],
     [{ length: 1 }, null, 'not a list'],
   ];
-  for (const [list, expected, name] of cases) assert.equal(newestVersion(list), expected, name);
+  each(cases, ([list, expected, name]) => assert.equal(newestVersion(list), expected, name));
 });
 
 test('getDesktopCurrentVersion reads the release folder from the path', () => {
@@ -60,12 +61,12 @@ test('getDesktopCurrentVersion reads the release folder from the path', () => {
     ['/x/v/2.4.21/beta/', null],
     ['/v/2.4.21', null],
   ];
-  for (const [path, expected] of cases) assert.equal(getDesktopCurrentVersion(path), expected, path);
+  each(cases, ([path, expected]) => assert.equal(getDesktopCurrentVersion(path), expected, path));
 });
 
 test('channel is kept only when exactly stable or beta', () => {
   const cases = [['beta', 'beta'], ['stable', 'stable'], ['Beta', 'stable'], ['', 'stable'], [undefined, 'stable'], ['nightly', 'stable']];
-  for (const [input, expected] of cases) assert.equal(normalizeChannel(input), expected, String(input));
+  each(cases, ([input, expected]) => assert.equal(normalizeChannel(input), expected, String(input)));
 });
 
 test('planRoute refuses versions that may not form a path and stops in the matching release', () => {
@@ -79,11 +80,11 @@ test('planRoute refuses versions that may not form a path and stops in the match
     ['../../etc', 'stable', null, null],
     [undefined, 'stable', null, null],
   ];
-  for (const [version, channel, current, expected] of cases) {
+  each(cases, ([version, channel, current, expected]) => {
     const plan = planRoute(version, channel, current);
     const got = plan && { folder: plan.folder, listFile: plan.listFile, fallbackListFile: plan.fallbackListFile };
     assert.deepEqual(got, expected, `${version} ${channel} at ${current}`);
-  }
+  });
 });
 
 test('decideRoute given the bundle list', () => {
@@ -103,20 +104,20 @@ test('decideRoute given the bundle list', () => {
     ['membership is by exact text', '2.4.21', 'stable', null, ['2.4.021', '2.4.22'],
       { kind: 'newest', latest: '2.4.22', target: '/v/2.4.22/stable/' }],
   ];
-  for (const [name, version, channel, current, list, expected] of cases) {
+  each(cases, ([name, version, channel, current, list, expected]) => {
     assert.deepEqual(decideRoute(version, channel, current, list), expected, name);
-  }
+  });
 });
 
 test('the route converges: deciding again from the target finds nothing to do', () => {
-  for (const [version, channel] of [['2.4.21', 'beta'], ['2.4.20', 'stable'], ['3.0.0', 'beta'], ['2.4.14', 'stable']]) {
+  each([['2.4.21', 'beta'], ['2.4.20', 'stable'], ['3.0.0', 'beta'], ['2.4.14', 'stable']], ([version, channel]) => {
     const first = decideRoute(version, channel, null, ARCHIVE);
     const folder = first.kind === 'archived' ? first.folder : first.target;
     const landed = getDesktopCurrentVersion(folder + 'index.html');
     const plan = planRoute(version, channel, landed);
     const again = plan && decideRoute(version, channel, landed, ARCHIVE);
     assert.ok(plan === null || again.target === null, `${version} ${channel} lands in ${folder} and stays`);
-  }
+  });
 });
 
 test('update banner only when the manifest is newer than the newest bundle', () => {
@@ -124,7 +125,7 @@ test('update banner only when the manifest is newer than the newest bundle', () 
     ['2.5.0', '2.4.26', true], ['2.4.26', '2.4.26', false], ['2.4.3', '2.4.26', false],
     ['2.5.0', null, false], [undefined, '2.4.26', false], [2.5, '2.4.26', false],
   ];
-  for (const [manifest, latest, expected] of cases) {
+  each(cases, ([manifest, latest, expected]) => {
     assert.equal(needsDesktopUpdate(manifest, latest), expected, `${manifest} vs ${latest}`);
-  }
+  });
 });

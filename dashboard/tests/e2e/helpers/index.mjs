@@ -6,3 +6,5 @@ export { siteRecord, seedStorage, openDashboard, readStorage, readStoredSites } 
 export { waitUntil, answerDialogs, freezeClock } from './wait.mjs';
 export { useDashboard } from './fixture.mjs';
 export { readKpis, waitForKpis, tableRows, loadedRows, visibleScreen } from './dashboard.mjs';
+export { openSite, openView, sentParams, chartOf, cellTexts } from './views.mjs';
+export { useReleaseHarness, startPageServer, startPluginSite, seedSite, countNavigations } from './release.mjs';

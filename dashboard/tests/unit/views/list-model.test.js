@@ -3,7 +3,8 @@ import assert from 'node:assert/strict';
 import {
   optionsHtml, plainOptionsHtml, buildShares, distinctMediums, buildPagesParams,
   buildReferrersParams, buildCampaignsParams, sortLink, campaignChartLabel,
-} from '../../src/views/list-model.js';
+} from '../../../src/views/list-model.js';
+import { each } from '../helpers/each.js';
 
 test('optionsHtml: placeholder first, object and string items, exact selection, escaping', () => {
   const cases = [
@@ -18,7 +19,7 @@ test('optionsHtml: placeholder first, object and string items, exact selection, 
     { name: 'absent list gives the placeholder only', arr: undefined, current: '',
       want: '<option value="">All Pages</option>' },
   ];
-  for (const c of cases) assert.equal(optionsHtml(c.arr, c.current, 'All Pages'), c.want, c.name);
+  each(cases, (c) => assert.equal(optionsHtml(c.arr, c.current, 'All Pages'), c.want, c.name));
 });
 
 test('plainOptionsHtml has no placeholder', () => {
@@ -33,7 +34,7 @@ test('buildShares: shares of the listed rows', () => {
     { name: 'numeric text counts, absent counts 0', rows: [{ v: '1' }, {}, { v: 2 }], want: ['33.3', '0.0', '66.7'] },
     { name: 'empty list', rows: [], want: [] },
   ];
-  for (const c of cases) assert.deepEqual(buildShares(c.rows, 'v'), c.want, c.name);
+  each(cases, (c) => assert.deepEqual(buildShares(c.rows, 'v'), c.want, c.name));
 });
 
 test('distinctMediums keeps first appearance and drops empties', () => {
@@ -55,7 +56,7 @@ test('request parameters keep their order and drop empty filters', () => {
     { name: 'campaigns with medium', got: buildCampaignsParams('90d', { medium: 'cpc' }),
       want: [['period', '90d'], ['limit', 100], ['medium', 'cpc']] },
   ];
-  for (const c of cases) assert.deepEqual(Object.entries(c.got), c.want, c.name);
+  each(cases, (c) => assert.deepEqual(Object.entries(c.got), c.want, c.name));
 });
 
 test('sortLink: direction a click applies and the arrow on the current column', () => {
@@ -67,7 +68,7 @@ test('sortLink: direction a click applies and the arrow on the current column', 
     { name: 'other column sorts descending, no arrow', field: 'avg_time', f: { sort: 'views', sort_dir: 'desc' },
       want: '<a href="#" class="vlt-sort-link" data-field="avg_time" data-dir="desc">Views</a>' },
   ];
-  for (const c of cases) assert.equal(sortLink(c.field, 'Views', c.f), c.want, c.name);
+  each(cases, (c) => assert.equal(sortLink(c.field, 'Views', c.f), c.want, c.name));
 });
 
 test('campaignChartLabel takes the first non-empty of campaign and source', () => {

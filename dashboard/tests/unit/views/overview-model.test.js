@@ -1,6 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { toKpiItems, toDailySeries, buildPagesRows, buildReferrerRows, NO_DATA_ROW } from '../../src/views/overview-model.js';
+import { toKpiItems, toDailySeries, buildPagesRows, buildReferrerRows, NO_DATA_ROW } from '../../../src/views/overview-model.js';
+import { each } from '../helpers/each.js';
 
 test('KPI items: labels in order, each through its formatter', () => {
   const cases = [
@@ -11,18 +12,18 @@ test('KPI items: labels in order, each through its formatter', () => {
     { name: 'all absent', data: {}, want: ['—', '—', '—', '—'] },
     { name: 'null payload', data: null, want: ['—', '—', '—', '—'] },
   ];
-  for (const c of cases) {
+  each(cases, (c) => {
     const items = toKpiItems(c.data);
     assert.deepEqual(items.map((i) => i.label), ['Pageviews', 'Sessions', 'Avg. Time', 'Bounce Rate'], c.name);
     assert.deepEqual(items.map((i) => i.value), c.want, c.name);
-  }
+  });
 });
 
 test('daily series: order kept, labels unchanged; a missing series is an error', () => {
   assert.deepEqual(toDailySeries({ daily: [{ day: '2024-03-02', views: 5 }, { day: '2024-03-01', views: 7 }] }),
     { labels: ['2024-03-02', '2024-03-01'], values: [5, 7] });
   assert.deepEqual(toDailySeries({ daily: [] }), { labels: [], values: [] });
-  for (const data of [{}, null, { daily: null }, { daily: 'x' }]) assert.throws(() => toDailySeries(data), /daily/);
+  each([{}, null, { daily: null }, { daily: 'x' }], (data) => assert.throws(() => toDailySeries(data), /daily/));
 });
 
 test('table rows: rank, escaped text in a path cell, formatted count; empty and direct cases', () => {
@@ -39,7 +40,7 @@ test('table rows: rank, escaped text in a path cell, formatted count; empty and 
     { name: 'domain with markup', got: buildReferrerRows({ referrers: [{ domain: '"><script>', pageviews: 1 }] }),
       want: '<tr><td>1</td><td class="vlt-td-path" title="&quot;&gt;&lt;script&gt;">&quot;&gt;&lt;script&gt;</td><td>1</td></tr>' },
   ];
-  for (const c of cases) assert.equal(c.got, c.want, c.name);
+  each(cases, (c) => assert.equal(c.got, c.want, c.name));
   assert.equal(NO_DATA_ROW, '<tr><td colspan="3">No data.</td></tr>');
   const six = buildPagesRows({ pages: Array.from({ length: 6 }, (_, i) => ({ page: '/' + i, views: i })) });
   assert.equal(six.match(/<tr>/g).length, 6, 'every row shown, not cut to five');

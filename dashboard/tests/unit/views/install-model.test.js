@@ -1,6 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { aptCommands, installMarkup } from '../../src/views/install-model.js';
+import { aptCommands, installMarkup } from '../../../src/views/install-model.js';
+import { each } from '../helpers/each.js';
 
 test('command block: eight lines, blank lines and indentation kept', () => {
   const lines = aptCommands('https://dl.test').split('\n');
@@ -19,8 +20,8 @@ test('command block: eight lines, blank lines and indentation kept', () => {
 test('markup: escaped command block and the three downloads', () => {
   const html = installMarkup('https://dl.test');
   assert.ok(html.includes('sudo apt update &amp;&amp; sudo apt install veltrano</pre>'));
-  for (const [text, href] of [['x86-64', '/dist/veltrano-linux-amd64.deb'], ['ARM64', '/dist/veltrano-linux-arm64.deb'],
-    ['Download Windows .exe', '/dist/veltrano-windows.exe']]) {
+  each([['x86-64', '/dist/veltrano-linux-amd64.deb'], ['ARM64', '/dist/veltrano-linux-arm64.deb'],
+    ['Download Windows .exe', '/dist/veltrano-windows.exe']], ([text, href]) => {
     assert.match(html, new RegExp(`href="https://dl\\.test${href.replace(/\./g, '\\.')}"[^>]*>${text}</a>`), text);
-  }
+  });
 });

@@ -1,7 +1,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { dcWrite, dcRead, evictOldest, setWithEviction, DC_PREFIX } from '../../src/data-cache.js';
-import { FakeStorage } from './core-fake-storage.js';
+import { FakeStorage } from './helpers/fake-storage.js';
+import { each } from './helpers/each.js';
 
 const entry = (ts, d = 'x'.repeat(50)) => JSON.stringify({ ts, d });
 
@@ -15,7 +16,7 @@ test('dcWrite / dcRead round trip with the stored time', () => {
 
 test('dcRead: absent, damaged and null entries give nothing', () => {
   const s = new FakeStorage({ [DC_PREFIX + 'bad']: '{not json', [DC_PREFIX + 'nul']: entry(1, null) });
-  for (const key of ['missing', 'bad', 'nul']) assert.equal(dcRead(s, key), undefined, key);
+  each(['missing', 'bad', 'nul'], (key) => assert.equal(dcRead(s, key), undefined, key));
 });
 
 test('full storage: the oldest data-cache entries go, the write succeeds, other keys stay', () => {

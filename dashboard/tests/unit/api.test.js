@@ -1,9 +1,12 @@
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { FakeStorage } from './core-fake-storage.js';
+import { FakeStorage } from './helpers/fake-storage.js';
 import { useStorage } from '../../src/storage.js';
 import { state, createState } from '../../src/state.js';
-import { apiGet, dcGet } from '../../src/api.js';
+import {
+  apiGet, dcGet, fetchExport, fetchPluginInfo, postOtp, readSiteList, pushSiteList, AuthError, HttpError, NoAnswer,
+} from '../../src/api.js';
+import { each } from './helpers/each.js';
 
 const SITE = 'https://stats.example';
 const BASE = `${SITE}/wp-json/vlt/v1/`;
@@ -27,7 +30,7 @@ beforeEach(() => {
   globalThis.document = { getElementById: (id) => ids[id] || null };
   Object.defineProperty(globalThis, 'navigator', { value: { get onLine() { return online; } }, configurable: true });
   globalThis.fetch = async (url, init = {}) => {
-    sent.push({ url, headers: { ...init.headers } });
+    sent.push({ url, method: init.method || 'GET', headers: { ...init.headers }, body: init.body });
     const queue = routes[url];
     if (!queue || !queue.length) throw new Error('unexpected request ' + url);
     const next = queue.length > 1 ? queue.shift() : queue[0];
@@ -65,7 +68,7 @@ test('failure kinds: auth, HTTP status, bad JSON; none of them shows a banner', 
     { name: '500', answer: () => reply(500, {}), want: 'HTTP 500' },
     { name: 'not JSON', answer: () => reply(200, '<html>'), want: /JSON/ },
   ];
-  for (const c of cases) {
+  await each(cases, async (c) => {
     state.cache = {};
     sent = [];
     routes[BASE + 'overview'] = [c.answer];
@@ -73,7 +76,7 @@ test('failure kinds: auth, HTTP status, bad JSON; none of them shows a banner', 
     assert.equal(sent.length, 1, c.name + ': one request only');
     assert.equal(state.connState, 'online', c.name);
     assert.equal(banners.down.hidden, true, c.name);
-  }
+  });
 });
 
 test('403 in nonce mode: one nonce refresh, the repeat carries the fresh nonce', async () => {
@@ -92,11 +95,11 @@ test('403 in nonce mode: one nonce refresh, the repeat carries the fresh nonce',
     { name: 'repeat refused', second: () => reply(403, {}), want: 'auth' },
     { name: 'repeat fails otherwise', second: () => reply(502, {}), want: 'HTTP 502' },
   ];
-  for (const c of repeats) {
+  await each(repeats, async (c) => {
     state.cache = {};
     routes[url] = [() => reply(403, {}), c.second];
     await assert.rejects(apiGet('overview', { period: '30d' }), { message: c.want }, c.name);
-  }
+  });
 });
 
 test('no answer: site-down banner with the host name, stale data served from memory or disk', async () => {
@@ -139,4 +142,62 @@ test('nonce refresh that gets no answer counts as no answer', async () => {
   routes[SITE + '/wp-json/'] = [noAnswer];
   assert.deepEqual(await apiGet('clicks'), { n: 1 });
   assert.equal(state.connState, 'site-down');
+});
+
+// Every function that asks a site, with the URL it asks.
+const DOORS = [
+  { name: 'statistics read', url: BASE + 'overview', call: () => apiGet('overview'), refusal: true },
+  { name: 'export file', url: BASE + 'export?format=csv', call: () => fetchExport(BASE + 'export?format=csv'), refusal: true },
+  { name: 'plugin info', url: BASE + 'info', call: () => fetchPluginInfo(), refusal: false },
+  { name: 'one-time code', url: BASE + 'verify-otp', call: () => postOtp(SITE + '/', '123456'), refusal: false },
+  { name: 'account site list', url: BASE + 'user-settings', call: () => readSiteList(), refusal: true },
+];
+
+test('every request checks the status before the body: an HTML error page is an HttpError, never a parser error', async () => {
+  await each(DOORS, async (c) => {
+    routes[c.url] = [() => reply(502, '<html>Bad gateway</html>')];
+    await assert.rejects(c.call(), (err) => err instanceof HttpError && err.status === 502 && err.message === 'HTTP 502' && !err.body);
+  });
+});
+
+test('401 and 403 are refused credentials where credentials are sent; elsewhere the refusal and its JSON pass on', async () => {
+  const refusal = { code: 'vlt_invalid_otp', message: 'Invalid code.', data: { status: 403 } };
+  await each(DOORS, async (c) => {
+    for (const status of [401, 403]) {
+      routes[c.url] = [() => reply(status, refusal)];
+      const want = c.refusal ? AuthError : HttpError;
+      await assert.rejects(c.call(), (err) => err instanceof want && err.status === status, `${c.name} ${status}`);
+    }
+  });
+  routes[BASE + 'verify-otp'] = [() => reply(400, refusal)];
+  await assert.rejects(postOtp(SITE, '000000'), (err) => err instanceof HttpError && err.body.message === 'Invalid code.');
+});
+
+test('no answer is a NoAnswer; a good answer that is not JSON keeps the parser\'s message', async () => {
+  await each(DOORS.filter((c) => c.name !== 'statistics read'), async (c) => {
+    routes[c.url] = [noAnswer];
+    await assert.rejects(c.call(), NoAnswer, c.name);
+    if (c.name === 'export file') return; // the export's body is read by its caller
+    routes[c.url] = [() => reply(200, '<html>')];
+    await assert.rejects(c.call(), (err) => err instanceof SyntaxError && /JSON/.test(err.message), c.name);
+  });
+});
+
+test('the code check and the plugin info go without credentials; the list push with each site\'s own', async () => {
+  routes[BASE + 'verify-otp'] = [() => reply(200, { data: { verified: true } })];
+  routes[BASE + 'info'] = [() => reply(200, { data: { version: '2.4.26' } })];
+  await postOtp(SITE + '/', '123456');
+  await fetchPluginInfo();
+  assert.deepEqual(sent.map((r) => [r.method, r.headers.Authorization]), [['POST', undefined], ['GET', undefined]]);
+  assert.equal(sent[0].body, '{"otp":"123456"}');
+
+  sent = [];
+  const other = 'https://other.example';
+  routes[`${other}/wp-json/vlt/v1/user-settings`] = [() => reply(200, {})];
+  const entries = [{ id: 'a', label: 'A', siteUrl: SITE, appUrl: '' }];
+  await pushSiteList({ siteUrl: other, credentials: 'b3RoZXI=' }, entries);
+  await pushSiteList({ siteUrl: 'https://none.example', credentials: '' }, entries);
+  assert.deepEqual(sent.map((r) => [r.method, r.url, r.headers.Authorization, r.headers['Content-Type'], r.body]), [
+    ['POST', `${other}/wp-json/vlt/v1/user-settings`, 'Basic b3RoZXI=', 'application/json', JSON.stringify({ sites: entries })],
+  ], 'a site without credentials is skipped');
 });

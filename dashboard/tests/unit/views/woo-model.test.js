@@ -1,10 +1,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { isShopActive, readFunnel, revenueText, buildFunnelRows, revenueChartData, productRowsHtml } from '../../src/views/woo-model.js';
+import { isShopActive, readFunnel, revenueText, buildFunnelRows, revenueChartData, productRowsHtml } from '../../../src/views/woo-model.js';
+import { each } from '../helpers/each.js';
 
 test('shop active only when the flag is truthy', () => {
   const cases = [[true, true], [false, false], [0, false], ['', false], [null, false], [undefined, false], [1, true]];
-  for (const [flag, want] of cases) assert.equal(isShopActive({ woocommerce_active: flag }), want, String(flag));
+  each(cases, ([flag, want]) => assert.equal(isShopActive({ woocommerce_active: flag }), want, String(flag)));
 });
 
 test('conversions against the stage before', () => {
@@ -14,17 +15,17 @@ test('conversions against the stage before', () => {
     { name: 'funnel absent', f: readFunnel({}), want: ['—', '0%', '0%'], counts: ['0', '0', '0'] },
     { name: 'orders without cart', f: { views: 10, cart: 0, orders: 2 }, want: ['—', '0.0%', '0%'], counts: ['10', '0', '2'] },
   ];
-  for (const c of cases) {
+  each(cases, (c) => {
     const rows = buildFunnelRows(c.f);
     assert.deepEqual(rows.map((r) => r.conversion), c.want, c.name);
     assert.deepEqual(rows.map((r) => r.count), c.counts, c.name);
     assert.deepEqual(rows.map((r) => r.stage), ['Product Views', 'Add to Cart', 'Orders']);
-  }
+  });
 });
 
 test('revenue text: dollar sign, two decimals, no grouping, numbers only', () => {
   const cases = [[1234.5, '$1234.50'], ['1234.5', '$0.00'], [undefined, '$0.00'], [0, '$0.00'], [1234567.891, '$1234567.89'], [NaN, '$0.00']];
-  for (const [v, want] of cases) assert.equal(revenueText(v), want, String(v));
+  each(cases, ([v, want]) => assert.equal(revenueText(v), want, String(v)));
 });
 
 test('revenue chart reads decimal text', () => {

@@ -1,6 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { buildParams, buildApiUrl, buildAuthHeaders, isNonceUrl, unwrapEnvelope } from '../../src/api-url.js';
+import { each } from './helpers/each.js';
 
 const SITE = 'https://shop.example';
 
@@ -15,11 +16,11 @@ test('buildParams: custom dates ride along only with parameters, after the calle
     { name: 'caller values replaced in place', params: { date_to: 'x', period: 'custom', date_from: 'y' }, st: custom,
       want: { date_to: '2024-01-31', period: 'custom', date_from: '2024-01-01' } },
   ];
-  for (const c of cases) {
+  each(cases, (c) => {
     const got = buildParams(c.params, c.st);
     assert.deepEqual(got, c.want, c.name);
     if (got) assert.deepEqual(Object.keys(got), Object.keys(c.want), c.name + ' (key order)');
-  }
+  });
   const mine = { period: 'custom' };
   buildParams(mine, custom);
   assert.deepEqual(mine, { period: 'custom' }, 'the caller\'s map is left alone');
@@ -36,7 +37,7 @@ test('buildApiUrl: namespace, endpoint as it stands, keys in insertion order, al
       want: `${SITE}/wp-json/vlt/v1/pages?a%20b=%2Fx%3Fy%3D1%26z&n=0` },
     { name: 'empty map gives a bare "?"', args: [SITE, 'pages', {}], want: `${SITE}/wp-json/vlt/v1/pages?` },
   ];
-  for (const c of cases) assert.equal(buildApiUrl(...c.args), c.want, c.name);
+  each(cases, (c) => assert.equal(buildApiUrl(...c.args), c.want, c.name));
   assert.notEqual(buildApiUrl(SITE, 'pages', { a: 1, b: 2 }), buildApiUrl(SITE, 'pages', { b: 2, a: 1 }),
     'another key order is another cache entry');
 });
@@ -57,7 +58,7 @@ test('buildAuthHeaders: nonce for the serving site, Basic only for the site it b
     { name: 'credentials never sent to another site', url: 'https://other.example/wp-json/x', cfg: {}, creds: 'dTpw',
       site: SITE, want: { Accept: 'application/json' } },
   ];
-  for (const c of cases) assert.deepEqual(buildAuthHeaders(c.url, c.cfg, c.site, c.creds), c.want, c.name);
+  each(cases, (c) => assert.deepEqual(buildAuthHeaders(c.url, c.cfg, c.site, c.creds), c.want, c.name));
   assert.equal(isNonceUrl('https://blog.example/', { nonce: 'n', autoSiteUrl: 'https://blog.example/' }), true,
     'a trailing "/" on the serving address still matches');
 });
@@ -73,5 +74,5 @@ test('unwrapEnvelope: data passed on only from a true ok envelope', () => {
     { name: 'number', body: 5, want: 5 },
     { name: 'null', body: null, want: null },
   ];
-  for (const c of cases) assert.deepEqual(unwrapEnvelope(c.body), c.want, c.name);
+  each(cases, (c) => assert.deepEqual(unwrapEnvelope(c.body), c.want, c.name));
 });

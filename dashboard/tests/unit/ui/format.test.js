@@ -1,13 +1,13 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fmt, fmtSecs, fmtPct, esc, truncate } from '../../src/ui/format.js';
+import { fmt, fmtSecs, fmtPct, esc, truncate } from '../../../src/ui/format.js';
+import { each } from '../helpers/each.js';
 
-const each = (fn, cases) => {
-  for (const [input, want, name] of cases) assert.equal(fn(...input), want, name || JSON.stringify(input));
-};
+// A case is [arguments, expected, name?].
+const returns = (fn) => ([input, want, name]) => assert.equal(fn(...input), want, name || JSON.stringify(input));
 
 test('fmt: counts abbreviate from 1,000, fractions drop, halves round up', () => {
-  each(fmt, [
+  each([
     [[0], '0'],
     [[999], '999'],
     [[12.9], '12', 'fraction dropped, not rounded'],
@@ -27,11 +27,11 @@ test('fmt: counts abbreviate from 1,000, fractions drop, halves round up', () =>
     [[], '—', 'missing'],
     [[-1500], '-1,500', 'negatives never abbreviate'],
     [['abc'], '—', 'text without a number'],
-  ]);
+  ], returns(fmt));
 });
 
 test('fmtSecs: seconds and minutes, no hours, no padding', () => {
-  each(fmtSecs, [
+  each([
     [[0], '—'],
     [[null], '—'],
     [[''], '—'],
@@ -44,11 +44,11 @@ test('fmtSecs: seconds and minutes, no hours, no padding', () => {
     [[3725], '62m 5s'],
     [[-30], '-30s'],
     [['x'], '—'],
-  ]);
+  ], returns(fmtSecs));
 });
 
 test('fmtPct: one decimal, never multiplied', () => {
-  each(fmtPct, [
+  each([
     [[0], '0.0%'],
     [[42], '42.0%'],
     [[33.333], '33.3%'],
@@ -57,11 +57,11 @@ test('fmtPct: one decimal, never multiplied', () => {
     [[null], '—'],
     [[undefined], '—'],
     [[''], '—'],
-  ]);
+  ], returns(fmtPct));
 });
 
 test('esc: markup characters become entities, apostrophes stay', () => {
-  each(esc, [
+  each([
     [['a<b & "c"'], 'a&lt;b &amp; &quot;c&quot;'],
     [['&lt;'], '&amp;lt;', 'ampersand first, so entities stay visible as text'],
     [[0], ''],
@@ -72,16 +72,16 @@ test('esc: markup characters become entities, apostrophes stay', () => {
     [[7], '7'],
     [["it's"], "it's"],
     [['<img src=x onerror="alert(1)">'], '&lt;img src=x onerror=&quot;alert(1)&quot;&gt;'],
-  ]);
+  ], returns(esc));
 });
 
 test('truncate: result is exactly len characters with the ellipsis', () => {
-  each(truncate, [
+  each([
     [['abcdef', 4], 'abc…'],
     [['abcd', 4], 'abcd'],
     [['abc', 4], 'abc'],
     [[null, 4], ''],
     [['', 4], ''],
     [['😀😀😀😀😀', 3], '😀😀…', 'emoji counted as one character each'],
-  ]);
+  ], returns(truncate));
 });

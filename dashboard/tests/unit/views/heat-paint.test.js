@@ -2,7 +2,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   heatColour, heatRgb, buildDots, depthGuides, nearestPoint, placeTip, buildTip, totalWeight, interactionsText,
-} from '../../src/views/heat-paint.js';
+} from '../../../src/views/heat-paint.js';
+import { each } from '../helpers/each.js';
 
 test('colour ramp: stops, worked examples, continuity at the borders', () => {
   const cases = [
@@ -15,14 +16,14 @@ test('colour ramp: stops, worked examples, continuity at the borders', () => {
     { t: 0.75, want: [245, 197, 24] },
     { t: 1, want: [232, 83, 42] },
   ];
-  for (const c of cases) assert.deepEqual(heatRgb(c.t), c.want, `t=${c.t}`);
+  each(cases, (c) => assert.deepEqual(heatRgb(c.t), c.want, `t=${c.t}`));
   assert.equal(heatColour(1, 0.92), 'rgba(232,83,42,0.92)');
   assert.equal(heatColour(0.5, 0), 'rgba(144,220,0,0)');
-  for (const border of [0.25, 0.5, 0.75]) {
+  each([0.25, 0.5, 0.75], (border) => {
     const below = heatRgb(border - 1e-9);
     const at = heatRgb(border);
     below.forEach((v, i) => assert.ok(Math.abs(v - at[i]) <= 1, `continuous at ${border}`));
-  }
+  });
 });
 
 test('dots: t against the largest weight, radius, centre colour, unreadable positions skipped', () => {
@@ -57,7 +58,7 @@ test('depth guides at the fixed buffer size', () => {
 test('totals and the interactions text', () => {
   assert.equal(totalWeight([{ weight: 2 }, {}, { weight: 0 }, { weight: 3 }]), 5);
   const cases = [[1, '1 interaction'], [0, '0 interactions'], [1500, '1.5K interactions'], [2, '2 interactions']];
-  for (const [n, want] of cases) assert.equal(interactionsText(n), want);
+  each(cases, ([n, want]) => assert.equal(interactionsText(n), want));
 });
 
 test('hotspot hit test: circle on screen, nearest first, first of equals', () => {
@@ -80,7 +81,7 @@ test('tooltip placement flips near the right and bottom edges and keeps 2 px ins
     { name: 'bottom edge flips up', in: { px: 100, py: 750, wrapW: 600, wrapH: 800, tipH: 80 }, want: { left: 106, top: 664 } },
     { name: 'narrow wrap clamps at 2', in: { px: 50, py: 10, wrapW: 200, wrapH: 50, tipH: 100 }, want: { left: 2, top: 2 } },
   ];
-  for (const c of cases) assert.deepEqual(placeTip(c.in), c.want, c.name);
+  each(cases, (c) => assert.deepEqual(placeTip(c.in), c.want, c.name));
 });
 
 test('tooltip markup: plural, position, trimmed and cut labels, tag badge, escaping', () => {

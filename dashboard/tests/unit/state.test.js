@@ -1,8 +1,10 @@
+// Loading the shared record at start-up: stored values, defaults, damaged storage, the serving site.
 import { test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { useStorage, readSites, readJson, writeText, KEYS } from '../../src/storage.js';
+import { useStorage, KEYS } from '../../src/storage.js';
 import { createState, loadStoredSites } from '../../src/state.js';
-import { FakeStorage } from './core-fake-storage.js';
+import { FakeStorage } from './helpers/fake-storage.js';
+import { each } from './helpers/each.js';
 
 let store;
 beforeEach(() => {
@@ -16,7 +18,7 @@ test('damaged site list and provider record read as absent and stay stored', () 
     { name: 'JSON of the wrong shape', sites: '{"id":"a"}', provider: '[1,2]' },
     { name: 'the text null', sites: 'null', provider: 'null' },
   ];
-  for (const c of cases) {
+  each(cases, (c) => {
     store.setItem(KEYS.sites, c.sites);
     store.setItem(KEYS.aiProvider, c.provider);
     const s = createState();
@@ -25,12 +27,7 @@ test('damaged site list and provider record read as absent and stay stored', () 
     assert.equal(s.aiProvider, null, c.name);
     assert.equal(store.getItem(KEYS.sites), c.sites, c.name + ': not erased');
     assert.equal(store.getItem(KEYS.aiProvider), c.provider, c.name + ': not erased');
-  }
-});
-
-test('non-record entries in the site list are skipped', () => {
-  store.setItem(KEYS.sites, '[null, 3, {"id":"a","siteUrl":"https://a.example"}]');
-  assert.deepEqual(readSites(), [{ id: 'a', siteUrl: 'https://a.example' }]);
+  });
 });
 
 test('loading: stored values, defaults, and the first site when the active id names none', () => {
@@ -79,27 +76,18 @@ test('auto-registration of the serving site', () => {
     { name: 'stored in other letter case: a second entry at the front', stored: [{ id: 'k', siteUrl: 'https://Blog.example' }],
       check: (s) => { assert.equal(s.sites.length, 2); assert.equal(s.sites[0].siteUrl, 'https://blog.example'); } },
   ];
-  for (const c of cases) {
+  each(cases, (c) => {
     store.map.clear();
     store.setItem(KEYS.sites, JSON.stringify(c.stored));
     const s = createState();
     loadStoredSites(cfg, s);
     c.check(s);
     assert.deepEqual(JSON.parse(store.getItem(KEYS.sites)).length, s.sites.length, c.name + ': list saved');
-  }
+  });
   store.map.clear();
   const s = createState();
   loadStoredSites({ autoSiteUrl: 'https://blog.example' }, s);
   assert.deepEqual(s.sites, [], 'without a nonce nothing is registered');
   loadStoredSites({ autoSiteUrl: 'https://blog.example', nonce: 'n' }, s);
   assert.equal(s.sites[0].label, 'blog.example', 'label falls back to the host name');
-});
-
-test('writeText survives a full storage by evicting data-cache entries', () => {
-  const s = new FakeStorage({ vlt_dc_old: JSON.stringify({ ts: 1, d: 'x'.repeat(100) }) });
-  s.quota = s.used() + 5;
-  useStorage(s);
-  assert.equal(writeText(KEYS.sites, JSON.stringify([{ id: 'a' }])), true);
-  assert.equal(s.getItem('vlt_dc_old'), null);
-  assert.deepEqual(readJson(KEYS.sites), [{ id: 'a' }]);
 });

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { clickRowsHtml, clickChartData, clickTable } from '../../src/views/click-model.js';
+import { clickRowsHtml, clickChartData, clickTable } from '../../../src/views/click-model.js';
 
 test('Clicks rows: no rank, dash for an empty destination, escaped site text', () => {
   const html = clickRowsHtml([

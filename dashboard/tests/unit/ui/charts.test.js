@@ -1,6 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { PALETTE, buildLineConfig, buildBarConfig, buildDoughnutConfig, tmplKpiGrid } from '../../src/ui/charts.js';
+import { PALETTE, buildLineConfig, buildBarConfig, buildDoughnutConfig, tmplKpiGrid } from '../../../src/ui/charts.js';
+import { each } from '../helpers/each.js';
 
 // Chart.js resolves an indexable option past its end by wrapping around.
 const colourAt = (list, i) => list[i % list.length];
@@ -30,10 +31,10 @@ test('bar: 15 values colour bars 13 to 15 like bars 1 to 3; default label; orien
   const ds = cfg.data.datasets[0];
   assert.equal(ds.label, 'Count');
   assert.equal(ds.backgroundColor.length, 12);
-  for (const [a, b] of [[12, 0], [13, 1], [14, 2]]) {
+  each([[12, 0], [13, 1], [14, 2]], ([a, b]) => {
     assert.equal(colourAt(ds.backgroundColor, a), colourAt(ds.backgroundColor, b));
     assert.equal(colourAt(ds.borderColor, a), PALETTE[b]);
-  }
+  });
   assert.equal(ds.backgroundColor[0], '#4a90b8cc');
   assert.equal(cfg.options.indexAxis, 'x');
   assert.equal(cfg.options.plugins.legend.display, false);

@@ -1,9 +1,14 @@
-// Opening one analytics view against the stand-in site, and reading what it drew.
-import { openDashboard, siteRecord } from './helpers/index.mjs';
+// Opening the dashboard or one of its views on the fixture's stand-in site, and reading what a view drew.
+import { openDashboard, siteRecord } from './storage.mjs';
+
+// Opens the dashboard with the fixture's stand-in site stored and active, and these other keys.
+export function openSite(t, storage = {}) {
+  return openDashboard(t.page, t.pageUrl, { sites: [siteRecord(t.site)], storage });
+}
 
 // Opens the dashboard on the stand-in site and switches to `view`; resolves once the switch is made.
 export async function openView(t, view, { storage = {} } = {}) {
-  await openDashboard(t.page, t.pageUrl, { sites: [siteRecord(t.site)], storage });
+  await openSite(t, storage);
   await t.page.locator('#vlt-app:not([hidden])').waitFor({ state: 'attached' });
   await t.page.click(`.vlt-nav-link[data-view="${view}"]`);
   return t.page.locator(`#vlt-view-${view}`);

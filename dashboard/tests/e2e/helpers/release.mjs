@@ -1,11 +1,12 @@
 // Loopback servers and page setup shared by the release and offline tests.
+//   const rig = useReleaseHarness({ archive: ['2.4.21'] });
+//   test('…', async () => { await seedSite(rig.context, rig.site.base); const page = await rig.context.newPage(); … });
+import { before, after, beforeEach, afterEach } from 'node:test';
 import http from 'node:http';
 import { readFile } from 'node:fs/promises';
-import { extname, join, normalize, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { launchBrowser } from './helpers/browser.mjs';
-
-export const PAGE_DIR = resolve(fileURLToPath(import.meta.url), '../../../../build/page');
+import { extname, join, normalize } from 'node:path';
+import { launchBrowser } from './browser.mjs';
+import { PAGE_DIR } from './page-server.mjs';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
@@ -14,7 +15,6 @@ const TYPES = {
 
 // The workers under test need their own servers: the worker file changes between releases, and
 // the page server plays the archive's release folders and bundle lists.
-export const launchChromium = launchBrowser;
 
 async function listen(handler) {
   const server = http.createServer(handler);
@@ -107,4 +107,23 @@ export function countNavigations(page) {
     if (frame === page.mainFrame()) seen.push(new URL(frame.url()).pathname);
   });
   return seen;
+}
+
+// One browser per test file; a fresh page server, stand-in plugin and browser context per test.
+// A file's own beforeEach hooks, registered after this call, run after these.
+export function useReleaseHarness({ archive = [], site: siteOptions = {}, context: contextOptions = {} } = {}) {
+  const rig = { browser: null, pageServer: null, site: null, context: null };
+  before(async () => { rig.browser = await launchBrowser(); });
+  after(async () => { await rig.browser?.close(); });
+  beforeEach(async () => {
+    rig.pageServer = await startPageServer({ archive });
+    rig.site = await startPluginSite(siteOptions);
+    rig.context = await rig.browser.newContext(contextOptions);
+  });
+  afterEach(async () => {
+    await rig.context?.close();
+    await rig.site?.close();
+    await rig.pageServer?.close();
+  });
+  return rig;
 }

@@ -1,10 +1,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { initialExportPeriod, readExportChoice, buildExportUrl, exportFileName, buildJsonExport } from '../../src/views/export-model.js';
+import { initialExportPeriod, readExportChoice, buildExportUrl, exportFileName, buildJsonExport } from '../../../src/views/export-model.js';
+import { each } from '../helpers/each.js';
 
 test('initial range follows the top bar when offered', () => {
   const cases = [['thismonth', 'thismonth'], ['custom', 'custom'], ['365d', '30d'], [undefined, '30d']];
-  for (const [p, want] of cases) assert.equal(initialExportPeriod(p), want, String(p));
+  each(cases, ([p, want]) => assert.equal(initialExportPeriod(p), want, String(p)));
 });
 
 test('export URL: fixed order, dates only for custom and only when filled, encoded', () => {
@@ -19,7 +20,7 @@ test('export URL: fixed order, dates only for custom and only when filled, encod
     { name: 'custom without dates', format: 'csv', c: { dataType: 'clicks', period: 'custom', dateFrom: '', dateTo: '' },
       want: `${site}/wp-json/vlt/v1/export?format=csv&period=custom&data_type=clicks` },
   ];
-  for (const c of cases) assert.equal(buildExportUrl(site, c.format, c.c), c.want, c.name);
+  each(cases, (c) => assert.equal(buildExportUrl(site, c.format, c.c), c.want, c.name));
 });
 
 test('choices outside the offered lists fall back to the defaults', () => {
@@ -42,6 +43,6 @@ test('JSON export: envelope saves its data, anything else whole, two-space inden
     { name: 'ok false kept whole', body: '{"ok":false,"data":[1]}', want: '{\n  "ok": false,\n  "data": [\n    1\n  ]\n}' },
     { name: 'data null kept whole', body: '{"ok":true,"data":null}', want: '{\n  "ok": true,\n  "data": null\n}' },
   ];
-  for (const c of cases) assert.equal(buildJsonExport(c.body), c.want, c.name);
+  each(cases, (c) => assert.equal(buildJsonExport(c.body), c.want, c.name));
   assert.throws(() => buildJsonExport('<html>'), SyntaxError);
 });

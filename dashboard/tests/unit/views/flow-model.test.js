@@ -3,7 +3,8 @@ import assert from 'node:assert/strict';
 import {
   buildStepNums, buildLinkMap, transitionsFrom, buildStepTotals, buildFlowKpis, buildFunnel,
   itemPercent, createExplorer, selectItem, readMinSessions, readSteps, buildFlowParams, colHeader,
-} from '../../src/views/flow-model.js';
+} from '../../../src/views/flow-model.js';
+import { each } from '../helpers/each.js';
 
 const X = '(exit)';
 
@@ -46,7 +47,7 @@ test('KPIs: sessions, entry pages without exit, steps, exit rate', () => {
       want: { total: 0, entryPages: 0, stepCount: 1, exitRate: '—' } },
     { name: 'absent steps', data: {}, want: { total: 0, entryPages: 0, stepCount: 0, exitRate: '—' } },
   ];
-  for (const c of cases) assert.deepEqual(buildFlowKpis(c.data), c.want, c.name);
+  each(cases, (c) => assert.deepEqual(buildFlowKpis(c.data), c.want, c.name));
 });
 
 test('step totals include exit nodes', () => {
@@ -68,7 +69,7 @@ test('funnel: shares of the entry step, drop below half, no summary for one step
 
 test('item percent rounds halves up and is 0 without a total', () => {
   const cases = [[1, 8, 13], [1, 3, 33], [5, 0, 0], [3, 6, 50]];
-  for (const [count, total, want] of cases) assert.equal(itemPercent(count, total), want, `${count}/${total}`);
+  each(cases, ([count, total, want]) => assert.equal(itemPercent(count, total), want, `${count}/${total}`));
 });
 
 test('explorer opens on the most common non-exit path from the first non-exit entry page', () => {
@@ -107,7 +108,7 @@ test('a single step gives one column and no cascade', () => {
 
 test('filter reading: min sessions and steps', () => {
   const minCases = [['', 1], ['0', 1], ['-3', 1], ['abc', 1], ['5000', 5000], ['7', 7]];
-  for (const [text, want] of minCases) assert.equal(readMinSessions(text), want, `min ${JSON.stringify(text)}`);
+  each(minCases, ([text, want]) => assert.equal(readMinSessions(text), want, `min ${JSON.stringify(text)}`));
   assert.equal(readSteps('3'), 3);
   assert.equal(readSteps(''), 4);
 });

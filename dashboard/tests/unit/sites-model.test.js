@@ -4,6 +4,7 @@ import {
   reconcileSites, toSyncedEntries, toSiteFromEntry, buildAddQuestion, buildSyncQuestion,
   normaliseUrl, hostname, uid, basicCredentials,
 } from '../../src/sites-model.js';
+import { each } from './helpers/each.js';
 
 const site = (id, siteUrl, extra = {}) => ({ id, label: id.toUpperCase(), siteUrl, credentials: 'c', ...extra });
 
@@ -20,11 +21,11 @@ test('reconcileSites: same site despite letter case or one trailing "/"', () => 
     { name: 'entries without a URL are ignored', remote: [null, { label: 'x' }, { siteUrl: 'https://a.example' }, { siteUrl: 'https://b.example' }], add: [], sync: [] },
     { name: 'two slashes are not one', remote: [{ siteUrl: 'https://a.example//' }, { siteUrl: 'https://b.example' }], add: ['https://a.example//'], sync: ['a'] },
   ];
-  for (const c of cases) {
+  each(cases, (c) => {
     const got = reconcileSites(local, c.remote);
     assert.deepEqual(got.toAdd.map((e) => e.siteUrl), c.add, c.name + ' (to add)');
     assert.deepEqual(got.toSync.map((s) => s.id), c.sync, c.name + ' (to sync)');
-  }
+  });
 });
 
 test('synced entries never carry credentials', () => {
@@ -60,7 +61,7 @@ test('URL helpers', () => {
     [hostname('https://a.example:8080/x'), 'a.example'],
     [hostname('not a url'), 'not a url'],
   ];
-  for (const [got, want] of cases) assert.equal(got, want);
+  each(cases, ([got, want]) => assert.equal(got, want));
 });
 
 test('uid: a v4 UUID whatever crypto the engine offers', () => {
@@ -81,5 +82,5 @@ test('basicCredentials: Latin-1 as the platform encodes it, beyond that as UTF-8
     { user: 'josé', pass: 'p', want: Buffer.from('josé:p', 'latin1').toString('base64') },
     { user: 'Łukasz', pass: 'p', want: Buffer.from('Łukasz:p', 'utf8').toString('base64') },
   ];
-  for (const c of cases) assert.equal(basicCredentials(c.user, c.pass), c.want, c.user);
+  each(cases, (c) => assert.equal(basicCredentials(c.user, c.pass), c.want, c.user));
 });

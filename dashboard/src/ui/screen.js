@@ -1,0 +1,50 @@
+// The three screens (welcome, dashboard, add-site), the loading overlay and the connection banners.
+import { state } from '../state.js';
+import { isDesktopShell } from '../desktop.js';
+import { hostname } from '../sites-model.js';
+
+const byId = (id) => document.getElementById(id);
+const SCREENS = ['vlt-login', 'vlt-app', 'vlt-add-site'];
+
+// The desktop program never offers to install itself: index.html's install block and the
+// variants' shorter one are both hidden there.
+const DESKTOP_INSTALL_BLOCKS = ['vlt-welcome-install', 'vlt-login-desktop-install'];
+
+function showScreen(id) {
+  for (const screen of SCREENS) byId(screen).hidden = screen !== id;
+}
+
+export function setLoading(on) {
+  const el = byId('vlt-loading');
+  if (el) el.hidden = !on;
+}
+
+export function showLogin() {
+  showScreen('vlt-login');
+  for (const id of DESKTOP_INSTALL_BLOCKS) {
+    const block = byId(id);
+    if (block) block.hidden = isDesktopShell();
+  }
+}
+
+export function showApp() {
+  showScreen('vlt-app');
+  const select = byId('vlt-period-select');
+  if (select) select.value = state.period;
+}
+
+export function showAddSite() {
+  showScreen('vlt-add-site');
+}
+
+// type: 'offline', 'site-down' or nothing (back online).
+export function setConnBanner(type) {
+  const offline = byId('vlt-banner-offline');
+  const down = byId('vlt-banner-site-down');
+  if (!offline || !down) return;
+  offline.hidden = type !== 'offline';
+  down.hidden = type !== 'site-down';
+  const name = byId('vlt-banner-site-name');
+  if (type === 'site-down' && state.siteUrl && name) name.textContent = hostname(state.siteUrl);
+  state.connState = type || 'online';
+}

@@ -1,0 +1,43 @@
+// The page's modules import one way (see DESIGN.md): no circle, nothing below nav.js reaches up to
+// it or to the view table, and requests leave through api.js (version-sync.js reads only files of
+// the page's own origin).
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, readdirSync } from 'node:fs';
+import { dirname, join, relative, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const SRC = resolve(dirname(fileURLToPath(import.meta.url)), '../../src');
+const files = readdirSync(SRC, { recursive: true }).filter((f) => f.endsWith('.js')).map((f) => f.split('\\').join('/'));
+const source = (file) => readFileSync(join(SRC, file), 'utf8');
+const IMPORT = /^\s*(?:import|export)\s[^'"]*?from\s*'(\.[^']+)'|^\s*import\s*'(\.[^']+)'/gm;
+const imports = new Map(files.map((file) => [file, [...source(file).matchAll(IMPORT)]
+  .map((m) => relative(SRC, resolve(SRC, dirname(file), m[1] || m[2])).split('\\').join('/'))]));
+
+test('no import circle in dashboard/src', () => {
+  const done = new Set();
+  const path = [];
+  const visit = (file) => {
+    if (path.includes(file)) assert.fail(`circle: ${path.slice(path.indexOf(file)).concat(file).join(' -> ')}`);
+    if (done.has(file)) return;
+    path.push(file);
+    for (const next of imports.get(file) ?? []) visit(next);
+    path.pop();
+    done.add(file);
+  };
+  for (const file of files) visit(file);
+  assert.ok(done.size > 40, 'every module was read');
+});
+
+test('only main.js imports nav.js, only nav.js the view table', () => {
+  const importersOf = (target) => files.filter((f) => imports.get(f).includes(target)).sort();
+  assert.deepEqual(importersOf('nav.js'), ['main.js']);
+  assert.deepEqual(importersOf('views/index.js'), ['nav.js']);
+});
+
+test('fetch is called by api.js, and by version-sync.js for the page\'s own files only', () => {
+  const callers = files.filter((f) => /\bfetch\(/.test(source(f).replace(/^\s*\/\/.*$/gm, ''))).sort();
+  assert.deepEqual(callers, ['api.js', 'version-sync.js']);
+  const own = [...source('version-sync.js').matchAll(/\bfetch\(([^,)]+)/g)].map((m) => m[1]);
+  assert.deepEqual(own, ['path', "'/dist/update.json'", "route.folder + 'index.html'"]);
+});
