@@ -1,7 +1,7 @@
 import { test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { useStorage } from '../../../src/storage.js';
-import { FakeStorage } from '../core-fake-storage.js';
+import { FakeStorage } from '../helpers/fake-storage.js';
 import {
   toSiteKey, getChatHistoryKey, loadChatHistory, saveChatHistory, appendChatRecord, clearChatHistory,
 } from '../../../src/ai/chat-history.js';
