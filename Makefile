@@ -1,9 +1,8 @@
 # Front door. CMake owns the build graph; this file only names the everyday commands.
 BUILD := build
 JOBS  := $(shell nproc)
-XVFB  := xvfb-run -a -s "-screen 0 1920x1080x24"
 
-.PHONY: all build run test test-unit test-display test-page bench package serve demo clean bootstrap
+.PHONY: all build run test bench package serve demo clean bootstrap
 
 all: build
 
