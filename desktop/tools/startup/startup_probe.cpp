@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "rpi_workaround.h"
 #include "startup_measure.h"
 #include "web_context.h"
+#include "web_sandbox.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
@@ -20,7 +22,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string dir = argv[1];
-  bool sandbox = !(argc == 3 && std::string(argv[2]) == "no-sandbox");
+  // Like the program: the sandbox only where it can start.
+  bool sandbox = !(argc == 3 && std::string(argv[2]) == "no-sandbox") &&
+                 vlt::WebSandboxCheck(std::getenv(vlt::kSandboxSettingName)).decide().enabled;
   vlt::apply_rpi_workaround();
   gtk_init(nullptr, nullptr);
   auto state = std::make_shared<vlt::OllamaProcess>();
