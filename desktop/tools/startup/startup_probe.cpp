@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app_identity.h"
@@ -22,11 +23,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string dir = argv[1];
-  // Like the program: the sandbox only where it can start.
-  bool sandbox = !(argc == 3 && std::string(argv[2]) == "no-sandbox") &&
-                 vlt::WebSandboxCheck(std::getenv(vlt::kSandboxSettingName)).decide().enabled;
+  bool sandbox = !(argc == 3 && std::string(argv[2]) == "no-sandbox");
   vlt::apply_rpi_workaround();
+  // Like the program: the sandbox trial runs while GTK starts, and the sandbox is on where it works.
+  std::optional<vlt::WebSandboxCheck> check;
+  if (sandbox) check.emplace(std::getenv(vlt::kSandboxSettingName));
   gtk_init(nullptr, nullptr);
+  if (check) sandbox = check->decide().enabled;
   auto state = std::make_shared<vlt::OllamaProcess>();
   auto config = std::make_shared<vlt::ModelServerConfig>();
   auto bridge = std::make_shared<vlt::Bridge>();
