@@ -1,11 +1,10 @@
 # Front door. CMake owns the build graph; this file only names the everyday commands.
 BUILD := build
 JOBS  := $(shell nproc)
-XVFB  := xvfb-run -a -s "-screen 0 1920x1080x24"
 # Node 20 from the npm registry, when bootstrap had to fetch it, comes before the system's.
 export PATH := $(CURDIR)/$(BUILD)/node/bin:$(PATH)
 
-.PHONY: all build run test test-unit test-display test-page bench package serve demo clean bootstrap
+.PHONY: all build run test bench package serve demo clean bootstrap
 
 all: build
 

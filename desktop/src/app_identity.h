@@ -3,6 +3,11 @@
 
 #include <string_view>
 
+// The release version comes from package.json through CMake; there is no second copy to keep in step.
+#ifndef VLT_VERSION
+#error "VLT_VERSION must be defined by the build"
+#endif
+
 namespace vlt {
 
 struct AppIdentity {
@@ -15,16 +20,11 @@ struct AppIdentity {
 
 inline constexpr AppIdentity kIdentity{
     .product_name = "Veltrano",
-    .version = "2.4.26",
+    .version = VLT_VERSION,
     .identifier = "com.orvendal.veltrano",
     .page_entry = "index.html",
     .icon_key = "/icons/icon-512.png",
 };
-
-#ifdef VLT_VERSION
-static_assert(std::string_view(VLT_VERSION) == kIdentity.version,
-              "the project version and the compiled-in identity disagree");
-#endif
 
 // Sizes are logical pixels. No position: the window manager places the window.
 struct WindowDescription {

@@ -93,9 +93,7 @@ std::optional<AssetAnswer> AssetStore::serve(std::string_view path) const {
   if (is_html_key(entry.key)) {
     PolicyAdditions script, style;
     if (!fill_nonces(*body, script, style)) return std::nullopt;
-    script.hash_lists = {table_.script_hashes,
-                         table_.html_hashes.subspan(entry.script_hash_begin, entry.script_hash_count)};
-    style.hash_lists = {table_.html_hashes.subspan(entry.style_hash_begin, entry.style_hash_count)};
+    script.hash_lists = {table_.script_hashes};
     answer.content_security_policy = compose_policy(configured_policy(), script, style);
   }
   answer.body = std::move(*body);

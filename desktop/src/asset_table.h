@@ -11,14 +11,9 @@
 namespace vlt {
 
 // One file of the store. `blob` indexes AssetTable::blobs; files with identical bytes share a blob.
-// The hash ranges index AssetTable::html_hashes: extra policy sources of this HTML file.
 struct AssetEntry {
   std::string_view key;  // "/index.html", "/v/2.4.26/stable/app.js", ...
   std::uint32_t blob;
-  std::uint32_t script_hash_begin;
-  std::uint32_t script_hash_count;
-  std::uint32_t style_hash_begin;
-  std::uint32_t style_hash_count;
 };
 
 // One Brotli stream and the size of the bytes it decodes to.
@@ -31,8 +26,8 @@ struct AssetTable {
   std::span<const AssetEntry> slots;      // entries in perfect-hash slot order
   std::span<const std::uint32_t> seeds;   // one displacement seed per bucket
   std::span<const AssetBlob> blobs;
-  std::span<const std::string_view> script_hashes;  // 'sha256-…' of every .js key, key order
-  std::span<const std::string_view> html_hashes;
+  // 'sha256-…' of every .js key, key order. Inline elements of HTML files carry nonces instead.
+  std::span<const std::string_view> script_hashes;
 };
 
 // The table compiled into the program (defined by the generated source).

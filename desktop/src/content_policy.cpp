@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "local_origin.h"
+
 namespace vlt {
 namespace {
 

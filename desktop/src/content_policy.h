@@ -9,9 +9,6 @@
 
 namespace vlt {
 
-// The shell's local origin in its custom-scheme form.
-inline constexpr std::string_view kLocalOrigin = "veltrano://localhost";
-
 struct PolicyDirective {
   std::string_view name;
   std::span<const std::string_view> sources;

@@ -1,4 +1,5 @@
 // Start-up order and wiring; everything else lives in the modules named here.
+#include <cstdlib>
 #include <memory>
 
 #include "app_identity.h"
@@ -7,6 +8,7 @@
 #include "model_server.h"
 #include "platform/shell.h"
 #include "rpi_workaround.h"
+#include "web_sandbox.h"
 
 namespace {
 
@@ -22,6 +24,8 @@ struct Commands {
 
 int main() {
   vlt::apply_rpi_workaround();  // before anything creates a web view
+  // The sandbox trial runs while GTK starts; its answer is needed only when the web context is made.
+  auto sandbox = std::make_shared<vlt::WebSandboxCheck>(std::getenv(vlt::kSandboxSettingName));
 
   vlt::DesktopApp app(vlt::kIdentity);
 
@@ -31,6 +35,7 @@ int main() {
 
   app.on_close_request([commands] { vlt::stop_started_server(commands->ollama); });
 
-  return app.run(vlt::kMainWindow, vlt::AssetStore::embedded(),
-                 vlt::default_shell_options(vlt::kIdentity));
+  vlt::ShellOptions options = vlt::default_shell_options(vlt::kIdentity);
+  options.check_sandbox = [sandbox] { return sandbox->decide(); };
+  return app.run(vlt::kMainWindow, vlt::AssetStore::embedded(), options);
 }

@@ -1,6 +1,7 @@
 #include "model_server.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -73,7 +74,7 @@ Json start(OllamaProcess& state, const ModelServerConfig& config) {
     std::this_thread::sleep_for(config.start_wait_interval);
     if (probe_server(config)) return nullptr;
   }
-  throw CommandError("Ollama started but did not respond after 30 seconds.");
+  throw CommandError(start_gave_up_message(config));
 }
 
 Json stop(OllamaProcess& state) {
@@ -99,7 +100,25 @@ Json pull(const Json& args, const ModelServerConfig& config) {
   return nullptr;
 }
 
+// "30 seconds", "1 second", "2.5 seconds", "250 milliseconds".
+std::string wait_text(std::chrono::milliseconds wait) {
+  std::int64_t ms = wait.count();
+  if (ms < 1000) return std::to_string(ms) + (ms == 1 ? " millisecond" : " milliseconds");
+  std::string text = std::to_string(ms / 1000);
+  if (std::int64_t rest = ms % 1000; rest != 0) {
+    std::string decimals = std::to_string(rest + 1000).substr(1);  // three digits, leading zeros kept
+    decimals.erase(decimals.find_last_not_of('0') + 1);
+    text += "." + decimals;
+  }
+  return text + (ms == 1000 ? " second" : " seconds");
+}
+
 }  // namespace
+
+std::string start_gave_up_message(const ModelServerConfig& config) {
+  return "Ollama started but did not respond after " +
+         wait_text(config.start_wait_rounds * config.start_wait_interval) + ".";
+}
 
 void register_model_server_commands(Bridge& bridge, OllamaProcess& state,
                                     const ModelServerConfig& config) {

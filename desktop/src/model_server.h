@@ -66,5 +66,8 @@ void stop_started_server(OllamaProcess& state);
 bool probe_server(const ModelServerConfig& config);                       // TCP connect succeeds
 std::optional<std::string> locate_ollama(const ModelServerConfig& config);  // fixed paths, then PATH
 std::string program_search_path(const ModelServerConfig& config);
+// start_ollama's rejection once the wait is over; it names the configured wait, e.g. the default
+// "Ollama started but did not respond after 30 seconds.".
+std::string start_gave_up_message(const ModelServerConfig& config);
 
 }  // namespace vlt

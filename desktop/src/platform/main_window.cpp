@@ -8,6 +8,17 @@
 namespace vlt {
 namespace {
 
+GtkWidget* make_notice(const std::string& text) {
+  GtkWidget* bar = gtk_info_bar_new();
+  gtk_info_bar_set_message_type(GTK_INFO_BAR(bar), GTK_MESSAGE_WARNING);
+  gtk_info_bar_set_show_close_button(GTK_INFO_BAR(bar), TRUE);
+  GtkWidget* label = gtk_label_new(text.c_str());
+  gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+  gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
+  gtk_container_add(GTK_CONTAINER(gtk_info_bar_get_content_area(GTK_INFO_BAR(bar))), label);
+  return bar;
+}
+
 GtkWidget* make_view(WebKitWebContext* context) {
   GtkWidget* view = webkit_web_view_new_with_context(context);
   WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
@@ -36,11 +47,20 @@ MainWindow::MainWindow(WebKitWebContext* context, const AssetStore& store, MainW
 
   bridge_ = std::make_unique<BridgeTransport>(view(), setup_.bridge, setup_.on_bridge_settled);
   navigation_ = std::make_unique<NavigationPolicy>(view(), setup_.open_external);
-  gtk_container_add(GTK_CONTAINER(win), view_.get());
+  // The notice, when there is one, sits above the page and takes only the height it needs.
+  GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  if (!setup_.notice.empty()) {
+    notice_ = glib::adopt_sink(make_notice(setup_.notice));
+    gtk_box_pack_start(GTK_BOX(column), notice_.get(), FALSE, FALSE, 0);
+    notice_response_ = glib::SignalConnection(notice_.get(), "response", on_notice_response, this);
+  }
+  gtk_box_pack_start(GTK_BOX(column), view_.get(), TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(win), column);
   delete_ = glib::SignalConnection(window_.get(), "delete-event", on_delete, this);
 }
 
 MainWindow::~MainWindow() {
+  notice_response_.reset();
   delete_.reset();
   navigation_.reset();
   bridge_.reset();
@@ -51,6 +71,11 @@ void MainWindow::open() {
   gtk_widget_show_all(window_.get());
   gtk_window_present(window());
   webkit_web_view_load_uri(view(), std::string(kLocalEntry).c_str());
+}
+
+void MainWindow::on_notice_response(GtkInfoBar* bar, gint, gpointer) {
+  // Told once: closed, it stays away for the rest of the run.
+  gtk_widget_hide(GTK_WIDGET(bar));
 }
 
 gboolean MainWindow::on_delete(GtkWidget*, GdkEvent*, gpointer data) {

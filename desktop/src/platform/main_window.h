@@ -24,6 +24,7 @@ struct MainWindowSetup {
   std::function<void()> on_close_request;  // runs before the window closes; cannot stop it
   UriOpener open_external = open_in_default_browser;
   BridgeTransport::SettledHook on_bridge_settled;
+  std::string notice;  // shown once above the page until the user closes it; empty: none
 };
 
 class MainWindow {
@@ -37,16 +38,20 @@ class MainWindow {
   void open();
   GtkWindow* window() const { return GTK_WINDOW(window_.get()); }
   WebKitWebView* view() const { return WEBKIT_WEB_VIEW(view_.get()); }
+  GtkInfoBar* notice() const { return notice_ ? GTK_INFO_BAR(notice_.get()) : nullptr; }
 
  private:
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+  static void on_notice_response(GtkInfoBar* bar, gint response, gpointer self);
 
   MainWindowSetup setup_;
   glib::object_ptr<GtkWidget> window_;
   glib::object_ptr<GtkWidget> view_;
+  glib::object_ptr<GtkWidget> notice_;
   std::unique_ptr<BridgeTransport> bridge_;
   std::unique_ptr<NavigationPolicy> navigation_;
   glib::SignalConnection delete_;
+  glib::SignalConnection notice_response_;
 };
 
 }  // namespace vlt

@@ -31,10 +31,15 @@ struct DesktopApp::Impl {
       gtk_window_present(window->window());
       return;
     }
-    context = std::make_unique<WebContext>(
-        *store, ContextOptions{options->data_dir, options->cache_dir, options->download_dir,
-                               options->sandbox});
+    ContextOptions context_options{options->data_dir, options->cache_dir, options->download_dir,
+                                   options->sandbox};
     MainWindowSetup setup;
+    if (options->sandbox && options->check_sandbox) {
+      SandboxDecision sandbox = options->check_sandbox();
+      context_options.sandbox = sandbox.enabled;
+      setup.notice = std::move(sandbox.notice);
+    }
+    context = std::make_unique<WebContext>(*store, context_options);
     setup.description = *window_description;
     setup.bridge = bridge;
     setup.on_close_request = close_hook;

@@ -8,6 +8,7 @@
 #include "app_identity.h"
 #include "asset_store.h"
 #include "bridge.h"
+#include "web_sandbox.h"
 
 namespace vlt {
 
@@ -16,6 +17,9 @@ struct ShellOptions {
   std::string cache_dir;
   std::string download_dir;  // where the page's downloads are saved
   bool sandbox = true;
+  // Asked once, just before the web context is created, when `sandbox` is set: whether the
+  // sandbox can start here, and what to tell the user when it cannot. Unset: taken to work.
+  std::function<SandboxDecision()> check_sandbox;
 };
 
 // The XDG folders of this application: data and cache under the identifier, the user's downloads.

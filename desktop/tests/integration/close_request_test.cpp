@@ -1,5 +1,6 @@
 // Closing the window stops the model server the shell started, and only that one.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -74,9 +75,12 @@ TEST_F(CloseRequestTest, ServerStartedByTheShellEndsWithTheWindow) {
 }
 
 TEST_F(CloseRequestTest, ServerThatWasAlreadyRunningIsLeftAlone) {
+  pid_t test_pid = getpid();
   outside_pid_ = fork();
   ASSERT_GE(outside_pid_, 0);
   if (outside_pid_ == 0) {
+    // Dies with the test, even when the test crashes before its TearDown.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != test_pid) _exit(126);
     execl(program_.c_str(), program_.c_str(), "serve", static_cast<char*>(nullptr));
     _exit(127);
   }

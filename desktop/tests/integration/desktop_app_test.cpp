@@ -10,7 +10,9 @@
 
 #include "app_identity.h"
 #include "asset_store.h"
+#include "display_fixture.h"
 #include "shell.h"
+#include "web_sandbox.h"
 
 namespace vlt {
 namespace {
@@ -23,8 +25,8 @@ GtkWindow* loaded_window() {
   GList* all = gtk_window_list_toplevels();
   for (GList* it = all; it; it = it->next) {
     GtkWindow* window = GTK_WINDOW(it->data);
-    GtkWidget* child = gtk_bin_get_child(GTK_BIN(window));
-    if (!child || !WEBKIT_IS_WEB_VIEW(child)) continue;
+    GtkWidget* child = test::find_widget(GTK_WIDGET(window), WEBKIT_TYPE_WEB_VIEW);
+    if (!child) continue;
     WebKitWebView* view = WEBKIT_WEB_VIEW(child);
     const char* uri = webkit_web_view_get_uri(view);
     if (uri && std::string(uri) == "veltrano://localhost/" && !webkit_web_view_is_loading(view)) {
@@ -61,8 +63,10 @@ TEST(DesktopApp, OpensTheWindowAndEndsWhenItIsClosed) {
       },
       &seen);
 
+  // As the program does: the sandbox wherever it can start.
+  WebSandboxCheck sandbox(std::getenv(kSandboxSettingName));
   ShellOptions options{(root / "data").string(), (root / "cache").string(),
-                       (root / "downloads").string(), true};
+                       (root / "downloads").string(), true, [&sandbox] { return sandbox.decide(); }};
   int status = app.run(kMainWindow, AssetStore::embedded(), options);
   if (seen.windows == 0) g_source_remove(closer);
 

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+#include "web_sandbox.h"
+
 namespace vlt::test {
 
 namespace fs = std::filesystem;
@@ -20,9 +22,11 @@ void DisplayTest::SetUp() {
   cache_dir_ = root_ / "cache";
   download_dir_ = root_ / "downloads";
   fs::create_directories(download_dir_);
+  // As the program does: the sandbox wherever it can start, so the tests also run where it cannot.
+  sandbox_ = WebSandboxCheck(std::getenv(kSandboxSettingName)).decide().enabled;
   context_ = std::make_unique<WebContext>(
       AssetStore::embedded(),
-      ContextOptions{data_dir_.string(), cache_dir_.string(), download_dir_.string(), true});
+      ContextOptions{data_dir_.string(), cache_dir_.string(), download_dir_.string(), sandbox_});
 }
 
 void DisplayTest::TearDown() {
@@ -101,6 +105,23 @@ JsOutcome DisplayTest::js(const std::string& body) {
 void DisplayTest::close_window() {
   gtk_window_close(window_->window());
   ASSERT_TRUE(wait_until([this] { return window_destroyed_; })) << "the window did not close";
+}
+
+GtkWidget* find_widget(GtkWidget* root, GType type) {
+  if (G_TYPE_CHECK_INSTANCE_TYPE(root, type)) return root;
+  if (!GTK_IS_CONTAINER(root)) return nullptr;
+  struct Search {
+    GType type;
+    GtkWidget* found = nullptr;
+  } search{type};
+  gtk_container_forall(
+      GTK_CONTAINER(root),
+      [](GtkWidget* child, gpointer data) {
+        auto* s = static_cast<Search*>(data);
+        if (!s->found) s->found = find_widget(child, s->type);
+      },
+      &search);
+  return search.found;
 }
 
 int free_loopback_port() {

@@ -42,6 +42,7 @@ class DisplayTest : public ::testing::Test {
   void close_window();
 
   std::filesystem::path root_, data_dir_, cache_dir_, download_dir_;
+  bool sandbox_ = true;  // whether the web processes run in the sandbox
   std::unique_ptr<WebContext> context_;
   std::unique_ptr<MainWindow> window_;
   std::vector<std::string> opened_;  // addresses handed to the browser
@@ -55,6 +56,9 @@ class DisplayTest : public ::testing::Test {
   glib::SignalConnection load_changed_;
   glib::SignalConnection destroyed_;
 };
+
+// The first widget of `type` in the tree under `root` (itself included, internal children too).
+GtkWidget* find_widget(GtkWidget* root, GType type);
 
 // A loopback port with nothing listening on it (bound, read, released).
 int free_loopback_port();

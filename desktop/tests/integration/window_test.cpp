@@ -63,7 +63,7 @@ TEST_F(WindowTest, LocalStorageOutlivesTheWindowAndTheContext) {
   loads_finished_ = 0;
   context_ = std::make_unique<WebContext>(
       AssetStore::embedded(),
-      ContextOptions{data_dir_.string(), cache_dir_.string(), download_dir_.string(), true});
+      ContextOptions{data_dir_.string(), cache_dir_.string(), download_dir_.string(), sandbox_});
   open_window();
   JsOutcome read = js("return localStorage.getItem('vlt_period');");
   ASSERT_TRUE(read.ok) << read.error;

@@ -35,6 +35,33 @@ TEST(ModelLookup, DefaultsAreTheProductsFixedValues) {
   EXPECT_FALSE(config.search_path.has_value());
 }
 
+TEST(ModelLookup, StartGaveUpMessageNamesTheConfiguredWait) {
+  static const struct {
+    int rounds;
+    int interval_ms;
+    const char* after;
+  } cases[] = {
+      {60, 500, "30 seconds"},  // the product's wait
+      {1, 1000, "1 second"},
+      {5, 500, "2.5 seconds"},
+      {4, 1001, "4.004 seconds"},
+      {2, 1025, "2.05 seconds"},
+      {3, 10, "30 milliseconds"},
+      {1, 1, "1 millisecond"},
+      {0, 500, "0 milliseconds"},
+  };
+  for (const auto& c : cases) {
+    ModelServerConfig config;
+    config.start_wait_rounds = c.rounds;
+    config.start_wait_interval = std::chrono::milliseconds(c.interval_ms);
+    EXPECT_EQ(start_gave_up_message(config),
+              std::string("Ollama started but did not respond after ") + c.after + ".")
+        << c.rounds << " x " << c.interval_ms << " ms";
+  }
+  EXPECT_EQ(start_gave_up_message(ModelServerConfig{}),
+            "Ollama started but did not respond after 30 seconds.");
+}
+
 TEST(ModelLookup, FixedPathsFirstThenTheSearchPath) {
   TempDir dir;
   for (const char* sub : {"fixed1", "fixed2", "bin1", "bin2"}) std::filesystem::create_directory(dir / sub);

@@ -59,6 +59,9 @@ class ModelServer : public ::testing::Test {
   bool registered = false;
 };
 
+// The fixture waits 3 rounds of 10 ms, and the rejection says so.
+constexpr const char* kGaveUp = "Ollama started but did not respond after 30 milliseconds.";
+
 void expect_rejected(const BridgeReply& reply, const std::string& text) {
   EXPECT_FALSE(reply.ok);
   EXPECT_EQ(reply.error, text);
@@ -148,7 +151,7 @@ TEST_F(ModelServer, StartRunsServeWithOutputDiscardedAndWaitsForThePort) {
 }
 
 TEST_F(ModelServer, StartWaitGivesUpButKeepsTheServerAndStopTerminatesIt) {
-  expect_rejected(call("start_ollama"), "Ollama started but did not respond after 30 seconds.");
+  expect_rejected(call("start_ollama"), kGaveUp);
   auto pid = held_pid();
   ASSERT_TRUE(pid);
   EXPECT_TRUE(still_running(*pid));
@@ -163,9 +166,9 @@ TEST_F(ModelServer, StartWaitGivesUpButKeepsTheServerAndStopTerminatesIt) {
 }
 
 TEST_F(ModelServer, SecondStartKeepsOnlyTheSecondHandleAndTheFirstKeepsRunning) {
-  expect_rejected(call("start_ollama"), "Ollama started but did not respond after 30 seconds.");
+  expect_rejected(call("start_ollama"), kGaveUp);
   auto first = held_pid();
-  expect_rejected(call("start_ollama"), "Ollama started but did not respond after 30 seconds.");
+  expect_rejected(call("start_ollama"), kGaveUp);
   auto second = held_pid();
   ASSERT_TRUE(first && second);
   EXPECT_NE(*first, *second);
@@ -178,7 +181,7 @@ TEST_F(ModelServer, SecondStartKeepsOnlyTheSecondHandleAndTheFirstKeepsRunning) 
 }
 
 TEST_F(ModelServer, StoppedServerIsReapedByALaterCommand) {
-  expect_rejected(call("start_ollama"), "Ollama started but did not respond after 30 seconds.");
+  expect_rejected(call("start_ollama"), kGaveUp);
   pid_t pid = *held_pid();
   expect_null(call("stop_ollama"));
   // Wait for it to end without reaping it ourselves.
@@ -202,7 +205,7 @@ TEST_F(ModelServer, StopReportsAFailedTermination) {
 
 TEST_F(ModelServer, CloseHookTerminatesOnlyTheStartedServer) {
   stop_started_server(state);  // nothing held: nothing happens
-  expect_rejected(call("start_ollama"), "Ollama started but did not respond after 30 seconds.");
+  expect_rejected(call("start_ollama"), kGaveUp);
   pid_t pid = *held_pid();
   stop_started_server(state);
   EXPECT_FALSE(held_pid());
@@ -274,7 +277,7 @@ TEST_F(ModelServer, ListAndPullUseTheSearchPathNotTheFixedPaths) {
 }
 
 TEST_F(ModelServer, ConcurrentStopsTerminateTheServerOnce) {
-  expect_rejected(call("start_ollama"), "Ollama started but did not respond after 30 seconds.");
+  expect_rejected(call("start_ollama"), kGaveUp);
   pid_t pid = *held_pid();
   BridgeReply a, b;
   std::thread t1([&] { a = call("stop_ollama"); });

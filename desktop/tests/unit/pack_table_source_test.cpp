@@ -33,7 +33,7 @@ TEST(TableSource, DefinesTheEmbeddedTable) {
   std::ostringstream out;
   write_table_source(vlt::testing::fixture_table().table(), out);
   std::string source = out.str();
-  EXPECT_NE(source.find("constinit const AssetTable kEmbeddedAssets{kSlots, kSeeds, kBlobs, kScriptHashes, {}};"),
+  EXPECT_NE(source.find("constinit const AssetTable kEmbeddedAssets{kSlots, kSeeds, kBlobs, kScriptHashes};"),
             std::string::npos);
   EXPECT_NE(source.find(R"(std::string_view("/v/2.4.21/beta/index.html", 25))"), std::string::npos);
 }

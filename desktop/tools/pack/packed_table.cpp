@@ -40,10 +40,10 @@ PackedTable::PackedTable(const SourceFiles& files) {
   seeds_ = std::move(hash.seeds);
 
   // Views are taken only now that no vector above grows any more.
-  for (std::size_t s = 0; s < keys_.size(); ++s) slots_.push_back({keys_[s], blob_in_slot[s], 0, 0, 0, 0});
+  for (std::size_t s = 0; s < keys_.size(); ++s) slots_.push_back({keys_[s], blob_in_slot[s]});
   for (std::size_t b = 0; b < compressed_.size(); ++b) blobs_.push_back({compressed_[b], plain_sizes[b]});
   for (const std::string& h : hash_text_) script_hashes_.push_back(h);
-  table_ = AssetTable{slots_, seeds_, blobs_, script_hashes_, html_hashes_};
+  table_ = AssetTable{slots_, seeds_, blobs_, script_hashes_};
 }
 
 }  // namespace vlt::pack

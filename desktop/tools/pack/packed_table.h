@@ -28,7 +28,6 @@ class PackedTable {
   std::vector<std::uint32_t> seeds_;
   std::vector<AssetBlob> blobs_;
   std::vector<std::string_view> script_hashes_;
-  std::vector<std::string_view> html_hashes_;  // none yet: inline elements carry nonces instead
   AssetTable table_;
 };
 

@@ -62,19 +62,15 @@ void write_table_source(const AssetTable& table, std::ostream& out) {
     out << "{std::string_view(kBlob" << b++ << ", " << blob.brotli.size() << "), " << blob.plain_size << "}";
   });
   write_array(out, "AssetEntry", "kSlots", table.slots, [&](const AssetEntry& e) {
-    out << '{' << view_expr(e.key) << ", " << e.blob << ", " << e.script_hash_begin << ", "
-        << e.script_hash_count << ", " << e.style_hash_begin << ", " << e.style_hash_count << '}';
+    out << '{' << view_expr(e.key) << ", " << e.blob << '}';
   });
   write_array(out, "std::uint32_t", "kSeeds", table.seeds, [&](std::uint32_t s) { out << s; });
   write_array(out, "std::string_view", "kScriptHashes", table.script_hashes,
               [&](std::string_view h) { out << view_expr(h); });
-  write_array(out, "std::string_view", "kHtmlHashes", table.html_hashes,
-              [&](std::string_view h) { out << view_expr(h); });
   out << "}  // namespace\n\n"
       << "constinit const AssetTable kEmbeddedAssets{" << span_expr(table.slots.empty(), "kSlots") << ", "
       << span_expr(table.seeds.empty(), "kSeeds") << ", " << span_expr(table.blobs.empty(), "kBlobs")
-      << ", " << span_expr(table.script_hashes.empty(), "kScriptHashes") << ", "
-      << span_expr(table.html_hashes.empty(), "kHtmlHashes") << "};\n\n"
+      << ", " << span_expr(table.script_hashes.empty(), "kScriptHashes") << "};\n\n"
       // Defined beside the table so a program embeds whichever table it links, and the store's
       // code never refers back to a generated library.
       << "const AssetStore& AssetStore::embedded() {\n"

@@ -3,7 +3,9 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app_identity.h"
@@ -13,6 +15,7 @@
 #include "rpi_workaround.h"
 #include "startup_measure.h"
 #include "web_context.h"
+#include "web_sandbox.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
@@ -22,7 +25,11 @@ int main(int argc, char** argv) {
   std::string dir = argv[1];
   bool sandbox = !(argc == 3 && std::string(argv[2]) == "no-sandbox");
   vlt::apply_rpi_workaround();
+  // Like the program: the sandbox trial runs while GTK starts, and the sandbox is on where it works.
+  std::optional<vlt::WebSandboxCheck> check;
+  if (sandbox) check.emplace(std::getenv(vlt::kSandboxSettingName));
   gtk_init(nullptr, nullptr);
+  if (check) sandbox = check->decide().enabled;
   auto state = std::make_shared<vlt::OllamaProcess>();
   auto config = std::make_shared<vlt::ModelServerConfig>();
   auto bridge = std::make_shared<vlt::Bridge>();
