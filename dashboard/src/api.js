@@ -184,13 +184,15 @@ export async function fetchExport(url) {
 }
 
 // The plugin's own description (version, channel); asked without credentials.
-export async function fetchPluginInfo() {
-  const res = await send(buildApiUrl(state.siteUrl, 'info'), { headers: { Accept: 'application/json' } });
-  if (!res.ok) {
-    discard(res);
-    throw new HttpError(res.status);
-  }
-  return readJson(res);
+export function fetchPluginInfo() {
+  return withTimeLimit(async (signal) => {
+    const res = await send(buildApiUrl(state.siteUrl, 'info'), { headers: { Accept: 'application/json' }, signal });
+    if (!res.ok) {
+      discard(res);
+      throw new HttpError(res.status);
+    }
+    return readJson(res);
+  });
 }
 
 // First add-site step at the typed address: the plugin's answer to the code, without credentials.
@@ -210,7 +212,7 @@ export async function readSiteList() {
   const url = buildApiUrl(state.siteUrl, 'user-settings');
   const headers = getAuthHeaders(url);
   if (!hasAuth(headers)) return null;
-  return readJson(await checkStatus(await send(url, { headers })));
+  return withTimeLimit(async (signal) => readJson(await checkStatus(await send(url, { headers, signal }))));
 }
 
 // Hands one site the synced list, with that site's own credentials; skipped when it has none.
