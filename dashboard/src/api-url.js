@@ -55,3 +55,29 @@ export function unwrapEnvelope(body) {
   }
   return body;
 }
+
+// Lists of an answer read without a `limit`: far above what any table or chart shows (a daily
+// series of five years), and low enough that drawing them never freezes the page.
+export const ROW_CEILING = 2000;
+
+function capList(list, max) {
+  return list.length > max ? list.slice(0, max) : list;
+}
+
+// The answer with every list in it (at the top, or one object down, like a flow's steps) cut to
+// the `limit` asked for, else to the ceiling. Other members are passed on untouched.
+export function capRows(payload, limit, depth = 2) {
+  const n = Number(limit);
+  const max = Number.isInteger(n) && n > 0 ? Math.min(n, ROW_CEILING) : ROW_CEILING;
+  if (Array.isArray(payload)) return capList(payload, max);
+  if (!payload || typeof payload !== 'object' || depth <= 0) return payload;
+  let out = payload;
+  for (const [key, value] of Object.entries(payload)) {
+    const capped = value && typeof value === 'object' ? capRows(value, max, depth - 1) : value;
+    if (capped !== value) {
+      if (out === payload) out = { ...payload };
+      out[key] = capped;
+    }
+  }
+  return out;
+}

@@ -3,7 +3,7 @@
 import { state, getConfig } from './state.js';
 import { getStorage } from './storage.js';
 import { dcWrite, dcRead } from './data-cache.js';
-import { buildParams, buildApiUrl, buildAuthHeaders, hasAuth, isNonceUrl, unwrapEnvelope } from './api-url.js';
+import { buildParams, buildApiUrl, buildAuthHeaders, hasAuth, isNonceUrl, unwrapEnvelope, capRows } from './api-url.js';
 import { stripTrailingSlash } from './sites-model.js';
 import { esc } from './ui/format.js';
 import { setLoading, showLogin, setConnBanner } from './ui/screen.js';
@@ -51,12 +51,30 @@ export function dcGet(key) {
   }
 }
 
+// A read that has not finished by then counts as no answer: a stalled site must not hold a view.
+export const READ_TIME_LIMIT_MS = 20000;
+
 function send(url, init) {
   return fetch(url, init).catch((err) => {
+    if (init && init.signal && init.signal.aborted) throw new NoAnswer('The site did not answer within 20 seconds');
     const e = new NoAnswer(err && err.message ? err.message : 'Failed to fetch');
     e.cause = err;
     throw e;
   });
+}
+
+// Runs `read(signal)` under the time limit, the body included; the timer goes with the read.
+async function withTimeLimit(read) {
+  const controller = new AbortController();
+  const timer = setTimeout(() => controller.abort(), READ_TIME_LIMIT_MS);
+  try {
+    return await read(controller.signal);
+  } catch (err) {
+    if (controller.signal.aborted && !(err instanceof NoAnswer)) throw new NoAnswer('The site did not answer within 20 seconds');
+    throw err;
+  } finally {
+    clearTimeout(timer);
+  }
 }
 
 // An answer we do not read would hold its connection until garbage collection.
@@ -91,10 +109,11 @@ async function checkStatus(res, refusals = [401, 403]) {
   throw new HttpError(res.status, await readErrorBody(res));
 }
 
-async function refreshNonce() {
+async function refreshNonce(signal) {
   const config = getConfig();
   const res = await send(stripTrailingSlash(config.autoSiteUrl) + '/wp-json/', {
     headers: { Accept: 'application/json' },
+    signal,
   });
   if (!res.ok) {
     discard(res);
@@ -109,34 +128,46 @@ async function refreshNonce() {
   if (body && typeof body.nonce === 'string' && body.nonce) config.nonce = body.nonce;
 }
 
-async function fetchPayload(url) {
-  let res = await send(url, { headers: getAuthHeaders(url) });
+async function fetchPayload(url, signal) {
+  let res = await send(url, { headers: getAuthHeaders(url), signal });
   if (res.status === 403 && isNonceUrl(url, getConfig())) {
     discard(res);
-    await refreshNonce();
-    res = await send(url, { headers: getAuthHeaders(url) });
+    await refreshNonce(signal);
+    res = await send(url, { headers: getAuthHeaders(url), signal });
   }
   await checkStatus(res);
   return unwrapEnvelope(await readJson(res));
 }
 
+// A server error or an unreadable body is a site in trouble, not a verdict on the figures:
+// with a stored copy it is handled like no answer.
+function isSiteTrouble(err) {
+  return err instanceof NoAnswer || err instanceof NotJson || (err instanceof HttpError && err.status >= 500);
+}
+
+function staleCopy(url) {
+  const mem = state.cache[url];
+  if (mem !== undefined && mem !== null) return mem;
+  return dcGet(url);
+}
+
 // A plugin read of the active site, with the in-memory and the persistent cache; without an
-// answer it shows a banner and serves the last good payload when there is one.
+// answer it shows a banner and serves the last good payload when there is one. Lists are cut
+// to the `limit` asked for, whatever the site sends.
 export async function apiGet(endpoint, params) {
   const url = buildApiUrl(state.siteUrl, endpoint, buildParams(params, state));
   const hit = state.cache[url];
   if (hit) return hit;
   let data;
   try {
-    data = await fetchPayload(url);
+    data = capRows(await withTimeLimit((signal) => fetchPayload(url, signal)), params && params.limit);
   } catch (err) {
-    if (!(err instanceof NoAnswer)) throw err;
+    if (!isSiteTrouble(err)) throw err;
+    const stale = staleCopy(url);
+    if (!(err instanceof NoAnswer) && stale === undefined) throw err;
     const nav = globalThis.navigator;
     setConnBanner(nav && nav.onLine === false ? 'offline' : 'site-down');
-    const mem = state.cache[url];
-    if (mem !== undefined && mem !== null) return mem;
-    const stored = dcGet(url);
-    if (stored !== undefined) return stored;
+    if (stale !== undefined) return stale;
     throw err;
   }
   state.cache[url] = data;
@@ -153,13 +184,15 @@ export async function fetchExport(url) {
 }
 
 // The plugin's own description (version, channel); asked without credentials.
-export async function fetchPluginInfo() {
-  const res = await send(buildApiUrl(state.siteUrl, 'info'), { headers: { Accept: 'application/json' } });
-  if (!res.ok) {
-    discard(res);
-    throw new HttpError(res.status);
-  }
-  return readJson(res);
+export function fetchPluginInfo() {
+  return withTimeLimit(async (signal) => {
+    const res = await send(buildApiUrl(state.siteUrl, 'info'), { headers: { Accept: 'application/json' }, signal });
+    if (!res.ok) {
+      discard(res);
+      throw new HttpError(res.status);
+    }
+    return readJson(res);
+  });
 }
 
 // First add-site step at the typed address: the plugin's answer to the code, without credentials.
@@ -179,7 +212,7 @@ export async function readSiteList() {
   const url = buildApiUrl(state.siteUrl, 'user-settings');
   const headers = getAuthHeaders(url);
   if (!hasAuth(headers)) return null;
-  return readJson(await checkStatus(await send(url, { headers })));
+  return withTimeLimit(async (signal) => readJson(await checkStatus(await send(url, { headers, signal }))));
 }
 
 // Hands one site the synced list, with that site's own credentials; skipped when it has none.

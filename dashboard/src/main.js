@@ -1,7 +1,8 @@
 // Start-up: stored state in, then the welcome screen or the dashboard, then every control bound.
 // Wiring only: the flows below tell the page about their events through the callbacks given here.
 import { state, getConfig, loadStoredSites, clearCache } from './state.js';
-import { showApp, showLogin, setConnBanner } from './ui/screen.js';
+import { showApp, showLogin, setConnBanner, tellSitesKeptAside } from './ui/screen.js';
+import { onSitesKeptAside } from './storage.js';
 import { renderSiteSwitcher, bindSiteSwitcher, syncUserSettings, hasActiveSite } from './sites.js';
 import { showAddSiteOverlay, bindAddSite } from './add-site.js';
 import { checkPluginVersion } from './version-sync.js';
@@ -11,6 +12,7 @@ import {
 } from './nav.js';
 
 function startPage() {
+  onSitesKeptAside(tellSitesKeptAside);
   loadStoredSites();
   const nonceMode = !!getConfig().nonce && !!state.siteUrl;
   if ((state.siteUrl && state.credentials) || nonceMode) {

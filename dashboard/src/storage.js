@@ -4,6 +4,7 @@ import { setWithEviction } from './data-cache.js';
 
 export const KEYS = {
   sites: 'vlt_sites',
+  sitesDamaged: 'vlt_sites_damaged',
   active: 'vlt_active',
   period: 'vlt_period',
   dateFrom: 'vlt_date_from',
@@ -67,8 +68,46 @@ export function readSites() {
   return list.filter((s) => s && typeof s === 'object' && !Array.isArray(s));
 }
 
+// A stored list that does not read as a list. Empty or absent is no list at all, not damage.
+function isDamagedList(text) {
+  if (!text) return false;
+  try {
+    return !Array.isArray(JSON.parse(text));
+  } catch {
+    return true;
+  }
+}
+
+let onKeptAside = () => {};
+
+// The page tells the user, once, when a damaged list has been kept aside.
+export function onSitesKeptAside(fn) {
+  onKeptAside = typeof fn === 'function' ? fn : () => {};
+}
+
+// Before the list is written over: a damaged stored list is copied to the backup key (another
+// free key when that one holds a different copy). False when the copy could not be made.
+function keepDamagedSites() {
+  const text = readText(KEYS.sites);
+  if (!isDamagedList(text)) return null;
+  let key = KEYS.sitesDamaged;
+  const existing = readText(key);
+  if (existing === text) return null; // kept on an earlier try
+  if (existing !== null) key = `${KEYS.sitesDamaged}_${Date.now()}`;
+  return writeText(key, text) ? key : false;
+}
+
+// Never writes over a damaged list that could not be kept aside first.
+function overwriteSites(write) {
+  const kept = keepDamagedSites();
+  if (kept === false) return false;
+  const ok = write();
+  if (kept) onKeptAside(kept);
+  return ok;
+}
+
 export function writeSites(sites) {
-  return writeText(KEYS.sites, JSON.stringify(sites));
+  return overwriteSites(() => writeText(KEYS.sites, JSON.stringify(sites)));
 }
 
 export function readActiveId() {
@@ -80,7 +119,7 @@ export function writeActiveId(id) {
 }
 
 export function clearSites() {
-  removeKey(KEYS.sites);
+  overwriteSites(() => removeKey(KEYS.sites));
   removeKey(KEYS.active);
 }
 

@@ -1,5 +1,6 @@
 // Fault switches: per endpoint name, per path ('/wp-json/'), or '*' for every REST request.
-// A fault is { status, notJson, drop, latencyMs, times }; `times` limits it to the next n requests.
+// A fault is { status, notJson, drop, stall, latencyMs, times }; `stall` never answers;
+// `times` limits it to the next n requests.
 
 export function setFault(site, key, fault) {
   if (!fault) {

@@ -50,6 +50,11 @@ async function handle(site, req, res) {
 
   const isApi = path === '/wp-json' || path.startsWith('/wp-json/');
   const fault = isApi ? takeFault(site, endpoint, path) : null;
+  if (fault?.stall) {
+    // Never answers; the request ends only when the client gives up or the site closes.
+    await new Promise((resolve) => res.on('close', resolve));
+    return;
+  }
   const latency = (fault?.latencyMs ?? 0) || site.options.latencyMs;
   if (latency > 0) await delay(latency);
   if (fault?.drop) {

@@ -9,7 +9,7 @@ after(() => site.close());
 beforeEach(() => site.reset());
 
 const basic = (user, password) => `Basic ${Buffer.from(`${user}:${password}`).toString('base64')}`;
-const get = (endpoint, headers = {}) => fetch(site.apiUrl + endpoint, { headers });
+const get = (endpoint, headers = {}, signal = undefined) => fetch(site.apiUrl + endpoint, { headers, signal });
 const post = (endpoint, body, headers = {}) => fetch(site.apiUrl + endpoint, {
   method: 'POST', headers: { 'Content-Type': 'application/json', ...headers }, body: typeof body === 'string' ? body : JSON.stringify(body),
 });
@@ -137,6 +137,18 @@ test('fault switches', async () => {
   assert.equal((await get('behavior', auth)).status, 403);
   assert.equal((await get('behavior', auth)).status, 200, 'times: 1 ends after one request');
   assert.equal((await get('overview', auth)).status, 200, 'other endpoints unaffected');
+
+  site.setFault('campaigns', { stall: true, times: 1 });
+  const asked = site.waitForRequest('campaigns');
+  const giveUp = new AbortController();
+  let settled = false;
+  const stalled = get('campaigns', auth, giveUp.signal).finally(() => { settled = true; });
+  await asked;
+  assert.equal((await get('overview', auth)).status, 200, 'the site answers others meanwhile');
+  assert.equal(settled, false, 'a stalled request gets no answer');
+  giveUp.abort();
+  await assert.rejects(stalled, { name: 'AbortError' });
+  assert.equal((await get('campaigns', auth)).status, 200, 'the stall ends with its one request');
 
   site.setFault('*', { status: 503 });
   assert.equal((await get('info')).status, 503);

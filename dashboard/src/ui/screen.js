@@ -48,3 +48,8 @@ export function setConnBanner(type) {
   if (type === 'site-down' && state.siteUrl && name) name.textContent = hostname(state.siteUrl);
   state.connState = type || 'online';
 }
+
+// Said once, when a stored site list that could not be read has been kept aside.
+export function tellSitesKeptAside() {
+  window.alert('Your saved list of sites could not be read. It has been kept aside unchanged, and a new list has been started.');
+}

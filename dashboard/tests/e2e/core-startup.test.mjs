@@ -1,7 +1,9 @@
 // Start-up: which screen opens from what is stored, and that the welcome screen costs no request.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useDashboard, openDashboard, siteRecord, readStorage, readKpis, visibleScreen, newPage } from './helpers/index.mjs';
+import {
+  useDashboard, openDashboard, siteRecord, readStorage, readKpis, visibleScreen, newPage, answerDialogs, readStoredSites,
+} from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 2 });
 
@@ -76,4 +78,22 @@ test('the welcome screen offers the desktop program in a browser, never inside t
     assert.equal(await page.locator(c.block).isVisible(), c.shown, name);
     await context.close();
   }
+});
+
+test('a damaged site list: the welcome screen, and the first add keeps the old text aside and says so once', async () => {
+  const damaged = '[{"id":"old","siteUrl":"https://old.example","credentials":"dTpw"';
+  const dialogs = answerDialogs(t.page, []);
+  await openDashboard(t.page, t.pageUrl, { storage: { vlt_sites: damaged, vlt_active: 'old' } });
+  assert.equal(await visibleScreen(t.page), 'welcome');
+  await t.page.click('#vlt-get-started-btn');
+  await t.page.fill('#vlt-add-site-url', t.site.url);
+  await t.page.fill('#vlt-add-otp', t.site.otp);
+  await t.page.click('#vlt-add-verify-btn');
+  await t.page.fill('#vlt-add-app-pass', t.site.password);
+  await t.page.click('#vlt-add-confirm-btn');
+  await readKpis(t.page);
+  const stored = await readStorage(t.page);
+  assert.equal(stored.vlt_sites_damaged, damaged, 'the old text is kept as it was');
+  assert.deepEqual((await readStoredSites(t.page)).map((s) => s.siteUrl), [t.site.url]);
+  assert.deepEqual(dialogs, ['Your saved list of sites could not be read. It has been kept aside unchanged, and a new list has been started.']);
 });

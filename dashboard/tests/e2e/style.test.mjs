@@ -111,7 +111,7 @@ test('a long site label stays on one line inside the switcher, cut with an ellip
   assert.ok(button.right <= 220, `switcher button ends at ${button.right}, inside the sidebar`);
 });
 
-test('only the scroll container scrolls, and the loading overlay covers the whole window', async () => {
+test('only the scroll container scrolls, and the loading overlay covers the views, not the sidebar or the top bar', async () => {
   await openAt(1024);
   await t.page.evaluate(() => {
     document.getElementById('vlt-view-overview').insertAdjacentHTML('beforeend', '<div style="height:5000px"></div>');
@@ -128,8 +128,17 @@ test('only the scroll container scrolls, and the loading overlay covers the whol
 
   await t.page.evaluate(() => { document.getElementById('vlt-loading').hidden = false; });
   const overlay = await rectOf('#vlt-loading');
-  assert.deepEqual([overlay.left, overlay.top, overlay.width, overlay.height], [0, 0, 1024, 720]);
-  for (const [x, y] of [[100, 300], [600, 20], [900, 700]]) {
+  const scrollBox = await rectOf('.vlt-main-scroll');
+  assert.deepEqual([overlay.left, overlay.top, overlay.width, overlay.height],
+    [scrollBox.left, scrollBox.top, scrollBox.width, scrollBox.height], 'exactly over the scroll container');
+  assert.deepEqual([overlay.left, overlay.right, overlay.bottom], [220, 1024, 720]);
+  assert.equal(overlay.top, (await rectOf('.vlt-topbar')).bottom);
+  for (const [x, y] of [[600, 300], [900, 700]]) {
     assert.equal(await hitAt(x, y), 'vlt-loading', `overlay on top at ${x},${y}`);
   }
+  assert.equal(await hitAt(110, 30) === 'vlt-loading', false, 'the sidebar is not covered');
+  assert.equal(await t.page.locator('#vlt-period-select').evaluate((el) => {
+    const r = el.getBoundingClientRect();
+    return document.elementFromPoint(r.left + 5, r.top + 5) === el;
+  }), true, 'the top bar is not covered');
 });

@@ -4,8 +4,11 @@ import { FakeStorage } from './helpers/fake-storage.js';
 import { useStorage } from '../../src/storage.js';
 import { state, createState } from '../../src/state.js';
 import {
-  apiGet, dcGet, fetchExport, fetchPluginInfo, postOtp, readSiteList, pushSiteList, AuthError, HttpError, NoAnswer,
+  apiGet, dcGet, dcSet, fetchExport, fetchPluginInfo, postOtp, readSiteList, pushSiteList, AuthError, HttpError, NoAnswer,
+  READ_TIME_LIMIT_MS,
 } from '../../src/api.js';
+import { ROW_CEILING } from '../../src/api-url.js';
+import { setConnBanner } from '../../src/ui/screen.js';
 import { each } from './helpers/each.js';
 
 const SITE = 'https://stats.example';
@@ -97,6 +100,7 @@ test('403 in nonce mode: one nonce refresh, the repeat carries the fresh nonce',
   ];
   await each(repeats, async (c) => {
     state.cache = {};
+    useStorage(new FakeStorage()); // no stored copy: a server error is passed on
     routes[url] = [() => reply(403, {}), c.second];
     await assert.rejects(apiGet('overview', { period: '30d' }), { message: c.want }, c.name);
   });
@@ -200,4 +204,62 @@ test('the code check and the plugin info go without credentials; the list push w
   assert.deepEqual(sent.map((r) => [r.method, r.url, r.headers.Authorization, r.headers['Content-Type'], r.body]), [
     ['POST', `${other}/wp-json/vlt/v1/user-settings`, 'Basic b3RoZXI=', 'application/json', JSON.stringify({ sites: entries })],
   ], 'a site without credentials is skipped');
+});
+
+test('a server error or an unreadable body with a stored copy: the copy and the site-down banner; 401 stays auth', async () => {
+  const url = BASE + 'overview?period=7d';
+  await each([
+    { name: '500', answer: () => reply(500, {}) },
+    { name: '503 HTML page', answer: () => reply(503, '<html>') },
+    { name: 'not JSON', answer: () => reply(200, '<html>') },
+  ], async (c) => {
+    setConnBanner(null);
+    state.cache = {};
+    routes[url] = [() => reply(200, { ok: true, data: { pageviews: 7 } }), c.answer];
+    await apiGet('overview', { period: '7d' });
+    state.cache = {};
+    assert.deepEqual(await apiGet('overview', { period: '7d' }), { pageviews: 7 });
+    assert.equal(state.connState, 'site-down');
+    assert.equal(banners.down.hidden, false);
+  });
+  setConnBanner(null);
+  routes[url] = [() => reply(401, {})];
+  state.cache = {};
+  await assert.rejects(apiGet('overview', { period: '7d' }), AuthError);
+  routes[url] = [() => reply(404, {})];
+  await assert.rejects(apiGet('overview', { period: '7d' }), { message: 'HTTP 404' }, 'a 4xx is not site trouble');
+  assert.equal(state.connState, 'online');
+});
+
+test('a read that takes longer than the time limit counts as no answer, and its request is cancelled', async (t) => {
+  t.mock.timers.enable({ apis: ['setTimeout'] });
+  let signal;
+  globalThis.fetch = (url, init) => {
+    signal = init.signal;
+    return new Promise((resolve, reject) => signal.addEventListener('abort', () => reject(new DOMException('aborted', 'AbortError'))));
+  };
+  dcSet(BASE + 'pages?limit=5', { pages: [{ page: '/', views: 1 }] });
+  const read = apiGet('pages', { limit: 5 });
+  t.mock.timers.tick(READ_TIME_LIMIT_MS - 1);
+  assert.equal(signal.aborted, false);
+  t.mock.timers.tick(1);
+  assert.deepEqual(await read, { pages: [{ page: '/', views: 1 }] });
+  assert.equal(signal.aborted, true);
+  assert.equal(state.connState, 'site-down');
+  const bare = apiGet('referrers', { limit: 5 });
+  t.mock.timers.tick(READ_TIME_LIMIT_MS);
+  await assert.rejects(bare, NoAnswer);
+});
+
+test('lists are cut to the limit asked for, and to the ceiling without one, before anything is kept', async () => {
+  const many = (n) => Array.from({ length: n }, (_, i) => ({ page: '/' + i, views: n - i }));
+  routes[BASE + 'pages?period=7d&limit=5'] = [() => reply(200, { ok: true, data: { pages: many(100000), total: 100000 } })];
+  const top = await apiGet('pages', { period: '7d', limit: 5 });
+  assert.deepEqual(top.pages.map((p) => p.page), ['/0', '/1', '/2', '/3', '/4']);
+  assert.equal(top.total, 100000, 'other members untouched');
+  assert.equal(dcGet(BASE + 'pages?period=7d&limit=5').pages.length, 5);
+  routes[BASE + 'user-flow'] = [() => reply(200, { ok: true, data: { steps: { 1: many(5000) }, links: many(3) } })];
+  const flow = await apiGet('user-flow');
+  assert.equal(flow.steps[1].length, ROW_CEILING);
+  assert.equal(flow.links.length, 3);
 });
