@@ -2,8 +2,9 @@
 
 #include <libsecret/secret.h>
 
-#include <atomic>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -13,7 +14,6 @@
 namespace vlt {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using attributes_ptr = std::unique_ptr<GHashTable, glib::Releaser<GHashTable, g_hash_table_unref>>;
 using value_ptr = std::unique_ptr<SecretValue, glib::Releaser<SecretValue, secret_value_unref>>;
 
@@ -43,44 +43,9 @@ std::string label_of(const SecretId& id) {
   return product + " site credentials (" + id.site + ")";
 }
 
-// Cancels the calls made with its cancellable once `at` passes, unless it is gone first.
-class Deadline {
- public:
-  explicit Deadline(Clock::time_point at)
-      : cancellable_(g_cancellable_new()), watcher_([this, at] {
-          std::unique_lock<std::mutex> hold(lock_);
-          if (!wake_.wait_until(hold, at, [this] { return finished_; })) {
-            expired_ = true;
-            g_cancellable_cancel(cancellable_.get());  // safe from any thread
-          }
-        }) {}
-  ~Deadline() {
-    {
-      std::lock_guard<std::mutex> hold(lock_);
-      finished_ = true;
-    }
-    wake_.notify_all();
-    watcher_.join();
-  }
-  Deadline(const Deadline&) = delete;
-  Deadline& operator=(const Deadline&) = delete;
-
-  GCancellable* cancellable() const { return cancellable_.get(); }
-  bool expired() const { return expired_; }
-
- private:
-  glib::object_ptr<GCancellable> cancellable_;
-  std::mutex lock_;
-  std::condition_variable wake_;
-  bool finished_ = false;
-  std::atomic<bool> expired_{false};
-  std::thread watcher_;  // last: starts once everything it uses exists
-};
-
 // Sorts a GError into the failures the page tells apart.
-SecretResult failure_from(GError* raw, const Deadline& deadline) {
+SecretResult failure_from(GError* raw) {
   glib::error_ptr error(raw);
-  if (deadline.expired()) return SecretResult::fail(SecretFailure::timed_out);
   if (!error) return SecretResult::fail(SecretFailure::failed);
   std::string message = error->message ? error->message : "";
   if (error->domain == SECRET_ERROR) {
@@ -108,7 +73,7 @@ SecretResult failure_from(GError* raw, const Deadline& deadline) {
     }
   }
   if (error->domain == G_IO_ERROR) {
-    // Nobody else cancels: a cancelled call is an unlock prompt that was dismissed.
+    // Nothing here cancels: a cancelled call is an unlock prompt someone dismissed.
     if (error->code == G_IO_ERROR_CANCELLED) return SecretResult::fail(SecretFailure::locked);
     if (error->code == G_IO_ERROR_TIMED_OUT) return SecretResult::fail(SecretFailure::timed_out);
     return SecretResult::fail(SecretFailure::unavailable);  // no session bus to connect to
@@ -116,39 +81,63 @@ SecretResult failure_from(GError* raw, const Deadline& deadline) {
   return SecretResult::fail(SecretFailure::failed, message);
 }
 
-// Runs `work(service, deadline)` alone and within the time limit.
-template <typename Work>
-SecretResult with_service(std::timed_mutex& busy, std::chrono::milliseconds limit, Work work) {
-  Clock::time_point at = Clock::now() + limit;
-  std::unique_lock<std::timed_mutex> hold(busy, at);
-  if (!hold.owns_lock()) return SecretResult::fail(SecretFailure::timed_out);
-  Deadline deadline(at);
-  GError* error = nullptr;
-  glib::object_ptr<SecretService> service(
-      secret_service_get_sync(SECRET_SERVICE_NONE, deadline.cancellable(), &error));
-  if (!service) {
-    SecretResult result = failure_from(error, deadline);
+// One keyring call, on a thread of its own so that the caller can stop waiting for it.
+struct Call {
+  std::mutex lock;
+  std::condition_variable finished;
+  bool done = false;
+  bool abandoned = false;
+  SecretResult result;
+};
+
+// Runs `work(service)` after the calls before it, and waits at most `limit` for it. A call past
+// its limit is never cancelled: cancelling makes libsecret dismiss an open unlock prompt, which
+// GNOME Keyring 42 answers by crashing and so locking every keyring. It is left to finish (the
+// prompt stays for the user to answer) and its outcome is dropped; calls behind it are dropped
+// unstarted once their own callers have given up.
+SecretResult with_service(const std::shared_ptr<std::mutex>& serial, std::chrono::milliseconds limit,
+                          std::function<SecretResult(SecretService*)> work) {
+  auto call = std::make_shared<Call>();
+  std::thread([call, serial, work = std::move(work)] {
+    std::lock_guard<std::mutex> one_at_a_time(*serial);
+    {
+      std::lock_guard<std::mutex> hold(call->lock);
+      if (call->abandoned) return;
+    }
+    GError* error = nullptr;
+    glib::object_ptr<SecretService> service(secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error));
+    SecretResult result = service ? work(service.get()) : failure_from(error);
     // Whatever went wrong on the way to the service, there is no keyring to use.
-    if (result.failure == SecretFailure::failed) result = SecretResult::fail(SecretFailure::unavailable);
-    return result;
+    if (!service && result.failure == SecretFailure::failed) {
+      result = SecretResult::fail(SecretFailure::unavailable);
+    }
+    std::lock_guard<std::mutex> hold(call->lock);
+    call->result = std::move(result);
+    call->done = true;
+    call->finished.notify_all();
+  }).detach();
+  std::unique_lock<std::mutex> hold(call->lock);
+  if (!call->finished.wait_for(hold, limit, [&] { return call->done; })) {
+    call->abandoned = true;
+    return SecretResult::fail(SecretFailure::timed_out);
   }
-  return work(service.get(), deadline);
+  return std::move(call->result);
 }
 
 }  // namespace
 
-SecretServiceStore::SecretServiceStore(std::chrono::milliseconds limit) : limit_(limit) {}
+SecretServiceStore::SecretServiceStore(std::chrono::milliseconds limit)
+    : limit_(limit), serial_(std::make_shared<std::mutex>()) {}
 
 SecretResult SecretServiceStore::get_impl(const SecretId& id) {
-  return with_service(busy_, limit_, [&](SecretService* service, const Deadline& deadline) {
+  return with_service(serial_, limit_, [id](SecretService* service) {
     attributes_ptr attributes = attributes_of(id);
     GError* error = nullptr;
     auto flags = static_cast<SecretSearchFlags>(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS);
-    GList* items = secret_service_search_sync(service, schema(), attributes.get(), flags,
-                                              deadline.cancellable(), &error);
-    if (error || deadline.expired()) {
+    GList* items = secret_service_search_sync(service, schema(), attributes.get(), flags, nullptr, &error);
+    if (error) {
       g_list_free_full(items, g_object_unref);
-      return failure_from(error, deadline);
+      return failure_from(error);
     }
     if (!items) return SecretResult::found(std::nullopt);
     auto* item = static_cast<SecretItem*>(items->data);
@@ -170,26 +159,26 @@ SecretResult SecretServiceStore::get_impl(const SecretId& id) {
 }
 
 SecretResult SecretServiceStore::set_impl(const SecretId& id, std::string_view secret) {
-  return with_service(busy_, limit_, [&](SecretService* service, const Deadline& deadline) {
+  return with_service(serial_, limit_, [id, secret = std::string(secret)](SecretService* service) {
     attributes_ptr attributes = attributes_of(id);
     value_ptr value(secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain"));
     std::string label = label_of(id);
     GError* error = nullptr;
     // Replaces an item with the same attributes rather than adding a second one.
     gboolean stored = secret_service_store_sync(service, schema(), attributes.get(), SECRET_COLLECTION_DEFAULT,
-                                                label.c_str(), value.get(), deadline.cancellable(), &error);
-    if (!stored || error || deadline.expired()) return failure_from(error, deadline);
+                                                label.c_str(), value.get(), nullptr, &error);
+    if (!stored || error) return failure_from(error);
     return SecretResult::done();
   });
 }
 
 SecretResult SecretServiceStore::remove_impl(const SecretId& id) {
-  return with_service(busy_, limit_, [&](SecretService* service, const Deadline& deadline) {
+  return with_service(serial_, limit_, [id](SecretService* service) {
     attributes_ptr attributes = attributes_of(id);
     GError* error = nullptr;
     // False without an error: there was nothing to delete, which is what the caller wanted.
-    secret_service_clear_sync(service, schema(), attributes.get(), deadline.cancellable(), &error);
-    if (error || deadline.expired()) return failure_from(error, deadline);
+    secret_service_clear_sync(service, schema(), attributes.get(), nullptr, &error);
+    if (error) return failure_from(error);
     return SecretResult::done();
   });
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <mutex>
 
 #include "secret_store.h"
@@ -12,10 +13,10 @@ namespace vlt {
 
 class SecretServiceStore : public SecretStore {
  public:
-  // A call that has not finished within `limit` (an unlock prompt left open, a service that never
-  // answers) is cancelled and fails as timed out. Calls run one at a time; waiting for the one
-  // before counts against the limit.
-  explicit SecretServiceStore(std::chrono::milliseconds limit = std::chrono::seconds(60));
+  // A call that has not finished within `limit` (an unlock prompt nobody answers, a service that
+  // does not answer) fails as timed out. Calls run one at a time; waiting for the one before
+  // counts against the limit.
+  explicit SecretServiceStore(std::chrono::milliseconds limit = std::chrono::seconds(30));
 
  protected:
   SecretResult get_impl(const SecretId& id) override;
@@ -24,7 +25,7 @@ class SecretServiceStore : public SecretStore {
 
  private:
   std::chrono::milliseconds limit_;
-  std::timed_mutex busy_;
+  std::shared_ptr<std::mutex> serial_;  // shared with calls still running after their caller left
 };
 
 }  // namespace vlt
