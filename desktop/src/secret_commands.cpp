@@ -24,7 +24,8 @@ SecretId parse_id(const Json& args, std::string_view command) {
     throw invalid("kind", command, "expected \"site\" or \"ai-key\"");
   }
   // The AI key has no site: the key may be left out.
-  if (id.kind == SecretKind::site || args.contains("site")) id.site = require_string_arg(args, "site", command);
+  if (id.kind == SecretKind::site || args.contains("site"))
+    id.site = require_string_arg(args, "site", command);
   return id;
 }
 

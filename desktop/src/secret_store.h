@@ -28,12 +28,12 @@ std::string_view kind_name(SecretKind kind);
 
 enum class SecretFailure {
   none,
-  bad_id,      // the id is not one this store accepts
-  bad_secret,  // empty, too long or not storable as text
-  unavailable, // no keyring: no session bus, no Secret Service, or it went away
-  locked,      // the keyring stays locked (the user refused, or nothing can ask)
-  timed_out,   // no answer within the time limit
-  failed,      // the keyring answered with another error
+  bad_id,       // the id is not one this store accepts
+  bad_secret,   // empty, too long or not storable as text
+  unavailable,  // no keyring: no session bus, no Secret Service, or it went away
+  locked,       // the keyring stays locked (the user refused, or nothing can ask)
+  timed_out,    // no answer within the time limit
+  failed,       // the keyring answered with another error
 };
 
 // What a call came to. `detail` says why it failed, in words, and never holds a secret.

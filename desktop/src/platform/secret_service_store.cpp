@@ -165,8 +165,9 @@ SecretResult SecretServiceStore::set_impl(const SecretId& id, std::string_view s
     std::string label = label_of(id);
     GError* error = nullptr;
     // Replaces an item with the same attributes rather than adding a second one.
-    gboolean stored = secret_service_store_sync(service, schema(), attributes.get(), SECRET_COLLECTION_DEFAULT,
-                                                label.c_str(), value.get(), nullptr, &error);
+    gboolean stored =
+        secret_service_store_sync(service, schema(), attributes.get(), SECRET_COLLECTION_DEFAULT,
+                                  label.c_str(), value.get(), nullptr, &error);
     if (!stored || error) return failure_from(error);
     return SecretResult::done();
   });

@@ -25,7 +25,8 @@ constexpr const char* kKeyringPassword = "display-test-keyring";
 
 // A session bus that activates nothing but what @SERVICES@ names: the only services on it are the
 // ones a test starts.
-constexpr const char* kBusConfig = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+constexpr const char* kBusConfig =
+    R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
@@ -45,7 +46,8 @@ std::string read_line(int fd, std::chrono::milliseconds limit) {
   auto deadline = std::chrono::steady_clock::now() + limit;
   char c;
   while (line.empty() || line.back() != '\n') {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd p{fd, POLLIN, 0};
     if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) != 1) break;
     if (::read(fd, &c, 1) != 1) break;
@@ -98,8 +100,8 @@ void KeyringSession::start_bus(bool prompter) {
   std::ofstream(config) << text;
   // setpriv ends the daemons with this process, however it ends.
   Spawned bus = spawn_process("/usr/bin/setpriv",
-                              {"--pdeathsig", "TERM", "/usr/bin/dbus-daemon", "--config-file=" + config.string(),
-                               "--nofork", "--print-address=1"},
+                              {"--pdeathsig", "TERM", "/usr/bin/dbus-daemon",
+                               "--config-file=" + config.string(), "--nofork", "--print-address=1"},
                               {Stdio::null, Stdio::capture, Stdio::null});
   if (bus.error != 0) throw std::runtime_error("cannot start dbus-daemon: " + reason_text(bus.error));
   bus_pid_ = bus.pid;
@@ -119,13 +121,14 @@ void KeyringSession::start_keyring() {
   // daemon keeps its files under the temporary home.
   Spawned keyring = spawn_process(
       "/usr/bin/setpriv",
-      {"--pdeathsig", "TERM", "/usr/bin/env", "HOME=" + home.string(), "XDG_DATA_HOME=" + (home / "data").string(),
-       "XDG_CONFIG_HOME=" + (home / "config").string(), "XDG_CACHE_HOME=" + (home / "cache").string(),
-       "XDG_RUNTIME_DIR=" + runtime.string(), "/bin/sh", "-c",
+      {"--pdeathsig", "TERM", "/usr/bin/env", "HOME=" + home.string(),
+       "XDG_DATA_HOME=" + (home / "data").string(), "XDG_CONFIG_HOME=" + (home / "config").string(),
+       "XDG_CACHE_HOME=" + (home / "cache").string(), "XDG_RUNTIME_DIR=" + runtime.string(), "/bin/sh", "-c",
        "exec gnome-keyring-daemon --unlock --foreground --components=secrets < \"$1\"", "sh",
        password.string()},
       {Stdio::null, Stdio::null, Stdio::inherit});
-  if (keyring.error != 0) throw std::runtime_error("cannot start gnome-keyring-daemon: " + reason_text(keyring.error));
+  if (keyring.error != 0)
+    throw std::runtime_error("cannot start gnome-keyring-daemon: " + reason_text(keyring.error));
   keyring_pid_ = keyring.pid;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!name_has_owner("org.freedesktop.secrets")) {

@@ -7,9 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "display_fixture.h"
 #include "keyring_session.h"
@@ -142,7 +141,8 @@ TEST_F(KeyringTest, RefusedArgumentsReachNeitherTheKeyringNorTheRejection) {
   start(KeyringSetup::unlocked_keyring);
   std::string big(kMaxSecretBytes + 1, 'k');
   EXPECT_EQ(invoke("secret_set", with_secret(kSite, big.c_str())),
-            Json("rejected: invalid args `secret` for command `secret_set`: must be at most 2560 bytes long").dump());
+            Json("rejected: invalid args `secret` for command `secret_set`: must be at most 2560 bytes long")
+                .dump());
   EXPECT_EQ(invoke("secret_set", with_secret(kSite, "")),
             Json("rejected: invalid args `secret` for command `secret_set`: must not be empty").dump());
   EXPECT_EQ(session_->secret_tool({"search", "--all", "kind", "site", "site", kSiteId}), "");
@@ -154,7 +154,8 @@ TEST_F(KeyringTest, ALockedKeyringThatNobodyCanUnlockIsNoKeyring) {
   ASSERT_EQ(invoke("secret_set", with_secret(kSite, kCredentials)), "null");
   // This bus has no prompter, so the keyring cannot ask for its password.
   session_->secret_tool({"lock", "--collection=login"});
-  std::string locked = Json("rejected: No keyring is available: the keyring is locked and was not unlocked.").dump();
+  std::string locked =
+      Json("rejected: No keyring is available: the keyring is locked and was not unlocked.").dump();
   EXPECT_EQ(invoke("secret_get", kSite), locked);
   EXPECT_EQ(invoke("secret_set", with_secret(kAi, kAiKey)), locked);
 }
