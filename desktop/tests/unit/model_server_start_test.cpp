@@ -91,8 +91,8 @@ TEST_F(ModelServerStart, TheCloseHookStopsEveryServerThisProgramStarted) {
   // Two starts in a row that each gave up waiting: the first server is no longer the one held.
   EXPECT_EQ(start().error, kNoAnswer);
   EXPECT_EQ(start().error, kNoAnswer);
+  ASSERT_TRUE(wait_until([&] { return fake.served_pids().size() == 2; }));
   std::vector<pid_t> servers = fake.served_pids();
-  ASSERT_EQ(servers.size(), 2u);
   close_model_server(state);
   for (pid_t pid : servers) EXPECT_TRUE(ended_by_sigterm(pid)) << pid;
 }
