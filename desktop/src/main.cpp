@@ -6,9 +6,14 @@
 #include "asset_store.h"
 #include "bridge.h"
 #include "model_server.h"
+#include "platform/secret_service_store.h"
 #include "platform/shell.h"
 #include "rpi_workaround.h"
+<<<<<<< HEAD
 #include "web_sandbox.h"
+=======
+#include "secret_commands.h"
+>>>>>>> wt-keyring
 
 namespace {
 
@@ -31,9 +36,10 @@ int main() {
 
   auto commands = std::make_shared<Commands>();
   vlt::register_model_server_commands(commands->bridge, commands->ollama, commands->config);
+  vlt::register_secret_commands(commands->bridge, std::make_shared<vlt::SecretServiceStore>());
   app.set_bridge(std::shared_ptr<const vlt::Bridge>(commands, &commands->bridge));
 
-  app.on_close_request([commands] { vlt::stop_started_server(commands->ollama); });
+  app.on_close_request([commands] { vlt::close_model_server(commands->ollama); });
 
   vlt::ShellOptions options = vlt::default_shell_options(vlt::kIdentity);
   options.check_sandbox = [sandbox] { return sandbox->decide(); };

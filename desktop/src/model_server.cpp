@@ -23,6 +23,17 @@ std::optional<ChildHandle> take_child(OllamaProcess& state) {
   return std::exchange(state.child, std::nullopt);
 }
 
+// After a spawn: when the program is closing, the close hook may already have run, so the new
+// server is stopped here.
+bool stop_if_closing(OllamaProcess& state) {
+  {
+    std::lock_guard<std::mutex> hold(state.lock);
+    if (!state.closing) return false;
+  }
+  stop_started_server(state);
+  return true;
+}
+
 void release(OllamaProcess& state, pid_t pid) {
   std::lock_guard<std::mutex> hold(state.lock);
   state.released.push_back(pid);
@@ -70,6 +81,7 @@ Json start(OllamaProcess& state, const ModelServerConfig& config) {
     if (state.child) state.released.push_back(state.child->pid);
     state.child = ChildHandle{child.pid};
   }
+  if (stop_if_closing(state)) throw CommandError("Failed to start Ollama: the program is closing.");
   for (int round = 0; round < config.start_wait_rounds; ++round) {
     std::this_thread::sleep_for(config.start_wait_interval);
     if (probe_server(config)) return nullptr;
@@ -125,17 +137,28 @@ void register_model_server_commands(Bridge& bridge, OllamaProcess& state,
   // The handlers keep their own copy, so a temporary configuration is fine.
   auto cfg = std::make_shared<const ModelServerConfig>(config);
   bridge.add("check_ollama", [&state, cfg](const Json&) { return check(state, *cfg); });
-  bridge.add("start_ollama", [&state, cfg](const Json&) { return start(state, *cfg); });
+  bridge.add("start_ollama", [&state, cfg](const Json&) {
+    return state.starting.run([&] { return start(state, *cfg); });
+  });
   bridge.add("stop_ollama", [&state](const Json&) { return stop(state); });
   bridge.add("pull_ollama_model", [cfg](const Json& args) { return pull(args, *cfg); });
   bridge.add("list_ollama_models", [cfg](const Json&) { return Json(list_models(*cfg)); });
 }
 
 void stop_started_server(OllamaProcess& state) {
-  auto taken = take_child(state);
-  if (!taken) return;
-  terminate_process(taken->pid);  // failure ignored; closing never waits for the server
-  release(state, taken->pid);
+  std::lock_guard<std::mutex> hold(state.lock);
+  if (state.child) state.released.push_back(std::exchange(state.child, std::nullopt)->pid);
+  // What is left after reaping is still running and still our child, so its id names no one else.
+  std::erase_if(state.released, [](pid_t pid) { return reap_if_ended(pid); });
+  for (pid_t pid : state.released) terminate_process(pid);  // failure ignored; never waits
+}
+
+void close_model_server(OllamaProcess& state) {
+  {
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.closing = true;
+  }
+  stop_started_server(state);
 }
 
 }  // namespace vlt

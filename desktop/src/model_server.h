@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bridge.h"
+#include "single_flight.h"
 
 namespace vlt {
 
@@ -52,15 +53,24 @@ struct OllamaProcess {
   std::optional<ChildHandle> child;
   // Handles given up (stopped or replaced); reaped without blocking once they have ended.
   std::vector<pid_t> released;
+  // Set when the program closes: a start still in progress stops the server it has just spawned.
+  bool closing = false;
+  // Starts asked for while one is in progress wait for its outcome, so a double click never
+  // spawns two servers.
+  SingleFlight starting;
 };
 
 // Registers the five commands on `bridge`. `state` must outlive it; `config` is copied.
 void register_model_server_commands(Bridge& bridge, OllamaProcess& state,
                                     const ModelServerConfig& config);
 
-// The close hook's action: takes the started server out of `state` and asks it to terminate,
+// Takes the started server out of `state` and asks it, and every other server start_ollama spawned
+// that is still running (one a later start replaced, one a stop could not end), to terminate,
 // without waiting and ignoring failure. A server the shell did not start is never touched.
 void stop_started_server(OllamaProcess& state);
+
+// The close hook's action: stop_started_server, and a start still in progress stops its server too.
+void close_model_server(OllamaProcess& state);
 
 // The pieces the commands are made of.
 bool probe_server(const ModelServerConfig& config);                       // TCP connect succeeds

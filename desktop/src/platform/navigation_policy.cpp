@@ -13,6 +13,17 @@ NavigationPolicy::NavigationPolicy(WebKitWebView* view, UriOpener opener)
       decide_(view, "decide-policy", on_decide, this),
       create_(view, "create", on_create, this) {}
 
+namespace {
+
+// A link the user clicked, or a new window the user opened.
+bool user_started(WebKitPolicyDecisionType type, WebKitNavigationAction* action) {
+  if (!webkit_navigation_action_is_user_gesture(action)) return false;
+  return type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION ||
+         webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+}
+
+}  // namespace
+
 void NavigationPolicy::send_out(const char* uri) {
   if (uri && opens_in_browser(uri) && opener_) opener_(uri);
 }
@@ -27,8 +38,11 @@ gboolean NavigationPolicy::on_decide(WebKitWebView*, WebKitPolicyDecision* decis
   if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && uri && stays_in_window(uri)) {
     return FALSE;
   }
-  // A new window, or an address outside the local origin: the browser gets it, the view does not.
-  self->send_out(uri);
+  // A new window, or an address outside the local origin: the view never goes there, and the
+  // browser gets it only when the user asked. WebKitGTK does not say which frame a navigation is
+  // for; a frame's load or a script's change of address is never a link click, so those are
+  // refused without a word.
+  if (user_started(type, action)) self->send_out(uri);
   webkit_policy_decision_ignore(decision);
   return TRUE;
 }

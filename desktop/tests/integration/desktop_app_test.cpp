@@ -11,6 +11,7 @@
 #include "app_identity.h"
 #include "asset_store.h"
 #include "display_fixture.h"
+#include "own_process.h"
 #include "shell.h"
 #include "web_sandbox.h"
 
@@ -79,9 +80,10 @@ TEST(DesktopApp, OpensTheWindowAndEndsWhenItIsClosed) {
 }
 
 TEST(DesktopApp, DefaultFoldersFollowXdgAndTheIdentifier) {
-  setenv("XDG_DATA_HOME", "/tmp/vlt-xdg/data", 1);
-  setenv("XDG_CACHE_HOME", "/tmp/vlt-xdg/cache", 1);
-  // GLib reads these once; this process has not asked before.
+  // GLib reads these once per process, so the check runs where nothing has asked before.
+  if (!test::in_own_process({"XDG_DATA_HOME=/tmp/vlt-xdg/data", "XDG_CACHE_HOME=/tmp/vlt-xdg/cache"})) {
+    return;
+  }
   ShellOptions options = default_shell_options(kIdentity);
   EXPECT_EQ(options.data_dir, "/tmp/vlt-xdg/data/com.orvendal.veltrano");
   EXPECT_EQ(options.cache_dir, "/tmp/vlt-xdg/cache/com.orvendal.veltrano");

@@ -1,0 +1,115 @@
+// Starts that overlap share one server, and closing the program leaves no server it started.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "model_fixture.h"
+#include "model_server.h"
+#include "single_flight.h"
+
+namespace vlt {
+namespace {
+
+using test::FakeOllama;
+using test::wait_until;
+
+constexpr const char* kNoAnswer = "Ollama started but did not respond after 30 seconds.";
+
+// Waits for the server to end and says whether SIGTERM ended it.
+bool ended_by_sigterm(pid_t pid) {
+  int raw = 0;
+  return ::waitpid(pid, &raw, 0) == pid && WIFSIGNALED(raw) && WTERMSIG(raw) == SIGTERM;
+}
+
+class ModelServerStart : public ::testing::Test {
+ protected:
+  BridgeReply start() { return bridge.call("start_ollama", nullptr); }
+  void register_commands() { register_model_server_commands(bridge, state, fake.config()); }
+
+  FakeOllama fake;
+  OllamaProcess state;
+  Bridge bridge;
+};
+
+TEST_F(ModelServerStart, ASecondStartWhileOneIsInProgressWaitsForItAndSpawnsNothing) {
+  fake.config().start_wait_rounds = 1000;
+  register_commands();
+  BridgeReply first, second;
+  std::thread a([&] { first = start(); });
+  // The first start has spawned its server and waits for the port.
+  ASSERT_TRUE(wait_until([&] { return fake.served_pids().size() == 1; }));
+  std::thread b([&] { second = start(); });
+  ASSERT_TRUE(wait_until([&] { return state.starting.waiting() == 1; }));
+  fake.port().listen();
+  a.join();
+  b.join();
+  EXPECT_TRUE(first.ok) << first.error;
+  EXPECT_TRUE(second.ok) << second.error;
+  EXPECT_EQ(fake.calls(), std::vector<std::string>{"[serve]"});
+
+  pid_t pid = fake.served_pids().at(0);
+  close_model_server(state);
+  EXPECT_TRUE(ended_by_sigterm(pid));
+}
+
+TEST(SingleFlight, ACallerThatJoinsGetsTheSameRejectionAndARunLaterStartsAnew) {
+  SingleFlight flight;
+  std::mutex gate;
+  std::unique_lock<std::mutex> closed(gate);
+  std::atomic<int> runs = 0;
+  auto work = [&]() -> Json {
+    ++runs;
+    std::lock_guard<std::mutex> pass(gate);  // held until the second caller has joined
+    throw CommandError("Failed to start Ollama: Permission denied");
+  };
+  std::string first, second;
+  auto call = [&](std::string& out) {
+    try {
+      flight.run(work);
+    } catch (const CommandError& e) {
+      out = e.what();
+    }
+  };
+  std::thread a([&] { call(first); });
+  ASSERT_TRUE(wait_until([&] { return runs == 1; }));
+  std::thread b([&] { call(second); });
+  ASSERT_TRUE(wait_until([&] { return flight.waiting() == 1; }));
+  closed.unlock();
+  a.join();
+  b.join();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(first, "Failed to start Ollama: Permission denied");
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(flight.run([] { return Json("again"); }), "again");
+}
+
+TEST_F(ModelServerStart, TheCloseHookStopsEveryServerThisProgramStarted) {
+  register_commands();
+  // Two starts in a row that each gave up waiting: the first server is no longer the one held.
+  EXPECT_EQ(start().error, kNoAnswer);
+  EXPECT_EQ(start().error, kNoAnswer);
+  ASSERT_TRUE(wait_until([&] { return fake.served_pids().size() == 2; }));
+  std::vector<pid_t> servers = fake.served_pids();
+  close_model_server(state);
+  for (pid_t pid : servers) EXPECT_TRUE(ended_by_sigterm(pid)) << pid;
+}
+
+TEST_F(ModelServerStart, AStartThatSpawnsAfterTheCloseHookStopsItsOwnServer) {
+  register_commands();
+  close_model_server(state);
+  EXPECT_EQ(start().error, "Failed to start Ollama: the program is closing.");
+  std::vector<pid_t> spawned;
+  {
+    std::lock_guard<std::mutex> hold(state.lock);
+    EXPECT_FALSE(state.child.has_value());
+    spawned = state.released;
+  }
+  ASSERT_EQ(spawned.size(), 1u);
+  EXPECT_TRUE(ended_by_sigterm(spawned[0]));
+}
+
+}  // namespace
+}  // namespace vlt
