@@ -9,11 +9,8 @@
 #include "platform/secret_service_store.h"
 #include "platform/shell.h"
 #include "rpi_workaround.h"
-<<<<<<< HEAD
-#include "web_sandbox.h"
-=======
 #include "secret_commands.h"
->>>>>>> wt-keyring
+#include "web_sandbox.h"
 
 namespace {
 
