@@ -4,7 +4,11 @@ JOBS  := $(shell nproc)
 # Node 20 from the npm registry, when bootstrap had to fetch it, comes before the system's.
 export PATH := $(CURDIR)/$(BUILD)/node/bin:$(PATH)
 
+<<<<<<< HEAD
 .PHONY: all build run test bench package serve demo clean bootstrap
+=======
+.PHONY: all build run test test-unit test-display test-page bench package package-arm64 serve demo clean bootstrap
+>>>>>>> wt-pkg
 
 all: build
 
@@ -26,6 +30,10 @@ test: build
 package: build
 	@cd $(BUILD) && cpack -G DEB >/dev/null && ls -1 package/*.deb
 
+# Release step, not part of make test: cross-built in build-arm64/ against a downloaded arm64 root.
+package-arm64:
+	@JOBS=$(JOBS) scripts/package-arm64
+
 serve: build
 	node scripts/serve-page.mjs $(BUILD)/page
 
@@ -37,4 +45,4 @@ bench: build
 	scripts/measure-startup
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-arm64
