@@ -5,6 +5,7 @@ import { useStorage } from '../../src/storage.js';
 import { state, createState } from '../../src/state.js';
 import {
   apiGet, dcGet, fetchExport, fetchPluginInfo, postOtp, readSiteList, pushSiteList, AuthError, HttpError, NoAnswer,
+  NotJson, aiToolHeaders, postAiTool,
 } from '../../src/api.js';
 import { each } from './helpers/each.js';
 
@@ -200,4 +201,17 @@ test('the code check and the plugin info go without credentials; the list push w
   assert.deepEqual(sent.map((r) => [r.method, r.url, r.headers.Authorization, r.headers['Content-Type'], r.body]), [
     ['POST', `${other}/wp-json/vlt/v1/user-settings`, 'Basic b3RoZXI=', 'application/json', JSON.stringify({ sites: entries })],
   ], 'a site without credentials is skipped');
+});
+
+test('AI tool posts: the site\'s headers with a JSON body, any status read as JSON, typed failures', async () => {
+  const url = BASE + 'ai/tool';
+  const headers = aiToolHeaders(SITE);
+  assert.deepEqual(headers, { Accept: 'application/json', Authorization: 'Basic dTpw', 'Content-Type': 'application/json' });
+  routes[url] = [() => reply(403, { code: 'rest_forbidden' }), () => reply(200, '<html>'), noAnswer];
+  const body = { tool: 'pages', params: { period: 'custom', limit: 10 } };
+  assert.deepEqual(await postAiTool(SITE, headers, body), { code: 'rest_forbidden' });
+  await assert.rejects(postAiTool(SITE, headers, body), NotJson);
+  await assert.rejects(postAiTool(SITE, headers, body), NoAnswer);
+  assert.deepEqual(sent[0], { url, method: 'POST', headers, body: JSON.stringify(body) });
+  assert.equal(banners.down.hidden, true, 'no banner for the chat\'s own requests');
 });
