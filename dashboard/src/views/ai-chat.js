@@ -3,6 +3,7 @@
 // drawing is stored for the site it was asked on and shown only while the chat still shows that site.
 import { state } from '../state.js';
 import { setLoading } from '../ui/screen.js';
+import { destroyChart } from '../ui/charts.js';
 import { isDesktopShell } from '../desktop.js';
 import { aiToolHeaders, postAiTool } from '../api.js';
 import { isProviderConfigured } from '../ai/provider.js';
@@ -141,6 +142,8 @@ export function renderAiChat(container, nav = {}) {
   const recognitionAllowed = !isDesktopShell(); // recognition would take the shell's web process down
   const showMic = configured && !!rec.voiceInput && recognitionAllowed && !!recognitionConstructor(win);
   const showStop = configured && !!rec.voiceOutput && hasSynthesis(win);
+  // Answer charts have ids of their own drawing: the periodic redraw would otherwise pile them up.
+  for (const canvas of container.querySelectorAll('canvas[id^="c-ai-"]')) destroyChart(canvas.id);
   container.innerHTML = buildChatMarkup({ configured, model: configured ? rec.model : '', showMic, showStop });
   const q = (id) => container.querySelector('#' + id);
   const view = {

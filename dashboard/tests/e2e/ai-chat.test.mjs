@@ -79,6 +79,12 @@ test('a chart answer is drawn, and the history is replayed after a reload withou
   assert.equal(await t.page.textContent('#vlt-ai-msg-count'), '2 messages');
   const again = await bubbles(t.page, 'ai').first().locator('canvas').getAttribute('id');
   await t.page.waitForFunction((cid) => window.Chart.getChart(cid)?.config.type === 'line', again);
+  // Each drawing replays the chart under a new id; the ones of earlier drawings are destroyed.
+  for (const name of ['overview', 'ai-chat', 'pages', 'ai-chat']) await t.page.click(`.vlt-nav-link[data-view="${name}"]`);
+  const latest = await bubbles(t.page, 'ai').first().locator('canvas').getAttribute('id');
+  await t.page.waitForFunction((cid) => window.Chart.getChart(cid), latest);
+  const live = await t.page.evaluate(() => Object.values(window.Chart.instances).map((c) => c.canvas.id).filter((id) => id.startsWith('c-ai-')));
+  assert.deepEqual(live, [latest]);
 });
 
 test('provider failures give their texts, are stored, and the chat stays usable', async () => {
