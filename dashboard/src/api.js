@@ -225,6 +225,19 @@ export async function pushSiteList(site, entries) {
   discard(res);
 }
 
+// The headers of the AI tool requests: the site's authentication and a JSON body. Taken once per
+// drawing of the chat, for the site active then.
+export function aiToolHeaders(siteUrl = state.siteUrl) {
+  return { ...getAuthHeaders(buildApiUrl(siteUrl, 'ai/tool')), 'Content-Type': 'application/json' };
+}
+
+// One AI tool summary of a site. The body is read as JSON whatever the status (a refusal's body just
+// holds no data); no answer rejects with NoAnswer, a body that is not JSON with NotJson. No cache.
+export async function postAiTool(siteUrl, headers, body) {
+  const res = await send(buildApiUrl(siteUrl, 'ai/tool'), { method: 'POST', headers, body: JSON.stringify(body) });
+  return readJson(res);
+}
+
 // The views' common failure display: refused credentials lead to the welcome screen (sites stay
 // stored), anything else becomes a line in the view.
 export function handleApiError(err, container) {

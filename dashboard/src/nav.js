@@ -28,7 +28,7 @@ function callRender(name, container) {
     return;
   }
   try {
-    view.render(container);
+    view.render(container, { openView: switchView });
   } catch (err) {
     handleApiError(err, container); // a view that throws must not leave the overlay up
   }

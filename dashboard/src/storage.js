@@ -127,3 +127,11 @@ export function readAiProvider() {
   const rec = readJson(KEYS.aiProvider);
   return rec && typeof rec === 'object' && !Array.isArray(rec) ? rec : null;
 }
+
+export function writeAiProvider(record) {
+  return writeText(KEYS.aiProvider, JSON.stringify(record));
+}
+
+export function clearAiProvider() {
+  removeKey(KEYS.aiProvider);
+}

@@ -106,6 +106,17 @@ export function registerChart(id, chart) {
   return chart;
 }
 
+// One chart, by its canvas id, e.g. before the canvas leaves the page for good.
+export function destroyChart(id) {
+  const chart = charts.get(id);
+  charts.delete(id);
+  try {
+    if (chart) chart.destroy();
+  } catch {
+    // already gone with its canvas
+  }
+}
+
 export function destroyCharts() {
   for (const chart of charts.values()) {
     try {

@@ -14,7 +14,7 @@ import { renderClicks } from './clicks.js';
 import { renderHeatmap } from './heatmap.js';
 import { renderExport } from './export.js';
 import { renderInstall } from './install.js';
-import { renderAiSettings } from './ai-settings.js';
+import { renderAiSettings, bindAiSettings } from './ai-settings.js';
 import { renderAiChat } from './ai-chat.js';
 
 export const VIEWS = {
@@ -30,7 +30,7 @@ export const VIEWS = {
   heatmap: { label: 'Heatmap', title: 'Heatmap', render: renderHeatmap },
   export: { label: 'Export', title: 'Export', render: renderExport },
   install: { label: 'Install', title: 'Install', render: renderInstall },
-  'ai-settings': { label: 'AI Settings', title: 'AI Settings', render: renderAiSettings },
+  'ai-settings': { label: 'AI Settings', title: 'AI Settings', render: renderAiSettings, bind: bindAiSettings },
   'ai-chat': { label: 'AI Chat', title: 'AI Assistant', render: renderAiChat },
 };
 

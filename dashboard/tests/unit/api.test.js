@@ -5,7 +5,7 @@ import { useStorage } from '../../src/storage.js';
 import { state, createState } from '../../src/state.js';
 import {
   apiGet, dcGet, dcSet, fetchExport, fetchPluginInfo, postOtp, readSiteList, pushSiteList, AuthError, HttpError, NoAnswer,
-  READ_TIME_LIMIT_MS,
+  NotJson, aiToolHeaders, postAiTool, READ_TIME_LIMIT_MS,
 } from '../../src/api.js';
 import { ROW_CEILING } from '../../src/api-url.js';
 import { setConnBanner } from '../../src/ui/screen.js';
@@ -262,4 +262,16 @@ test('lists are cut to the limit asked for, and to the ceiling without one, befo
   const flow = await apiGet('user-flow');
   assert.equal(flow.steps[1].length, ROW_CEILING);
   assert.equal(flow.links.length, 3);
+
+test('AI tool posts: the site\'s headers with a JSON body, any status read as JSON, typed failures', async () => {
+  const url = BASE + 'ai/tool';
+  const headers = aiToolHeaders(SITE);
+  assert.deepEqual(headers, { Accept: 'application/json', Authorization: 'Basic dTpw', 'Content-Type': 'application/json' });
+  routes[url] = [() => reply(403, { code: 'rest_forbidden' }), () => reply(200, '<html>'), noAnswer];
+  const body = { tool: 'pages', params: { period: 'custom', limit: 10 } };
+  assert.deepEqual(await postAiTool(SITE, headers, body), { code: 'rest_forbidden' });
+  await assert.rejects(postAiTool(SITE, headers, body), NotJson);
+  await assert.rejects(postAiTool(SITE, headers, body), NoAnswer);
+  assert.deepEqual(sent[0], { url, method: 'POST', headers, body: JSON.stringify(body) });
+  assert.equal(banners.down.hidden, true, 'no banner for the chat\'s own requests');
 });

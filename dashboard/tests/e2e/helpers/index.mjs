@@ -7,4 +7,5 @@ export { waitUntil, answerDialogs, freezeClock } from './wait.mjs';
 export { useDashboard } from './fixture.mjs';
 export { readKpis, waitForKpis, tableRows, loadedRows, visibleScreen } from './dashboard.mjs';
 export { openSite, openView, sentParams, chartOf, cellTexts } from './views.mjs';
+export { chatKeyOf, providerRecord, openChat, ask, answerText } from './ai.mjs';
 export { useReleaseHarness, startPageServer, startPluginSite, seedSite, countNavigations } from './release.mjs';
