@@ -8,3 +8,4 @@ export { useDashboard } from './fixture.mjs';
 export { readKpis, waitForKpis, tableRows, loadedRows, visibleScreen } from './dashboard.mjs';
 export { openSite, openView, sentParams, chartOf, cellTexts } from './views.mjs';
 export { useReleaseHarness, startPageServer, startPluginSite, seedSite, countNavigations } from './release.mjs';
+export { fakeKeyring } from './keyring.mjs';
