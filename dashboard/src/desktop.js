@@ -12,3 +12,30 @@ export function invoke(command, args = {}) {
   }
   return bridge.invoke(command, args);
 }
+
+// The shell's keyring. A slot is { kind: 'site', site: id } or { kind: 'ai-key' }.
+export const AI_KEY_SLOT = Object.freeze({ kind: 'ai-key' });
+
+export function siteSlot(id) {
+  return { kind: 'site', site: String(id) };
+}
+
+// The stored text, or null when the keyring holds nothing for that slot.
+export async function getSecret(slot) {
+  const value = await invoke('secret_get', { ...slot });
+  return typeof value === 'string' && value !== '' ? value : null;
+}
+
+export async function setSecret(slot, secret) {
+  await invoke('secret_set', { ...slot, secret });
+}
+
+export async function deleteSecret(slot) {
+  await invoke('secret_delete', { ...slot });
+}
+
+// No Secret Service, a keyring left locked, or one that did not answer: the page keeps secrets itself.
+export function isNoKeyring(err) {
+  const text = err && typeof err === 'object' ? err.message : err;
+  return typeof text === 'string' && text.startsWith('No keyring is available');
+}

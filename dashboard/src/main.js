@@ -1,8 +1,8 @@
 // Start-up: stored state in, then the welcome screen or the dashboard, then every control bound.
 // Wiring only: the flows below tell the page about their events through the callbacks given here.
-import { state, getConfig, loadStoredSites, clearCache } from './state.js';
-import { showApp, showLogin, setConnBanner, tellSitesKeptAside } from './ui/screen.js';
-import { onSitesKeptAside } from './storage.js';
+import { state, getConfig, loadStoredSites, loadStoredSecrets, clearCache } from './state.js';
+import { showApp, showLogin, setConnBanner, tellSitesKeptAside, tellNoKeyring } from './ui/screen.js';
+import { onSitesKeptAside, onNoKeyringNotice } from './storage.js';
 import { renderSiteSwitcher, bindSiteSwitcher, syncUserSettings, hasActiveSite } from './sites.js';
 import { showAddSiteOverlay, bindAddSite } from './add-site.js';
 import { checkPluginVersion } from './version-sync.js';
@@ -11,9 +11,13 @@ import {
   renderView, showCurrentSite, bindNav, bindViews, bindPeriodSelect, bindMenuToggle, bindSignOut,
 } from './nav.js';
 
-function startPage() {
+async function startPage() {
   onSitesKeptAside(tellSitesKeptAside);
+  onNoKeyringNotice(tellNoKeyring);
   loadStoredSites();
+  // No request leaves before the keyring has answered (in the shell only; a browser does not wait).
+  const secrets = loadStoredSecrets();
+  if (secrets) await secrets;
   const nonceMode = !!getConfig().nonce && !!state.siteUrl;
   if ((state.siteUrl && state.credentials) || nonceMode) {
     renderSiteSwitcher();

@@ -1,6 +1,6 @@
 // The registry of connected sites: adding, removing, switching, the switcher and the account sync.
 import { state, syncActiveState, clearCache } from './state.js';
-import { writeSites, writeActiveId, clearSites } from './storage.js';
+import { writeSites, writeActiveId, clearSites, forgetSiteSecret } from './storage.js';
 import {
   uid, hostname, normaliseUrl, stripTrailingSlash, basicCredentials, toSyncedEntries,
   reconcileSites, toSiteFromEntry, buildAddQuestion, buildSyncQuestion,
@@ -37,8 +37,10 @@ export function persistSite(siteUrl, username, appPassword, label) {
 }
 
 export function removeSite(id) {
+  const wasStored = state.sites.some((s) => s.id === id);
   state.sites = state.sites.filter((s) => s.id !== id);
   saveSites();
+  if (wasStored) forgetSiteSecret(id);
   if (state.activeId === id) {
     state.activeId = state.sites.length ? state.sites[0].id : '';
     writeActiveId(state.activeId);

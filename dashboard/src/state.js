@@ -1,6 +1,8 @@
 // The page's shared record, and loading it from storage at start-up. What one module alone uses
 // (the chart registry, the refresh timer, the drawer flag, the pending add-site step) stays there.
-import { KEYS, readSites, readActiveId, readText, readAiProvider, writeSites, writeActiveId } from './storage.js';
+import {
+  KEYS, readSites, readActiveId, readText, readAiProvider, writeSites, writeActiveId, readStoredSecrets,
+} from './storage.js';
 import { uid, hostname, stripTrailingSlash } from './sites-model.js';
 
 export { KEYS };
@@ -63,6 +65,13 @@ export function loadStoredSites(config = getConfig(), s = state) {
   s.dateTo = readText(KEYS.dateTo) || '';
   if (config.autoSiteUrl && config.nonce) registerServingSite(config, s);
   syncActiveState(s);
+}
+
+// Inside the desktop shell the secrets come from the keyring after the records: a promise that
+// settles once they are in and the active state is derived again. Null when nothing is to be waited for.
+export function loadStoredSecrets(s = state) {
+  const reading = readStoredSecrets(s.sites, s.aiProvider);
+  return reading && reading.then(() => syncActiveState(s));
 }
 
 // A WordPress site serving this page with a nonce is the first site, kept without credentials.

@@ -1,6 +1,10 @@
-// Local-storage access for the page's own keys. The site list goes through here only,
-// so moving its secrets elsewhere later touches this one module.
+// Local-storage access for the page's own keys. The site list and the AI provider record go
+// through here only: inside the desktop shell their secrets live in the keyring (secret-vault.js).
 import { setWithEviction } from './data-cache.js';
+import {
+  keyringInUse, siteSlotOf, AI_KEY_SLOT, noteMarked, isMarked, isHeld, serial, readInto, keep, forget,
+  siteSlotsKnown, onKeyringMissing,
+} from './secret-vault.js';
 
 export const KEYS = {
   sites: 'vlt_sites',
@@ -13,7 +17,13 @@ export const KEYS = {
   aiProvider: 'vlt_ai_provider',
   chat: 'vlt_chat_',
   pluginVersion: 'vlt_pv_',
+  keyringNotice: 'vlt_keyring_notice',
 };
+
+// A stored record whose secret is in the keyring carries this field instead of the secret.
+const IN_KEYRING = 'keyring';
+const SITE_MARK = 'credentialsIn';
+const AI_MARK = 'apiKeyIn';
 
 let backend = null;
 
@@ -65,7 +75,23 @@ export function readJson(key) {
 export function readSites() {
   const list = readJson(KEYS.sites);
   if (!Array.isArray(list)) return [];
-  return list.filter((s) => s && typeof s === 'object' && !Array.isArray(s));
+  const records = list.filter((s) => s && typeof s === 'object' && !Array.isArray(s));
+  const shared = sharedIds(records);
+  return records.map((stored) => {
+    const { [SITE_MARK]: mark, ...site } = stored;
+    const slot = siteSlotOf(site);
+    if (mark === IN_KEYRING && slot && !site.credentials && !shared.has(site.id)) noteMarked(slot);
+    return site;
+  });
+}
+
+// Ids on more than one record (the account sync takes ids from outside): one keyring slot cannot
+// tell those sites apart, so their secrets stay in the records and no secret is read for them.
+function sharedIds(sites) {
+  const seen = new Set();
+  const shared = new Set();
+  for (const s of sites) (seen.has(s.id) ? shared : seen).add(s.id);
+  return shared;
 }
 
 // A stored list that does not read as a list. Empty or absent is no list at all, not damage.
@@ -106,8 +132,45 @@ function overwriteSites(write) {
   return ok;
 }
 
+function storeSites(sites) {
+  const shared = sharedIds(sites);
+  return overwriteSites(() => writeText(KEYS.sites, JSON.stringify(sites.map((s) => storedSite(s, shared)))));
+}
+
+// Only a secret the keyring was seen to hold leaves the record.
+function storedSite(site, shared) {
+  const slot = keyringInUse() && !shared.has(site.id) ? siteSlotOf(site) : null;
+  if (!slot) return site;
+  const creds = site.credentials;
+  const inKeyring = creds ? isHeld(slot, creds) : isMarked(slot);
+  return inKeyring ? { ...site, credentials: '', [SITE_MARK]: IN_KEYRING } : site;
+}
+
+function sitesToKeep(sites) {
+  const shared = sharedIds(sites);
+  return sites.filter((s) => typeof s.credentials === 'string' && s.credentials && siteSlotOf(s) && !shared.has(s.id));
+}
+
+let sitesWrite = 0;
+
+// In a browser: written at once, true or false. In the shell: a promise of the same, settled once
+// the secrets are in the keyring and the list is stored; a later write takes over a pending one.
 export function writeSites(sites) {
-  return overwriteSites(() => writeText(KEYS.sites, JSON.stringify(sites)));
+  if (!keyringInUse()) return storeSites(sites);
+  const mine = ++sitesWrite;
+  return serial(async () => {
+    if (mine !== sitesWrite) return true;
+    await Promise.all(sitesToKeep(sites).map((s) => keep(siteSlotOf(s), s.credentials)));
+    if (mine !== sitesWrite) return true;
+    return storeSites(sites);
+  });
+}
+
+// After the list without that site is stored.
+export function forgetSiteSecret(id) {
+  if (!keyringInUse()) return Promise.resolve();
+  const slot = siteSlotOf({ id });
+  return slot ? serial(() => forget(slot)) : Promise.resolve();
 }
 
 export function readActiveId() {
@@ -118,14 +181,80 @@ export function writeActiveId(id) {
   return writeText(KEYS.active, id || '');
 }
 
+// Sign-out: the list goes at once; the secrets follow once pending writes are done.
 export function clearSites() {
   overwriteSites(() => removeKey(KEYS.sites));
   removeKey(KEYS.active);
+  if (!keyringInUse()) return Promise.resolve();
+  sitesWrite += 1;
+  return serial(() => Promise.all(siteSlotsKnown().map(forget)));
 }
 
 export function readAiProvider() {
   const rec = readJson(KEYS.aiProvider);
-  return rec && typeof rec === 'object' && !Array.isArray(rec) ? rec : null;
+  if (!rec || typeof rec !== 'object' || Array.isArray(rec)) return null;
+  const { [AI_MARK]: mark, ...provider } = rec;
+  if (mark === IN_KEYRING && !provider.apiKey) noteMarked(AI_KEY_SLOT);
+  return provider;
+}
+
+function storeAiProvider(record) {
+  const key = record.apiKey;
+  const inKeyring = keyringInUse() && typeof key === 'string' && key !== '' && isHeld(AI_KEY_SLOT, key);
+  const stored = inKeyring ? { ...record, apiKey: '', [AI_MARK]: IN_KEYRING } : record;
+  return writeText(KEYS.aiProvider, JSON.stringify(stored));
+}
+
+let aiWrite = 0;
+
+// Save in AI Settings. In a browser: written at once, true or false. In the shell: a promise of the
+// same; a key saved empty is also deleted from the keyring, after the record no longer points at it.
+export function writeAiProvider(record) {
+  if (!keyringInUse()) return storeAiProvider(record);
+  const mine = ++aiWrite;
+  return serial(async () => {
+    if (mine !== aiWrite) return true;
+    const key = record.apiKey;
+    if (typeof key === 'string' && key !== '') await keep(AI_KEY_SLOT, key);
+    if (mine !== aiWrite) return true;
+    const ok = storeAiProvider(record);
+    if (ok && !key) await forget(AI_KEY_SLOT);
+    return ok;
+  });
+}
+
+// Clear in AI Settings: the record goes at once, the key in the keyring after pending writes.
+export function clearAiProvider() {
+  removeKey(KEYS.aiProvider);
+  if (!keyringInUse()) return Promise.resolve();
+  aiWrite += 1;
+  return serial(() => forget(AI_KEY_SLOT));
+}
+
+// Start-up in the shell: the secrets of the records just read, fetched from the keyring all at
+// once; then records still holding their secret are moved, without waiting. Null in a browser,
+// so start-up there does not wait at all.
+export function readStoredSecrets(sites, provider) {
+  if (!keyringInUse()) return null;
+  const reads = [];
+  for (const site of sites) {
+    const slot = siteSlotOf(site);
+    if (slot && !site.credentials && isMarked(slot)) reads.push(readInto(site, 'credentials', slot));
+  }
+  if (provider && !provider.apiKey && isMarked(AI_KEY_SLOT)) reads.push(readInto(provider, 'apiKey', AI_KEY_SLOT));
+  return Promise.all(reads).then(() => {
+    if (sitesToKeep(sites).some((s) => !isHeld(siteSlotOf(s), s.credentials))) writeSites(sites);
+    if (provider && provider.apiKey && !isHeld(AI_KEY_SLOT, provider.apiKey)) writeAiProvider(provider);
+  });
+}
+
+// The user hears once, ever, that the keyring is missing and secrets stay in storage.
+export function onNoKeyringNotice(fn) {
+  onKeyringMissing(() => {
+    if (readText(KEYS.keyringNotice)) return;
+    writeText(KEYS.keyringNotice, '1');
+    if (typeof fn === 'function') fn();
+  });
 }
 
 export function writeAiProvider(record) {

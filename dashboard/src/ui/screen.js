@@ -53,3 +53,21 @@ export function setConnBanner(type) {
 export function tellSitesKeptAside() {
   window.alert('Your saved list of sites could not be read. It has been kept aside unchanged, and a new list has been started.');
 }
+
+// Said once ever (the caller remembers it): the keyring was missing, so secrets stay in storage.
+export function tellNoKeyring() {
+  if (byId('vlt-keyring-notice')) return;
+  const box = document.createElement('div');
+  box.id = 'vlt-keyring-notice';
+  box.className = 'vlt-keyring-notice';
+  box.setAttribute('role', 'status');
+  const text = document.createElement('span');
+  text.textContent = 'Your site passwords and AI key are stored unencrypted on this computer, because no keyring is available.';
+  const close = document.createElement('button');
+  close.type = 'button';
+  close.className = 'vlt-btn vlt-btn-ghost vlt-keyring-notice-close';
+  close.textContent = 'Dismiss';
+  close.addEventListener('click', () => box.remove());
+  box.append(text, close);
+  document.body.append(box);
+}

@@ -9,3 +9,4 @@ export { readKpis, waitForKpis, tableRows, loadedRows, visibleScreen } from './d
 export { openSite, openView, sentParams, chartOf, cellTexts } from './views.mjs';
 export { chatKeyOf, providerRecord, openChat, ask, answerText } from './ai.mjs';
 export { useReleaseHarness, startPageServer, startPluginSite, seedSite, countNavigations } from './release.mjs';
+export { fakeKeyring } from './keyring.mjs';

@@ -1,0 +1,116 @@
+// Where each secret lives inside the desktop shell: the keyring when it took the secret and gave it
+// back, otherwise the stored record as before. A secret leaves a record only after the keyring holds it.
+import { isDesktopShell, getSecret, setSecret, deleteSecret, isNoKeyring, siteSlot, AI_KEY_SLOT } from './desktop.js';
+
+// Slot -> the secret the keyring was seen to hold.
+const held = new Map();
+// Slots that a stored record says are in the keyring, not yet read as empty.
+const marked = new Set();
+let keyringMissing = false;
+let onMissing = () => {};
+let queue = Promise.resolve();
+
+export const slotKey = (slot) => (slot.kind === 'site' ? `site:${slot.site}` : slot.kind);
+
+export function keyringInUse() {
+  return isDesktopShell();
+}
+
+// Ids the shell refuses, or that cannot name one slot, keep their secret in the record.
+export function usableSiteId(id) {
+  return typeof id === 'string' && id !== '' && id.length <= 256;
+}
+
+export function siteSlotOf(site) {
+  return usableSiteId(site.id) ? siteSlot(site.id) : null;
+}
+
+export { AI_KEY_SLOT };
+
+// Called on each keyring that is not there; the caller decides whether the user hears of it.
+export function onKeyringMissing(fn) {
+  onMissing = typeof fn === 'function' ? fn : () => {};
+}
+
+export function noteMarked(slot) {
+  marked.add(slotKey(slot));
+}
+
+export function isMarked(slot) {
+  return marked.has(slotKey(slot));
+}
+
+export function isHeld(slot, value) {
+  return held.get(slotKey(slot)) === value;
+}
+
+// Writes and deletions run one after another, in the order the page asked for them.
+export function serial(job) {
+  const run = queue.then(job);
+  queue = run.catch(() => {});
+  return run;
+}
+
+// Fills record[field] from the keyring. A slot the keyring cannot read stays marked, so the next
+// write of the record keeps pointing at the keyring instead of dropping the secret.
+export async function readInto(record, field, slot) {
+  try {
+    const value = await getSecret(slot);
+    if (value === null) {
+      marked.delete(slotKey(slot));
+      return;
+    }
+    held.set(slotKey(slot), value);
+    record[field] = value;
+  } catch {
+    // left marked: the record still points at the keyring
+  }
+}
+
+// True once the keyring holds exactly this secret (written, then read back).
+export async function keep(slot, value) {
+  if (isHeld(slot, value)) return true;
+  if (keyringMissing) return false;
+  try {
+    await setSecret(slot, value);
+    if ((await getSecret(slot)) !== value) return false;
+    held.set(slotKey(slot), value);
+    return true;
+  } catch (err) {
+    if (isNoKeyring(err)) {
+      keyringMissing = true;
+      onMissing();
+    }
+    return false;
+  }
+}
+
+// Best effort: a secret left behind in the keyring is unreachable without its record.
+export async function forget(slot) {
+  held.delete(slotKey(slot));
+  marked.delete(slotKey(slot));
+  try {
+    await deleteSecret(slot);
+  } catch {
+    // nothing more the page can do
+  }
+}
+
+// Every site slot the keyring may hold, for sign-out.
+export function siteSlotsKnown() {
+  const keys = new Set([...held.keys(), ...marked]);
+  return [...keys].filter((k) => k.startsWith('site:')).map((k) => siteSlot(k.slice(5)));
+}
+
+// Tests only: back to a fresh page load.
+export function resetVault() {
+  held.clear();
+  marked.clear();
+  keyringMissing = false;
+  onMissing = () => {};
+  queue = Promise.resolve();
+}
+
+export function settled() {
+  return queue;
+}

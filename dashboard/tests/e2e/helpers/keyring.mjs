@@ -1,0 +1,34 @@
+// A stand-in for the desktop shell's keyring commands: `window.vltDesktop` injected before the page
+// runs, answering from a map held here, one call at a time with the shell's delay per call.
+//   const keyring = await fakeKeyring(t.context, { fail: { secret_set: 'No keyring is available: …' } });
+export async function fakeKeyring(context, { delayMs = 8, fail = {}, items = {} } = {}) {
+  const keyring = { items: new Map(Object.entries(items)), calls: [], fail, delayMs };
+  let queue = Promise.resolve();
+  const answer = async (command, args) => {
+    await new Promise((r) => setTimeout(r, keyring.delayMs));
+    keyring.calls.push([command, args]);
+    const refusal = keyring.fail[command];
+    if (refusal) return { error: refusal };
+    const slot = args.kind === 'site' ? `site:${args.site}` : args.kind;
+    if (command === 'secret_get') return { value: keyring.items.get(slot) ?? null };
+    if (command === 'secret_set') keyring.items.set(slot, args.secret);
+    else if (command === 'secret_delete') keyring.items.delete(slot);
+    else return { error: `unknown command \`${command}\`` };
+    return { value: null };
+  };
+  await context.exposeBinding('__vltFakeKeyring', (_source, command, args) => {
+    const run = queue.then(() => answer(command, args));
+    queue = run.catch(() => {});
+    return run;
+  });
+  await context.addInitScript(() => {
+    const call = window.__vltFakeKeyring;
+    // The shell's bridge rejects with the command's error text.
+    const invoke = (command, args) => call(command, args).then((r) => {
+      if (r.error) throw r.error;
+      return r.value;
+    });
+    Object.defineProperty(window, 'vltDesktop', { value: Object.freeze({ invoke }) });
+  });
+  return keyring;
+}
