@@ -256,11 +256,3 @@ export function onNoKeyringNotice(fn) {
     if (typeof fn === 'function') fn();
   });
 }
-
-export function writeAiProvider(record) {
-  return writeText(KEYS.aiProvider, JSON.stringify(record));
-}
-
-export function clearAiProvider() {
-  removeKey(KEYS.aiProvider);
-}

@@ -262,6 +262,7 @@ test('lists are cut to the limit asked for, and to the ceiling without one, befo
   const flow = await apiGet('user-flow');
   assert.equal(flow.steps[1].length, ROW_CEILING);
   assert.equal(flow.links.length, 3);
+});
 
 test('AI tool posts: the site\'s headers with a JSON body, any status read as JSON, typed failures', async () => {
   const url = BASE + 'ai/tool';
