@@ -4,11 +4,7 @@ JOBS  := $(shell nproc)
 # Node 20 from the npm registry, when bootstrap had to fetch it, comes before the system's.
 export PATH := $(CURDIR)/$(BUILD)/node/bin:$(PATH)
 
-<<<<<<< HEAD
-.PHONY: all build run test bench package serve demo clean bootstrap
-=======
-.PHONY: all build run test test-unit test-display test-page bench package package-arm64 serve demo clean bootstrap
->>>>>>> wt-pkg
+.PHONY: all build run test bench package package-arm64 serve demo clean bootstrap
 
 all: build
 
