@@ -16,7 +16,6 @@ namespace {
 using test::FakeOllama;
 using test::wait_until;
 
-constexpr const char* kNoAnswer = "Ollama started but did not respond after 30 seconds.";
 
 // Waits for the server to end and says whether SIGTERM ended it.
 bool ended_by_sigterm(pid_t pid) {
@@ -89,8 +88,9 @@ TEST(SingleFlight, ACallerThatJoinsGetsTheSameRejectionAndARunLaterStartsAnew) {
 TEST_F(ModelServerStart, TheCloseHookStopsEveryServerThisProgramStarted) {
   register_commands();
   // Two starts in a row that each gave up waiting: the first server is no longer the one held.
-  EXPECT_EQ(start().error, kNoAnswer);
-  EXPECT_EQ(start().error, kNoAnswer);
+  const std::string gave_up = start_gave_up_message(fake.config());
+  EXPECT_EQ(start().error, gave_up);
+  EXPECT_EQ(start().error, gave_up);
   ASSERT_TRUE(wait_until([&] { return fake.served_pids().size() == 2; }));
   std::vector<pid_t> servers = fake.served_pids();
   close_model_server(state);
