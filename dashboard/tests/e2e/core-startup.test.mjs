@@ -76,6 +76,14 @@ test('the welcome screen offers the desktop program in a browser, never inside t
     await openDashboard(page, t.pageUrl, { path: c.path }); // resolves after load: start-up has run
     assert.equal(await visibleScreen(page), 'welcome', name);
     assert.equal(await page.locator(c.block).isVisible(), c.shown, name);
+    if (!c.shown) {
+      // What is left is centred, not pushed down by the hidden block's place.
+      const { top, bottom } = await page.evaluate(() => {
+        const card = document.querySelector('.vlt-login-card').getBoundingClientRect();
+        return { top: card.top, bottom: window.innerHeight - card.bottom };
+      });
+      assert.ok(Math.abs(top - bottom) <= 2, `${name}: card ${top}px from the top, ${bottom}px from the bottom`);
+    }
     await context.close();
   }
 });
