@@ -1,7 +1,7 @@
 // Site data holding markup is shown as text everywhere: labels, paths, domains, the switcher.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useDashboard, openDashboard, siteRecord, readKpis, loadedRows, openSite } from './helpers/index.mjs';
+import { useDashboard, openDashboard, siteRecord, readKpis, loadedRows, openSite, addSiteThroughForm } from './helpers/index.mjs';
 import { HOSTILE } from '../../../demo-site/data/catalogue.mjs';
 
 const t = useDashboard({ seed: 16, hostile: true });
@@ -37,12 +37,7 @@ test('an error message from the site is escaped in the view', async () => {
 test('a verified site label holding markup is stored and shown as text', async () => {
   t.site.reset({ label: HOSTILE.label });
   await openDashboard(t.page, t.pageUrl);
-  await t.page.click('#vlt-get-started-btn');
-  await t.page.fill('#vlt-add-site-url', t.site.url);
-  await t.page.fill('#vlt-add-otp', t.site.otp);
-  await t.page.click('#vlt-add-verify-btn');
-  await t.page.fill('#vlt-add-app-pass', t.site.password);
-  await t.page.click('#vlt-add-confirm-btn');
+  await addSiteThroughForm(t.page, t.site);
   await readKpis(t.page);
   assert.equal(await t.page.locator('#vlt-active-label').textContent(), HOSTILE.label);
   assert.deepEqual(await injected(), { flag: undefined, elements: 0 });

@@ -4,6 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   useDashboard, openDashboard, siteRecord, readStorage, readStoredSites, readKpis, visibleScreen, fakeKeyring, waitUntil,
+  addSiteThroughForm,
 } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 12 });
@@ -18,13 +19,7 @@ async function storageHoldsSecret() {
 
 async function addSiteThroughOverlay() {
   await openDashboard(t.page, t.pageUrl);
-  await t.page.click('#vlt-get-started-btn');
-  await t.page.fill('#vlt-add-site-url', t.site.url);
-  await t.page.fill('#vlt-add-otp', t.site.otp);
-  await t.page.click('#vlt-add-verify-btn');
-  await t.page.locator('#vlt-add-step-2:not([hidden])').waitFor();
-  await t.page.fill('#vlt-add-app-pass', t.site.password);
-  await t.page.click('#vlt-add-confirm-btn');
+  await addSiteThroughForm(t.page, t.site);
   await readKpis(t.page);
 }
 

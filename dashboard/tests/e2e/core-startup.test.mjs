@@ -3,6 +3,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   useDashboard, openDashboard, siteRecord, readStorage, readKpis, visibleScreen, newPage, answerDialogs, readStoredSites,
+  addSiteThroughForm,
 } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 2 });
@@ -93,12 +94,7 @@ test('a damaged site list: the welcome screen, and the first add keeps the old t
   const dialogs = answerDialogs(t.page, []);
   await openDashboard(t.page, t.pageUrl, { storage: { vlt_sites: damaged, vlt_active: 'old' } });
   assert.equal(await visibleScreen(t.page), 'welcome');
-  await t.page.click('#vlt-get-started-btn');
-  await t.page.fill('#vlt-add-site-url', t.site.url);
-  await t.page.fill('#vlt-add-otp', t.site.otp);
-  await t.page.click('#vlt-add-verify-btn');
-  await t.page.fill('#vlt-add-app-pass', t.site.password);
-  await t.page.click('#vlt-add-confirm-btn');
+  await addSiteThroughForm(t.page, t.site);
   await readKpis(t.page);
   const stored = await readStorage(t.page);
   assert.equal(stored.vlt_sites_damaged, damaged, 'the old text is kept as it was');

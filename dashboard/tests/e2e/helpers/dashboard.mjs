@@ -41,3 +41,15 @@ export async function waitForKpis(page, expected, { timeout = 10000 } = {}) {
     return JSON.stringify(got) === JSON.stringify(want);
   }, expected, { timeout });
 }
+
+// The add-site form as a user fills it from the welcome screen: address and code, then the
+// application password; resolves once Connect is clicked.
+export async function addSiteThroughForm(page, site) {
+  await page.click('#vlt-get-started-btn');
+  await page.fill('#vlt-add-site-url', site.url);
+  await page.fill('#vlt-add-otp', site.otp);
+  await page.click('#vlt-add-verify-btn');
+  await page.locator('#vlt-add-step-2:not([hidden])').waitFor();
+  await page.fill('#vlt-add-app-pass', site.password);
+  await page.click('#vlt-add-confirm-btn');
+}

@@ -5,7 +5,7 @@ export { servePage, PAGE_DIR } from './page-server.mjs';
 export { siteRecord, seedStorage, openDashboard, readStorage, readStoredSites } from './storage.mjs';
 export { waitUntil, answerDialogs, freezeClock } from './wait.mjs';
 export { useDashboard } from './fixture.mjs';
-export { readKpis, waitForKpis, tableRows, loadedRows, visibleScreen } from './dashboard.mjs';
+export { readKpis, waitForKpis, tableRows, loadedRows, visibleScreen, addSiteThroughForm } from './dashboard.mjs';
 export { openSite, openView, sentParams, chartOf, cellTexts } from './views.mjs';
 export { chatKeyOf, providerRecord, openChat, ask, answerText } from './ai.mjs';
 export { useReleaseHarness, startPageServer, startPluginSite, seedSite, countNavigations } from './release.mjs';
