@@ -1,9 +1,10 @@
 // A stand-in OpenAI-compatible chat service, mounted under /v1/ on the stand-in site's address.
 //   site.model.endpoint        http://127.0.0.1:<port>/v1/chat/completions  (paste under "Custom")
 //   site.model.modelsUrl       http://127.0.0.1:<port>/v1/models
-//   site.model.setFault(key, { status, message, notJson, drop, emptyChoices, emptyBody, latencyMs, times })
+//   site.model.setFault(key, { status, message, notJson, drop, emptyChoices, emptyBody, latencyMs, times, appendText })
 //     key: 'chat/completions', 'models' or '*'; `status` with `message` answers { error: { message } };
-//     `times` limits the fault to the next n requests.
+//     `times` limits the fault to the next n requests; `appendText` is added to an answer as its own
+//     last line (e.g. a figure the data does not hold).
 //   site.model.clearFault(key); site.model.requests; site.model.preflights; site.model.requestsTo(match);
 //   await site.model.waitForRequest('chat/completions'); site.model.clearRequests()
 // Site options: `modelKey` (a bearer key every request must carry; none by default),
@@ -61,12 +62,12 @@ function takeModelFault(model, endpoint) {
 
 const endpointOf = (path) => ({ '/v1/chat/completions': 'chat/completions', '/v1/models': 'models' })[path] || null;
 
-function answerChat(model, res, body) {
+function answerChat(model, res, body, appendText) {
   if (!body || !Array.isArray(body.messages)) {
     sendModelError(res, 400, "'messages' is a required property.");
     return;
   }
-  const content = composeAnswer(body.messages);
+  const content = composeAnswer(body.messages) + (typeof appendText === 'string' ? `\n${appendText}` : '');
   model.answered += 1;
   const promptTokens = Math.ceil(JSON.stringify(body.messages).length / 4);
   const completionTokens = Math.ceil(content.length / 4);
@@ -128,7 +129,7 @@ export async function handleModelRequest(model, req, res, url, corsOrigins) {
     sendModelError(res, 400, 'We could not parse the JSON body of your request.');
     return;
   }
-  answerChat(model, res, parsed.value);
+  answerChat(model, res, parsed.value, fault?.appendText);
 }
 
 // The test-facing handle on one site's model service; `getModel` follows the site's resets.

@@ -102,7 +102,7 @@ test('CORS: the desktop origin and loopback pages may call it', async () => {
   assert.equal(site.model.preflights.length, 2);
 });
 
-test('switches: refusal, not JSON, empty choices, empty body, dropped connection, latency, times', async () => {
+test('switches: refusal, not JSON, empty choices, empty body, dropped connection, added text, latency, times', async () => {
   const q = { model: 'm', messages: [{ role: 'user', content: 'hi' }] };
   site.model.setFault('chat/completions', { status: 401, message: 'Invalid key <b>x</b>' });
   let res = await chat(q);
@@ -128,6 +128,12 @@ test('switches: refusal, not JSON, empty choices, empty body, dropped connection
   site.model.setFault('chat/completions', { status: 500, times: 1 });
   assert.equal((await chat(q)).status, 500);
   assert.equal((await chat(q)).status, 200, 'a fault limited to one request is gone');
+
+  site.model.setFault('chat/completions', { appendText: 'You also had **7,777** visits.', times: 1 });
+  const small = { overview: { pageviews: 12, sessions: 5, bounce_rate: 40, avg_time: 30 } };
+  const plain = await contentOf(await ask('What is my traffic overview?', small));
+  assert.equal(plain, '**12** pageviews from **5** sessions; bounce rate *40%*, average time `30s`.\nYou also had **7,777** visits.');
+  assert.doesNotMatch(await contentOf(await ask('What is my traffic overview?', small)), /7,777/, 'added to one answer only');
 
   site.model.setFault('models', { latencyMs: 150 });
   const started = Date.now();

@@ -56,11 +56,12 @@ function shownDrawing(asked) {
   return current && current.siteUrl === asked.siteUrl ? current : null;
 }
 
-function record(view, role, text) {
+// checkData: the site data an answer was given, so its numbers are checked against it.
+function record(view, role, text, checkData = null) {
   appendChatRecord(view.siteUrl, { role, text });
   const shown = shownDrawing(view);
   if (!shown) return null;
-  addAiMessage(shown.els.messages, role, text);
+  addAiMessage(shown.els.messages, role, text, false, checkData);
   shown.list.push({ role, text });
   updateMsgCount(shown);
   return shown;
@@ -70,7 +71,8 @@ async function askProvider(view, question, period) {
   try {
     const context = buildSiteContext(await fetchTools(view, period, QUESTION_LIMIT));
     const body = buildChatRequest(context, question, view.record.model);
-    return await requestChatAnswer({ endpoint: view.record.endpoint, apiKey: view.record.apiKey, body });
+    const answer = await requestChatAnswer({ endpoint: view.record.endpoint, apiKey: view.record.apiKey, body });
+    return { ...answer, context };
   } catch {
     return { text: CHAT_TEXTS.connectionError, kind: 'connection' };
   }
@@ -89,7 +91,7 @@ async function doSend(view) {
   view.speakNext = !!view.record.autoSpeak && !wasInterim;
   const answer = await askProvider(view, question, state.period);
   setPending(view, -1);
-  const shown = record(view, 'ai', answer.text);
+  const shown = record(view, 'ai', answer.text, answer.kind === 'answer' ? answer.context : null);
   if (shown === view && view.speakNext && answer.kind !== 'connection') view.voice.speakText(answer.text);
 }
 

@@ -5,6 +5,7 @@ import { parseAiMarkdown } from '../ai/markdown.js';
 import { extractChartBlocks, buildChartCanvasId, toCopyText, toReadAloudText } from '../ai/chart-blocks.js';
 import { buildAiChartConfig } from '../ai/chart-config.js';
 import { resolveCanvas, registerChart } from '../ui/charts.js';
+import { markUncheckedNumbers } from './ai-number-marks.js';
 
 export const SPEAK_EVENT = 'vlt-speak-text';
 const CHART_DELAY_MS = 50;
@@ -26,11 +27,13 @@ function drawChart(id, spec) {
 }
 
 // The bubble's content: the text through the markdown subset, then one panel per chart block that parses.
-export function renderMessageContent(text, bubble) {
+// checkData: the site data the answer was given, to check its numbers against; none for replayed history.
+export function renderMessageContent(text, bubble, checkData = null) {
   const { text: display, charts } = extractChartBlocks(text);
   const body = el('div');
   body.innerHTML = parseAiMarkdown(display);
   bubble.appendChild(body);
+  if (checkData) markUncheckedNumbers(body, checkData);
   const now = Date.now();
   for (const { index, spec } of charts) {
     const panel = el('div', 'position:relative;height:200px;margin-top:10px;background:#fafafa;border-radius:6px;padding:8px;border:1px solid #f0f0f0;box-sizing:border-box;');
@@ -67,7 +70,7 @@ function buildActions(text) {
   return row;
 }
 
-export function addAiMessage(area, who, text, isHistory = false) {
+export function addAiMessage(area, who, text, isHistory = false, checkData = null) {
   if (!area) return;
   const user = who === 'user';
   const row = el('div', `display:flex;gap:10px;margin-bottom:14px;align-items:flex-start;${user ? 'flex-direction:row-reverse;' : ''}`);
@@ -78,7 +81,7 @@ export function addAiMessage(area, who, text, isHistory = false) {
     + (user ? 'background:#e3f2fd;border:1px solid #bbdefb;color:#1a5276;'
       : 'background:#fff;border:1px solid #e9ecef;color:#333;box-shadow:0 1px 2px rgba(0,0,0,.05);'));
   bubble.className = 'vlt-ai-bubble';
-  renderMessageContent(text, bubble);
+  renderMessageContent(text, bubble, user || isHistory ? null : checkData);
   if (!user && !isHistory) bubble.appendChild(buildActions(text));
   row.append(avatar, bubble);
   area.appendChild(row);
