@@ -9,7 +9,35 @@ import { checkPluginVersion } from './version-sync.js';
 import { bindInstallPrompt } from './install-prompt.js';
 import {
   renderView, showCurrentSite, bindNav, bindViews, bindPeriodSelect, bindMenuToggle, bindSignOut,
+  switchView, closeNav,
 } from './nav.js';
+import { VIEWS } from './views/index.js';
+import { startTheme, bindThemeMenu, closeThemeMenu } from './ui/theme.js';
+import { bindShortcuts } from './ui/shortcuts.js';
+
+// Escape closes whatever is open over the dashboard: menus, the drawer, the add-site dialog.
+function closeOpenLayers() {
+  closeThemeMenu();
+  const siteMenu = document.getElementById('vlt-site-menu');
+  if (siteMenu) siteMenu.hidden = true;
+  closeNav();
+  const addSite = document.getElementById('vlt-add-site');
+  if (addSite && !addSite.hidden) document.getElementById('vlt-add-cancel-btn')?.click();
+}
+
+function bindKeys() {
+  const views = Object.entries(VIEWS).filter(([id]) => document.getElementById('vlt-view-' + id))
+    .map(([id, view]) => ({ id, label: view.label }));
+  bindShortcuts(views, {
+    openView: (id) => { switchView(id); closeNav(); },
+    refresh: () => {
+      if (!hasActiveSite()) return;
+      clearCache();
+      renderView(state.view);
+    },
+    closeAll: closeOpenLayers,
+  });
+}
 
 async function startPage() {
   onSitesKeptAside(tellSitesKeptAside);
@@ -39,6 +67,8 @@ async function startPage() {
   bindAddSite({ onConnected: showCurrentSite });
   bindInstallPrompt();
   bindViews();
+  bindThemeMenu();
+  bindKeys();
 
   if (navigator.onLine === false) setConnBanner('offline');
   window.addEventListener('offline', () => setConnBanner('offline'));
@@ -51,4 +81,5 @@ async function startPage() {
   });
 }
 
+startTheme();
 document.addEventListener('DOMContentLoaded', startPage);

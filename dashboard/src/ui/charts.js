@@ -10,6 +10,12 @@ export const PALETTE = [
 
 const colour = (i) => PALETTE[i % PALETTE.length];
 
+// The theme's chart colours (text, grid, surface); null is Chart.js's own light look.
+let themeColours = null;
+let chartDefaults = null;
+// Colours a chart's own config fixed, per chart.
+const ownColours = new WeakMap();
+
 // The first min(n, 12) palette colours; Chart.js repeats an indexable list past its end.
 function colours(n, alpha) {
   return PALETTE.slice(0, Math.min(n, PALETTE.length)).map((c) => c + alpha);
@@ -103,7 +109,50 @@ export function resolveCanvas(id) {
 
 export function registerChart(id, chart) {
   charts.set(id, chart);
+  if (themeColours) restyleChart(chart);
   return chart;
+}
+
+// Chart.js copies the default tick and grid colours into each scale when a chart is made, so a
+// live chart's scales are given the theme's colours one by one; a colour of the chart's own (the
+// chat's light grid, slice borders) is kept to give back in the light look.
+function restyleChart(chart) {
+  const look = themeColours || chartDefaults;
+  const ownOf = (value, key) => (value !== chartDefaults[key] && value !== look[key] ? value : null);
+  // Each update rebuilds the scale objects, so they are found by id every time.
+  const scales = (chart.config.options && chart.config.options.scales) || {};
+  if (!ownColours.has(chart)) {
+    const ownScales = new Map(Object.entries(scales)
+      .map(([id, scale]) => [id, { text: ownOf(scale.ticks?.color, 'text'), grid: ownOf(scale.grid?.color, 'grid') }]));
+    const round = chart.config.type === 'doughnut' || chart.config.type === 'pie';
+    ownColours.set(chart, { scales: ownScales, borders: round ? chart.data.datasets.map((ds) => [ds, ds.borderColor]) : [] });
+  }
+  const own = ownColours.get(chart);
+  for (const [id, scale] of Object.entries(scales)) {
+    const mine = own.scales.get(id) || {};
+    scale.ticks = { ...scale.ticks, color: themeColours || !mine.text ? look.text : mine.text };
+    scale.grid = { ...scale.grid, color: themeColours || !mine.grid ? look.grid : mine.grid };
+  }
+  for (const [ds, colour] of own.borders) ds.borderColor = themeColours ? themeColours.surface : colour;
+  chart.update('none');
+}
+
+// colours: { text, grid, surface } for a dark look, or null for Chart.js's own. Every live chart is
+// redrawn in them at once; later ones are drawn in them.
+export function applyChartColours(colours) {
+  const Chart = globalThis.Chart;
+  if (!Chart) return;
+  if (!chartDefaults) chartDefaults = { text: Chart.defaults.color, grid: Chart.defaults.borderColor };
+  themeColours = colours;
+  Chart.defaults.color = (colours || chartDefaults).text;
+  Chart.defaults.borderColor = (colours || chartDefaults).grid;
+  for (const chart of charts.values()) {
+    try {
+      restyleChart(chart);
+    } catch {
+      // a chart whose canvas is gone is redrawn with its next view
+    }
+  }
 }
 
 // One chart, by its canvas id, e.g. before the canvas leaves the page for good.

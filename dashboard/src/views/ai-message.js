@@ -37,6 +37,7 @@ export function renderMessageContent(text, bubble, checkData = null) {
   const now = Date.now();
   for (const { index, spec } of charts) {
     const panel = el('div', 'position:relative;height:200px;margin-top:10px;background:#fafafa;border-radius:6px;padding:8px;border:1px solid #f0f0f0;box-sizing:border-box;');
+    panel.className = 'vlt-ai-chart-panel';
     const canvas = el('canvas');
     canvas.id = buildChartCanvasId(index, now);
     panel.appendChild(canvas);

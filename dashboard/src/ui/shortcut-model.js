@@ -1,0 +1,59 @@
+// The keyboard shortcuts: which key does what. Pure; the page reads its keys through ui/shortcuts.js.
+//
+// Views are reached with "g" then a letter (as in many web tools), so that single letters stay free
+// and each view gets its own mnemonic letter instead of a number nobody remembers past 9:
+//   g o Overview, g p Pages, g a Audience, g r Referrers, g b Behavior, g w WooCommerce,
+//   g c Campaigns, g f User Flow, g k Clicks, g h Heatmap, g e Export, g i Install,
+//   g s AI Settings, g t AI Chat ("talk").
+
+export const VIEW_KEYS = {
+  overview: 'o', pages: 'p', audience: 'a', referrers: 'r', behavior: 'b', woocommerce: 'w', campaigns: 'c',
+  'user-flow': 'f', clicks: 'k', heatmap: 'h', export: 'e', install: 'i', 'ai-settings': 's', 'ai-chat': 't',
+};
+
+const VIEW_BY_KEY = Object.fromEntries(Object.entries(VIEW_KEYS).map(([view, key]) => [key, view]));
+
+export const SHORTCUT_LIST = [
+  { keys: ['?'], text: 'Show this list of shortcuts' },
+  { keys: ['Esc'], text: 'Close this list, a menu, the sidebar or a dialog' },
+  { keys: ['['], text: 'Previous period in the period menu' },
+  { keys: [']'], text: 'Next period in the period menu' },
+  { keys: ['r'], text: 'Refresh the current view now' },
+];
+
+// The sheet's rows for the views given (in sidebar order), with the shortcut of each.
+export function buildViewShortcuts(views) {
+  return views.filter(({ id }) => Object.hasOwn(VIEW_KEYS, id))
+    .map(({ id, label }) => ({ keys: ['g', VIEW_KEYS[id]], text: `Go to ${label}` }));
+}
+
+// key: { key, ctrlKey, altKey, metaKey, typing } (typing: the focus is in a field or the chat);
+// pending: 'g' after a "g", else null. -> { action, pending }; action is null when the key is not ours
+// and is left to the field, the browser or the desktop.
+export function resolveShortcut(key, pending = null) {
+  const none = { action: null, pending: null };
+  if (key.ctrlKey || key.altKey || key.metaKey) return none;
+  if (key.key === 'Escape') return { action: { type: 'escape' }, pending: null };
+  if (key.typing) return none;
+  if (pending === 'g') {
+    const view = Object.hasOwn(VIEW_BY_KEY, key.key) ? VIEW_BY_KEY[key.key] : null;
+    return { action: view ? { type: 'view', view } : null, pending: null };
+  }
+  switch (key.key) {
+    case '?': return { action: { type: 'sheet' }, pending: null };
+    case 'g': return { action: { type: 'wait' }, pending: 'g' };
+    case '[': return { action: { type: 'period', step: -1 }, pending: null };
+    case ']': return { action: { type: 'period', step: 1 }, pending: null };
+    case 'r': return { action: { type: 'refresh' }, pending: null };
+    default: return none;
+  }
+}
+
+// The period one step before or after `current` among the menu's fixed periods (a custom range has
+// no neighbours); null at either end.
+export function stepPeriod(periods, current, step) {
+  const at = periods.indexOf(current);
+  if (at < 0) return null;
+  const next = at + step;
+  return next >= 0 && next < periods.length ? periods[next] : null;
+}

@@ -1,0 +1,22 @@
+// The colour theme: the user's choice and the theme it gives. Pure.
+
+export const THEME_KEY = 'vlt_theme';
+export const THEME_CHOICES = [
+  { value: 'system', label: 'System' },
+  { value: 'light', label: 'Light' },
+  { value: 'dark', label: 'Dark' },
+];
+
+// A stored value that is not one of the choices (absent, damaged, from a later release) means "system".
+export function toThemeChoice(stored) {
+  return THEME_CHOICES.some((c) => c.value === stored) ? stored : 'system';
+}
+
+// -> 'light' or 'dark'.
+export function resolveTheme(choice, systemPrefersDark) {
+  if (choice === 'light' || choice === 'dark') return choice;
+  return systemPrefersDark ? 'dark' : 'light';
+}
+
+// Chart.js's own defaults are the light look; the dark one lifts text and grid off the dark surface.
+export const DARK_CHART_COLOURS = { text: '#cbd5e1', grid: 'rgba(148,163,184,0.22)', surface: '#1e293b' };

@@ -1,0 +1,91 @@
+// Light or dark: the system's preference unless the user picked one in the top bar's theme menu.
+// The theme is an attribute on the root element; app.css holds both sets of colours.
+import { readText, writeText } from '../storage.js';
+import { applyChartColours } from './charts.js';
+import { THEME_KEY, THEME_CHOICES, DARK_CHART_COLOURS, toThemeChoice, resolveTheme } from './theme-model.js';
+
+const DARK_QUERY = '(prefers-color-scheme: dark)';
+
+let choice = 'system';
+let media = null;
+let button = null;
+let menu = null;
+
+function applyTheme() {
+  const theme = resolveTheme(choice, !!(media && media.matches));
+  const root = document.documentElement;
+  root.dataset.theme = theme;
+  root.style.colorScheme = theme; // form controls and scroll bars follow
+  applyChartColours(theme === 'dark' ? DARK_CHART_COLOURS : null);
+  if (menu) {
+    for (const item of menu.children) item.setAttribute('aria-checked', String(item.dataset.theme === choice));
+  }
+}
+
+export function closeThemeMenu() {
+  if (!menu || menu.hidden) return false;
+  menu.hidden = true;
+  button.setAttribute('aria-expanded', 'false');
+  return true;
+}
+
+function choose(value) {
+  choice = toThemeChoice(value);
+  writeText(THEME_KEY, choice);
+  applyTheme();
+  closeThemeMenu();
+  button.focus();
+}
+
+function buildMenu(bar) {
+  const wrap = document.createElement('div');
+  wrap.className = 'vlt-theme-picker';
+  button = document.createElement('button');
+  button.type = 'button';
+  button.id = 'vlt-theme-btn';
+  button.className = 'vlt-topbar-icon-btn';
+  button.textContent = '◐';
+  button.title = 'Theme';
+  button.setAttribute('aria-label', 'Theme');
+  button.setAttribute('aria-haspopup', 'menu');
+  button.setAttribute('aria-expanded', 'false');
+  menu = document.createElement('div');
+  menu.id = 'vlt-theme-menu';
+  menu.className = 'vlt-theme-menu';
+  menu.setAttribute('role', 'menu');
+  menu.hidden = true;
+  for (const { value, label } of THEME_CHOICES) {
+    const item = document.createElement('button');
+    item.type = 'button';
+    item.className = 'vlt-theme-item';
+    item.dataset.theme = value;
+    item.setAttribute('role', 'menuitemradio');
+    item.textContent = label;
+    item.addEventListener('click', () => choose(value));
+    menu.append(item);
+  }
+  button.addEventListener('click', (e) => {
+    e.stopPropagation();
+    menu.hidden = !menu.hidden;
+    button.setAttribute('aria-expanded', String(!menu.hidden));
+    if (!menu.hidden) menu.querySelector('[aria-checked="true"]')?.focus();
+  });
+  menu.addEventListener('click', (e) => e.stopPropagation());
+  document.addEventListener('click', closeThemeMenu);
+  wrap.append(button, menu);
+  bar.insertBefore(wrap, bar.querySelector('.vlt-custom-dates'));
+}
+
+// Applied before the first paint where possible (the bundle runs at the end of the body).
+export function startTheme() {
+  choice = toThemeChoice(readText(THEME_KEY));
+  media = typeof globalThis.matchMedia === 'function' ? globalThis.matchMedia(DARK_QUERY) : null;
+  if (media) media.addEventListener('change', applyTheme);
+  applyTheme();
+}
+
+export function bindThemeMenu() {
+  const bar = document.querySelector('.vlt-topbar');
+  if (bar && !menu) buildMenu(bar);
+  applyTheme();
+}

@@ -1,0 +1,155 @@
+// Light and dark: the system's preference by default, the top bar's menu, the chosen theme kept,
+// legible texts in dark across screens and views, and charts that follow a change without a reload.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { useDashboard, openSite, openView, openChat, ask, readKpis, readStorage } from './helpers/index.mjs';
+
+const t = useDashboard({ seed: 9 });
+
+// Texts whose colour against their effective background is under 4.5:1 (WCAG AA body text), in the
+// visible part of `root`. Backgrounds are composed up the tree; semi-transparent text over them too.
+function lowContrast(root) {
+  const parse = (c) => {
+    const m = /rgba?\(([^)]+)\)/.exec(c);
+    if (!m) return [0, 0, 0, 0];
+    const [r, g, b, a = 1] = m[1].split(/[ ,/]+/).filter(Boolean).map(Number);
+    return [r, g, b, a];
+  };
+  const over = (top, under) => top.slice(0, 3).map((v, i) => v * top[3] + under[i] * (1 - top[3])).concat(1);
+  const lum = ([r, g, b]) => {
+    const f = (v) => { const s = v / 255; return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4; };
+    return 0.2126 * f(r) + 0.7152 * f(g) + 0.0722 * f(b);
+  };
+  const background = (el) => {
+    const layers = [];
+    for (let n = el; n; n = n.parentElement) {
+      const bg = parse(getComputedStyle(n).backgroundColor);
+      if (bg[3] > 0) layers.push(bg);
+      if (bg[3] === 1) break;
+    }
+    let colour = [255, 255, 255, 1];
+    for (const layer of layers.reverse()) colour = over(layer, colour);
+    return colour;
+  };
+  const out = [];
+  const scope = document.querySelector(root);
+  for (const el of scope.querySelectorAll('*')) {
+    const own = [...el.childNodes].some((n) => n.nodeType === 3 && n.data.trim());
+    if (!own || el.closest('[hidden], canvas, option, [disabled]') || !el.getClientRects().length) continue;
+    const style = getComputedStyle(el);
+    if (style.visibility === 'hidden' || style.display === 'none') continue;
+    const bg = background(el);
+    const fg = over(parse(style.color), bg);
+    const [a, b] = [lum(fg), lum(bg)];
+    const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+    if (ratio < 4.5) out.push(`${el.tagName}.${el.className} "${el.textContent.trim().slice(0, 30)}" ${ratio.toFixed(2)}`);
+  }
+  return out;
+}
+
+const assertLegible = async (root, where) => {
+  assert.deepEqual(await t.page.evaluate(lowContrast, root), [], `${where}: texts under 4.5:1`);
+};
+const themeOf = () => t.page.evaluate(() => document.documentElement.dataset.theme);
+const pageBg = () => t.page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+
+test('the system preference decides by default; light keeps its colours', async () => {
+  await t.page.emulateMedia({ colorScheme: 'light' });
+  await openSite(t);
+  await readKpis(t.page);
+  assert.equal(await themeOf(), 'light');
+  assert.equal(await pageBg(), 'rgb(248, 250, 252)');
+  assert.equal(await t.page.evaluate(() => getComputedStyle(document.getElementById('vlt-nav')).backgroundColor), 'rgb(30, 41, 59)');
+  assert.equal(await t.page.evaluate(() => window.Chart.defaults.color), '#666', "Chart.js's own colours in light");
+
+  await t.page.emulateMedia({ colorScheme: 'dark' });
+  await t.page.waitForFunction(() => document.documentElement.dataset.theme === 'dark');
+  assert.equal(await pageBg(), 'rgb(15, 23, 42)');
+  assert.equal(await t.page.evaluate(() => getComputedStyle(document.documentElement).colorScheme), 'dark');
+});
+
+test('the menu overrides the system, is remembered, and System follows it again', async () => {
+  await t.page.emulateMedia({ colorScheme: 'light' });
+  await openSite(t);
+  await t.page.click('#vlt-theme-btn');
+  assert.equal(await t.page.getAttribute('#vlt-theme-btn', 'aria-expanded'), 'true');
+  assert.deepEqual(await t.page.locator('#vlt-theme-menu [role="menuitemradio"]').allTextContents(), ['System', 'Light', 'Dark']);
+  assert.equal(await t.page.getAttribute('.vlt-theme-item[data-theme="system"]', 'aria-checked'), 'true');
+  await t.page.click('.vlt-theme-item[data-theme="dark"]');
+  assert.equal(await themeOf(), 'dark');
+  assert.equal(await t.page.locator('#vlt-theme-menu').isHidden(), true, 'a choice closes the menu');
+  assert.equal((await readStorage(t.page)).vlt_theme, 'dark');
+
+  await t.page.reload();
+  await t.page.locator('#vlt-app:not([hidden])').waitFor({ state: 'attached' });
+  assert.equal(await themeOf(), 'dark', 'kept over a reload, against a light system');
+
+  await t.page.click('#vlt-theme-btn');
+  await t.page.keyboard.press('Escape');
+  assert.equal(await t.page.locator('#vlt-theme-menu').isHidden(), true, 'Escape closes the menu');
+  await t.page.click('#vlt-theme-btn');
+  await t.page.click('.vlt-theme-item[data-theme="system"]');
+  assert.equal(await themeOf(), 'light');
+  await t.page.emulateMedia({ colorScheme: 'dark' });
+  await t.page.waitForFunction(() => document.documentElement.dataset.theme === 'dark');
+});
+
+test('a damaged stored choice means System', async () => {
+  await t.page.emulateMedia({ colorScheme: 'dark' });
+  await openSite(t, { vlt_theme: 'purple' });
+  assert.equal(await themeOf(), 'dark');
+});
+
+test('charts follow a theme change without a reload', async () => {
+  await t.page.emulateMedia({ colorScheme: 'light' });
+  await openSite(t);
+  await t.page.waitForFunction(() => window.Chart.getChart('c-overview-daily'));
+  const ticks = () => t.page.evaluate(() => {
+    const chart = window.Chart.getChart('c-overview-daily');
+    return [chart.scales.x.options.ticks.color, chart.scales.y.options.grid.color];
+  });
+  const light = await ticks();
+  await t.page.emulateMedia({ colorScheme: 'dark' });
+  await t.page.waitForFunction(() => window.Chart.defaults.color !== '#666');
+  const dark = await ticks();
+  assert.notDeepEqual(dark, light);
+  assert.equal(dark[0], '#cbd5e1');
+  await t.page.emulateMedia({ colorScheme: 'light' });
+  await t.page.waitForFunction(() => window.Chart.defaults.color === '#666');
+  assert.deepEqual(await ticks(), light, 'back to the light colours exactly');
+});
+
+test('dark: the welcome screen, the add-site dialog and the dashboard views are legible', async () => {
+  await t.page.emulateMedia({ colorScheme: 'dark' });
+  await t.page.goto(t.pageUrl);
+  await t.page.locator('#vlt-login:not([hidden])').waitFor();
+  await assertLegible('#vlt-login', 'welcome');
+  await t.page.click('#vlt-get-started-btn');
+  await t.page.locator('#vlt-add-site:not([hidden])').waitFor();
+  await assertLegible('#vlt-add-site', 'add site');
+
+  await openSite(t);
+  await readKpis(t.page);
+  for (const view of ['overview', 'pages', 'audience', 'referrers', 'behavior', 'campaigns', 'user-flow', 'clicks', 'heatmap', 'export', 'install', 'ai-settings']) {
+    await t.page.click(`.vlt-nav-link[data-view="${view}"]`);
+    await t.page.locator('#vlt-loading').waitFor({ state: 'hidden' });
+    await t.page.locator(`#vlt-view-${view} > *`).first().waitFor();
+    await assertLegible('#vlt-app', view);
+  }
+  await t.page.click('#vlt-shortcuts-btn');
+  await assertLegible('#vlt-shortcuts', 'shortcut list');
+  await t.page.keyboard.press('Escape');
+  await t.page.click('#vlt-theme-btn');
+  await assertLegible('#vlt-theme-menu', 'theme menu');
+});
+
+test('dark: the AI chat, its answers and its banners are legible', async () => {
+  await t.page.emulateMedia({ colorScheme: 'dark' });
+  await openChat(t);
+  await ask(t.page, 'What is my traffic overview?', 2);
+  await assertLegible('#vlt-view-ai-chat', 'chat');
+  t.site.setFault('*', { drop: true });
+  await t.page.evaluate(() => window.dispatchEvent(new Event('offline')));
+  await t.page.locator('#vlt-banner-offline').waitFor();
+  await assertLegible('#vlt-banner-offline', 'offline banner');
+});
