@@ -9,9 +9,8 @@ import { checkPluginVersion } from './version-sync.js';
 import { bindInstallPrompt } from './install-prompt.js';
 import {
   renderView, showCurrentSite, bindNav, bindViews, bindPeriodSelect, bindMenuToggle, bindSignOut,
-  switchView, closeNav,
+  switchView, closeNav, listPageViews,
 } from './nav.js';
-import { VIEWS } from './views/index.js';
 import { startTheme, bindThemeMenu, closeThemeMenu } from './ui/theme.js';
 import { bindShortcuts } from './ui/shortcuts.js';
 
@@ -26,9 +25,7 @@ function closeOpenLayers() {
 }
 
 function bindKeys() {
-  const views = Object.entries(VIEWS).filter(([id]) => document.getElementById('vlt-view-' + id))
-    .map(([id, view]) => ({ id, label: view.label }));
-  bindShortcuts(views, {
+  bindShortcuts(listPageViews(), {
     openView: (id) => { switchView(id); closeNav(); },
     refresh: () => {
       if (!hasActiveSite()) return;

@@ -102,6 +102,11 @@ export function bindNav() {
   }
 }
 
+// The views this page holds (a page variant may leave some out), in sidebar order.
+export function listPageViews() {
+  return Object.entries(VIEWS).filter(([id]) => byId('vlt-view-' + id)).map(([id, view]) => ({ id, label: view.label }));
+}
+
 // Views that listen on the document install their listeners once, here.
 export function bindViews() {
   for (const view of Object.values(VIEWS)) if (typeof view.bind === 'function') view.bind();
