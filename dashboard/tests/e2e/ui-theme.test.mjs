@@ -153,3 +153,19 @@ test('dark: the AI chat, its answers and its banners are legible', async () => {
   await t.page.locator('#vlt-banner-offline').waitFor();
   await assertLegible('#vlt-banner-offline', 'offline banner');
 });
+
+test("an answer's chart takes the dark colours and gets its own light grid back", async () => {
+  await t.page.emulateMedia({ colorScheme: 'dark' });
+  await openChat(t);
+  await ask(t.page, 'Show me a chart of daily pageviews', 2);
+  const id = await t.page.locator('#vlt-ai-messages canvas').last().getAttribute('id');
+  await t.page.waitForFunction((cid) => window.Chart.getChart(cid), id);
+  const colours = () => t.page.evaluate((cid) => {
+    const chart = window.Chart.getChart(cid);
+    return [chart.scales.y.options.grid.color, chart.scales.x.options.ticks.color];
+  }, id);
+  assert.deepEqual(await colours(), ['rgba(148,163,184,0.22)', '#cbd5e1'], 'drawn dark although its config says otherwise');
+  await t.page.emulateMedia({ colorScheme: 'light' });
+  await t.page.waitForFunction(() => document.documentElement.dataset.theme === 'light');
+  assert.deepEqual(await colours(), ['#f0f0f0', '#666']);
+});
