@@ -118,6 +118,11 @@ export async function forget(slot) {
   }
 }
 
+// Whether the keyring holds, or a record points at, any secret of this page.
+export function anySecretKept() {
+  return held.size > 0 || marked.size > 0;
+}
+
 // Every site slot the keyring may hold, for sign-out.
 export function siteSlotsKnown() {
   const keys = new Set([...held.keys(), ...marked]);

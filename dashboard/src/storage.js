@@ -3,7 +3,7 @@
 import { setWithEviction } from './data-cache.js';
 import {
   keyringInUse, siteSlotOf, AI_KEY_SLOT, noteMarked, isMarked, isHeld, serial, readInto, keep, forget,
-  siteSlotsKnown, onKeyringMissing, onSecretRead, unreadReason,
+  siteSlotsKnown, onKeyringMissing, onSecretRead, unreadReason, anySecretKept,
 } from './secret-vault.js';
 
 export const KEYS = {
@@ -280,6 +280,17 @@ export function rereadSiteSecret(site) {
 }
 
 export { onSecretRead };
+
+// Whether anything stored points at the keyring, or a secret is on its way there: a page that does
+// not know the keyring must not be opened on this storage.
+export function secretsInKeyring() {
+  if (!keyringInUse()) return false;
+  if (anySecretKept()) return true;
+  const sites = readJson(KEYS.sites);
+  const provider = readJson(KEYS.aiProvider);
+  return (Array.isArray(sites) && sites.some((s) => s && s[SITE_MARK] === IN_KEYRING)) ||
+    !!(provider && provider[AI_MARK] === IN_KEYRING);
+}
 
 // The user hears once, ever, that the keyring is missing and secrets stay in storage.
 export function onNoKeyringNotice(fn) {

@@ -4,6 +4,7 @@ import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   useStorage, KEYS, writeSites, writeAiProvider, clearAiProvider, secretStatusOf, rereadSiteSecret, onSecretRead,
+  secretsInKeyring,
 } from '../../src/storage.js';
 import { createState, loadStoredSites, loadStoredSecrets } from '../../src/state.js';
 import { resetVault, settled } from '../../src/secret-vault.js';
@@ -137,4 +138,22 @@ test('saving AI settings while the key could not be read keeps it; Clear still d
   assert.equal(keyring.items.get('ai-key'), 'sk-1');
   await clearAiProvider();
   assert.equal(keyring.items.has('ai-key'), false);
+});
+
+test('whether anything stored points at the keyring, for the release routing', async () => {
+  await each([
+    { name: 'a marked site', entries: sitesEntry(marked('a')), want: true },
+    { name: 'a marked AI key', entries: { vlt_ai_provider: JSON.stringify({ endpoint: 'e', apiKey: '', apiKeyIn: 'keyring' }) }, want: true },
+    { name: 'secrets in the records', entries: sitesEntry(site('a')), fail: { secret_set: 'The keyring could not store the secret.' }, want: false },
+    { name: 'moved at this start', entries: sitesEntry(site('a')), want: true },
+    { name: 'nothing stored', entries: {}, want: false },
+    { name: 'a browser', entries: sitesEntry(marked('a')), browser: true, want: false },
+  ], async (c) => {
+    shell({ items: { 'site:a': CREDS }, fail: c.fail });
+    if (c.browser) delete globalThis.window;
+    const s = startPage(c.entries);
+    await loadStoredSecrets(s);
+    await settled();
+    assert.equal(secretsInKeyring(), c.want);
+  });
 });
