@@ -6,6 +6,7 @@ import { onSitesKeptAside, onNoKeyringNotice } from './storage.js';
 import { renderSiteSwitcher, bindSiteSwitcher, syncUserSettings, hasActiveSite } from './sites.js';
 import { showAddSiteOverlay, bindAddSite } from './add-site.js';
 import { checkPluginVersion } from './version-sync.js';
+import { activeSecretStatus } from './secret-recovery.js';
 import { bindInstallPrompt } from './install-prompt.js';
 import {
   renderView, showCurrentSite, bindNav, bindViews, bindPeriodSelect, bindMenuToggle, bindSignOut,
@@ -44,7 +45,8 @@ async function startPage() {
   const secrets = loadStoredSecrets();
   if (secrets) await secrets;
   const nonceMode = !!getConfig().nonce && !!state.siteUrl;
-  if ((state.siteUrl && state.credentials) || nonceMode) {
+  // A site whose password the keyring has not given stays on the dashboard, which says why.
+  if ((state.siteUrl && (state.credentials || activeSecretStatus())) || nonceMode) {
     renderSiteSwitcher();
     showApp();
     checkPluginVersion();

@@ -6,6 +6,7 @@ import { destroyCharts } from './ui/charts.js';
 import { handleApiError } from './api.js';
 import { hasActiveSite, clearAllSites, renderSiteSwitcher } from './sites.js';
 import { checkPluginVersion } from './version-sync.js';
+import { activeSecretStatus, renderSecretRecovery } from './secret-recovery.js';
 import { VIEWS, viewOf } from './views/index.js';
 
 const REFRESH_OVERVIEW_MS = 30000;
@@ -22,6 +23,12 @@ function stopAutoRefresh() {
 }
 
 function callRender(name, container) {
+  // Without its password every read would be refused and send the user to the welcome screen.
+  if (activeSecretStatus()) {
+    setLoading(false);
+    renderSecretRecovery(container, () => renderView(state.view));
+    return;
+  }
   const view = viewOf(name);
   if (!view || !view.render) {
     setLoading(false);
@@ -38,7 +45,7 @@ export function startAutoRefresh() {
   stopAutoRefresh();
   const ms = state.view === 'overview' ? REFRESH_OVERVIEW_MS : REFRESH_OTHER_MS;
   refreshTimer = setInterval(() => {
-    if (!hasActiveSite() || state.connState === 'offline') return;
+    if (!hasActiveSite() || state.connState === 'offline' || activeSecretStatus()) return;
     const container = byId('vlt-view-' + state.view);
     const view = viewOf(state.view);
     if (!container || !view || !view.render) return;

@@ -6,8 +6,12 @@ import { isDesktopShell, getSecret, setSecret, deleteSecret, isNoKeyring, siteSl
 const held = new Map();
 // Slots that a stored record says are in the keyring, not yet read as empty.
 const marked = new Set();
+// Slot -> why its secret is not in the record: 'pending' (asked, no answer yet), 'failed' (the
+// keyring answered with an error) or 'missing' (the keyring holds nothing for it).
+const unread = new Map();
 let keyringMissing = false;
 let onMissing = () => {};
+let onRead = () => {};
 let queue = Promise.resolve();
 
 export const slotKey = (slot) => (slot.kind === 'site' ? `site:${slot.site}` : slot.kind);
@@ -51,20 +55,37 @@ export function serial(job) {
   return run;
 }
 
+// Called after every keyring read has settled, however late; the page decides what to redraw.
+export function onSecretRead(fn) {
+  onRead = typeof fn === 'function' ? fn : () => {};
+}
+
+export function unreadReason(slot) {
+  return unread.get(slotKey(slot)) ?? null;
+}
+
 // Fills record[field] from the keyring. A slot the keyring cannot read stays marked, so the next
 // write of the record keeps pointing at the keyring instead of dropping the secret.
 export async function readInto(record, field, slot) {
+  const key = slotKey(slot);
+  unread.set(key, 'pending');
   try {
     const value = await getSecret(slot);
     if (value === null) {
-      marked.delete(slotKey(slot));
-      return;
+      marked.delete(key);
+      unread.set(key, 'missing');
+    } else {
+      unread.delete(key);
+      // A secret typed in while the keyring was silent is newer than this one, and already kept.
+      if (!record[field]) {
+        held.set(key, value);
+        record[field] = value;
+      }
     }
-    held.set(slotKey(slot), value);
-    record[field] = value;
   } catch {
-    // left marked: the record still points at the keyring
+    unread.set(key, 'failed'); // left marked: the record still points at the keyring
   }
+  onRead(slot);
 }
 
 // True once the keyring holds exactly this secret (written, then read back).
@@ -89,11 +110,17 @@ export async function keep(slot, value) {
 export async function forget(slot) {
   held.delete(slotKey(slot));
   marked.delete(slotKey(slot));
+  unread.delete(slotKey(slot));
   try {
     await deleteSecret(slot);
   } catch {
     // nothing more the page can do
   }
+}
+
+// Whether the keyring holds, or a record points at, any secret of this page.
+export function anySecretKept() {
+  return held.size > 0 || marked.size > 0;
 }
 
 // Every site slot the keyring may hold, for sign-out.
@@ -106,8 +133,10 @@ export function siteSlotsKnown() {
 export function resetVault() {
   held.clear();
   marked.clear();
+  unread.clear();
   keyringMissing = false;
   onMissing = () => {};
+  onRead = () => {};
   queue = Promise.resolve();
 }
 

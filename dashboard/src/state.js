@@ -68,9 +68,10 @@ export function loadStoredSites(config = getConfig(), s = state) {
 }
 
 // Inside the desktop shell the secrets come from the keyring after the records: a promise that
-// settles once they are in and the active state is derived again. Null when nothing is to be waited for.
-export function loadStoredSecrets(s = state) {
-  const reading = readStoredSecrets(s.sites, s.aiProvider);
+// settles once they are in (or the wait is over) and the active state is derived again. Null when
+// nothing is to be waited for. `options` (waitMs, timer, cancel) are for tests.
+export function loadStoredSecrets(s = state, options) {
+  const reading = readStoredSecrets(s.sites, s.aiProvider, options);
   return reading && reading.then(() => syncActiveState(s));
 }
 

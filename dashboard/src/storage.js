@@ -3,7 +3,7 @@
 import { setWithEviction } from './data-cache.js';
 import {
   keyringInUse, siteSlotOf, AI_KEY_SLOT, noteMarked, isMarked, isHeld, serial, readInto, keep, forget,
-  siteSlotsKnown, onKeyringMissing,
+  siteSlotsKnown, onKeyringMissing, onSecretRead, unreadReason, anySecretKept,
 } from './secret-vault.js';
 
 export const KEYS = {
@@ -198,9 +198,14 @@ export function readAiProvider() {
   return provider;
 }
 
+// The keyring did not give the key at start-up: saving the other settings must not drop it.
+function aiKeyUnread(record) {
+  return keyringInUse() && !record.apiKey && isMarked(AI_KEY_SLOT) && unreadReason(AI_KEY_SLOT) !== null;
+}
+
 function storeAiProvider(record) {
   const key = record.apiKey;
-  const inKeyring = keyringInUse() && typeof key === 'string' && key !== '' && isHeld(AI_KEY_SLOT, key);
+  const inKeyring = keyringInUse() && ((typeof key === 'string' && key !== '' && isHeld(AI_KEY_SLOT, key)) || aiKeyUnread(record));
   const stored = inKeyring ? { ...record, apiKey: '', [AI_MARK]: IN_KEYRING } : record;
   return writeText(KEYS.aiProvider, JSON.stringify(stored));
 }
@@ -217,8 +222,9 @@ export function writeAiProvider(record) {
     const key = record.apiKey;
     if (typeof key === 'string' && key !== '') await keep(AI_KEY_SLOT, key);
     if (mine !== aiWrite) return true;
+    const unreadKey = aiKeyUnread(record);
     const ok = storeAiProvider(record);
-    if (ok && !key) await forget(AI_KEY_SLOT);
+    if (ok && !key && !unreadKey) await forget(AI_KEY_SLOT);
     return ok;
   });
 }
@@ -231,10 +237,16 @@ export function clearAiProvider() {
   return serial(() => forget(AI_KEY_SLOT));
 }
 
+// How long start-up waits for the keyring. A healthy one answers in milliseconds (six reads took
+// ~50 ms on a loaded machine); one that hangs would otherwise hold a blank window for the shell's
+// 30 s per call. A keyring asking for its password is answered later and still fills the records in.
+export const SECRET_WAIT_MS = 5000;
+
 // Start-up in the shell: the secrets of the records just read, fetched from the keyring all at
-// once; then records still holding their secret are moved, without waiting. Null in a browser,
-// so start-up there does not wait at all.
-export function readStoredSecrets(sites, provider) {
+// once; then records still holding their secret are moved, without waiting. Settles once every
+// read has answered or `waitMs` has passed, whichever comes first. Null in a browser, so start-up
+// there does not wait at all.
+export function readStoredSecrets(sites, provider, { waitMs = SECRET_WAIT_MS, timer = setTimeout, cancel = clearTimeout } = {}) {
   if (!keyringInUse()) return null;
   const reads = [];
   for (const site of sites) {
@@ -242,10 +254,42 @@ export function readStoredSecrets(sites, provider) {
     if (slot && !site.credentials && isMarked(slot)) reads.push(readInto(site, 'credentials', slot));
   }
   if (provider && !provider.apiKey && isMarked(AI_KEY_SLOT)) reads.push(readInto(provider, 'apiKey', AI_KEY_SLOT));
-  return Promise.all(reads).then(() => {
+  const all = Promise.all(reads).then(() => {
     if (sitesToKeep(sites).some((s) => !isHeld(siteSlotOf(s), s.credentials))) writeSites(sites);
     if (provider && provider.apiKey && !isHeld(AI_KEY_SLOT, provider.apiKey)) writeAiProvider(provider);
   });
+  if (!reads.length) return all;
+  let handle;
+  const limit = new Promise((resolve) => { handle = timer(resolve, waitMs); });
+  return Promise.race([all, limit]).finally(() => cancel(handle));
+}
+
+// Why the site has no secret to send: null when it has one or never had one in the keyring, else
+// 'pending', 'failed' or 'missing' (see secret-vault.js).
+export function secretStatusOf(site) {
+  if (!site || site.credentials) return null;
+  const slot = keyringInUse() ? siteSlotOf(site) : null;
+  return slot ? unreadReason(slot) : null;
+}
+
+// Asks the keyring again for a site whose secret did not arrive; settles once it answered.
+export function rereadSiteSecret(site) {
+  const slot = siteSlotOf(site);
+  if (!slot || site.credentials || !isMarked(slot)) return Promise.resolve();
+  return readInto(site, 'credentials', slot);
+}
+
+export { onSecretRead };
+
+// Whether anything stored points at the keyring, or a secret is on its way there: a page that does
+// not know the keyring must not be opened on this storage.
+export function secretsInKeyring() {
+  if (!keyringInUse()) return false;
+  if (anySecretKept()) return true;
+  const sites = readJson(KEYS.sites);
+  const provider = readJson(KEYS.aiProvider);
+  return (Array.isArray(sites) && sites.some((s) => s && s[SITE_MARK] === IN_KEYRING)) ||
+    !!(provider && provider[AI_MARK] === IN_KEYRING);
 }
 
 // The user hears once, ever, that the keyring is missing and secrets stay in storage.

@@ -96,3 +96,18 @@ export function decideRoute(pluginVersion, channel, currentVersion, list) {
 export function needsDesktopUpdate(manifestVersion, latest) {
   return latest !== null && typeof manifestVersion === 'string' && compareVersions(manifestVersion, latest) > 0;
 }
+
+// The first release whose page reads the passwords and the AI key kept in the desktop keyring. An
+// archived page older than that would find those sites without a password, and could store the
+// list again without its pointer to the keyring.
+export const FIRST_KEYRING_RELEASE = '2.4.26';
+
+// The decided route, unless it leads to a release too old for secrets kept in the keyring: then
+// { kind: 'kept', version } and this page stays.
+export function guardRoute(route, secretsInKeyring) {
+  if (!secretsInKeyring || !route) return route;
+  const folder = route.kind === 'archived' ? route.folder : route.target;
+  const version = folder ? versionFromPath(folder) : null;
+  if (version && compareVersions(version, FIRST_KEYRING_RELEASE) < 0) return { kind: 'kept', version };
+  return route;
+}

@@ -7,9 +7,9 @@ import { state } from './state.js';
 import { fetchPluginInfo } from './api.js';
 import { esc } from './ui/format.js';
 import { isDesktopShell } from './desktop.js';
-import { KEYS, readText, writeText } from './storage.js';
+import { KEYS, readText, writeText, secretsInKeyring } from './storage.js';
 import {
-  getDesktopCurrentVersion, planRoute, decideRoute, newestVersion, needsDesktopUpdate,
+  getDesktopCurrentVersion, planRoute, decideRoute, guardRoute, newestVersion, needsDesktopUpdate,
 } from './version-model.js';
 
 // A load navigates at most once, even when the dashboard is shown again before the page ends.
@@ -60,7 +60,11 @@ export async function desktopNavigateToVersion(pluginVersion, channel) {
   try {
     let list = await fetchList(plan.listFile);
     if (list.length === 0 && plan.fallbackListFile) list = await fetchList(plan.fallbackListFile);
-    const route = decideRoute(pluginVersion, plan.channel, current, list);
+    const route = guardRoute(decideRoute(pluginVersion, plan.channel, current, list), secretsInKeyring());
+    if (route.kind === 'kept') {
+      showReleaseKeptNote(pluginVersion);
+      return;
+    }
     if (route.kind === 'archived') {
       try {
         const head = await fetch(route.folder + 'index.html', { method: 'HEAD' });
@@ -91,6 +95,22 @@ export function showDesktopUpdateBanner(pluginVersion, list) {
     '). An update is available via your system package manager.</span>' +
     '<button type="button" id="vlt-desktop-update-dismiss" class="vlt-desktop-update-dismiss" aria-label="Dismiss">\u00D7</button>';
   banner.querySelector('#vlt-desktop-update-dismiss').addEventListener('click', () => banner.remove());
+  document.body.insertBefore(banner, document.body.firstChild);
+}
+
+// Said when the matching archived release is too old to read the passwords kept in the keyring.
+function showReleaseKeptNote(pluginVersion) {
+  if (document.getElementById('vlt-release-kept-banner')) return;
+  const banner = document.createElement('div');
+  banner.id = 'vlt-release-kept-banner';
+  banner.className = 'vlt-desktop-update-banner';
+  banner.setAttribute('role', 'status');
+  banner.innerHTML =
+    '<span class="vlt-desktop-update-icon">\u26A0</span>' +
+    '<span class="vlt-desktop-update-text">Plugin v' + esc(pluginVersion) +
+    ' goes with an older dashboard that cannot read the passwords kept in your keyring, so this dashboard stays open.</span>' +
+    '<button type="button" class="vlt-desktop-update-dismiss" aria-label="Dismiss">\u00D7</button>';
+  banner.querySelector('button').addEventListener('click', () => banner.remove());
   document.body.insertBefore(banner, document.body.firstChild);
 }
 

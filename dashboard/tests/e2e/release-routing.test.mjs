@@ -105,3 +105,17 @@ test('update banner: shown once when the manifest is newer, escaped, dismissable
   assert.ok(rig.pageServer.requests.some((r) => r.path === '/dist/update.json'));
   assert.equal(await second.page.locator('#vlt-desktop-update-banner').count(), 0);
 });
+
+test('with a password kept in the keyring, a release older than the keyring change is not opened', async () => {
+  rig.site.info = { version: '2.4.21', channel: 'beta' };
+  await rig.context.addInitScript((base) => {
+    localStorage.setItem('vlt_sites', JSON.stringify([{ id: 's1', label: 'Stand-in', siteUrl: base, appUrl: '', credentials: '', credentialsIn: 'keyring' }]));
+  }, rig.site.base);
+  const { page, navigations } = await openAndSettle('/index.html', '2.4.21');
+  const note = page.locator('#vlt-release-kept-banner');
+  await note.waitFor();
+  assert.match(await note.textContent(), /Plugin v2\.4\.21 goes with an older dashboard that cannot read the passwords kept in your keyring/);
+  assert.deepEqual(navigations, ['/index.html']);
+  assert.equal(rig.pageServer.hits('/v/2.4.21/beta/index.html'), 0);
+  assert.equal(await page.locator('#vlt-secret-recovery').count(), 1, 'the site waits for its password here');
+});

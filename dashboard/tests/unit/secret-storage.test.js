@@ -8,41 +8,12 @@ import {
 import { createState, loadStoredSites, loadStoredSecrets } from '../../src/state.js';
 import { resetVault, settled } from '../../src/secret-vault.js';
 import { FakeStorage } from './helpers/fake-storage.js';
+import { FakeKeyring } from './helpers/fake-keyring.js';
 import { each } from './helpers/each.js';
 
 const NO_KEYRING = 'No keyring is available: no Secret Service answers on the session bus.';
 const CANNOT_STORE = 'The keyring could not store the secret.';
 const CREDS = 'YWRtaW46YWJjZCBlZmdo'; // admin:abcd efgh
-
-// The shell's keyring commands as the contract describes them. `fail` maps a command to the text it
-// rejects with (or a function deciding per call); `echo` overrides what secret_get answers.
-class FakeKeyring {
-  constructor({ items = {}, fail = {}, echo } = {}) {
-    this.items = new Map(Object.entries(items));
-    this.fail = fail;
-    this.echo = echo;
-    this.calls = [];
-    this.inFlight = 0;
-    this.mostInFlight = 0;
-  }
-  async invoke(command, args) {
-    this.calls.push([command, { ...args }]);
-    this.inFlight += 1;
-    this.mostInFlight = Math.max(this.mostInFlight, this.inFlight);
-    await new Promise((r) => setTimeout(r, 1));
-    this.inFlight -= 1;
-    const f = typeof this.fail[command] === 'function' ? this.fail[command](args) : this.fail[command];
-    if (f) throw f;
-    const slot = args.kind === 'site' ? `site:${args.site}` : args.kind;
-    if (command === 'secret_set') this.items.set(slot, args.secret);
-    if (command === 'secret_delete') this.items.delete(slot);
-    if (command === 'secret_get') return this.echo ? this.echo(slot) : (this.items.get(slot) ?? null);
-    return null;
-  }
-  commands(name) {
-    return this.calls.filter(([c]) => c === name).map(([, a]) => a);
-  }
-}
 
 // Every value ever written to local storage, to prove a secret never passed through it.
 class WatchedStorage extends FakeStorage {

@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   isStrictVersion, parseVersion, compareVersions, newestVersion, getDesktopCurrentVersion,
-  normalizeChannel, planRoute, decideRoute, needsDesktopUpdate,
+  normalizeChannel, planRoute, decideRoute, needsDesktopUpdate, guardRoute, FIRST_KEYRING_RELEASE,
 } from '../../src/version-model.js';
 import { each } from './helpers/each.js';
 
@@ -128,4 +128,19 @@ test('update banner only when the manifest is newer than the newest bundle', () 
   each(cases, ([manifest, latest, expected]) => {
     assert.equal(needsDesktopUpdate(manifest, latest), expected, `${manifest} vs ${latest}`);
   });
+});
+
+test('with secrets in the keyring, routing never opens a release older than the keyring change', () => {
+  const archived = (v, ch = 'stable') => decideRoute(v, ch, null, [v, FIRST_KEYRING_RELEASE]);
+  const cases = [
+    { name: 'older archived release, secrets kept', route: archived('2.4.21', 'beta'), kept: true, want: { kind: 'kept', version: '2.4.21' } },
+    { name: 'older archived release, nothing kept', route: archived('2.4.21'), kept: false, want: archived('2.4.21') },
+    { name: 'the keyring release itself', route: archived(FIRST_KEYRING_RELEASE), kept: true, want: archived(FIRST_KEYRING_RELEASE) },
+    { name: 'a later release', route: decideRoute('2.5.1', 'stable', null, ['2.5.1']), kept: true, want: decideRoute('2.5.1', 'stable', null, ['2.5.1']) },
+    { name: 'newest of an old archive', route: decideRoute('2.4.22', 'beta', null, ['2.4.14', '2.4.19']), kept: true, want: { kind: 'kept', version: '2.4.19' } },
+    { name: 'older by the first part, not by text', route: decideRoute('1.10.0', 'stable', null, ['1.10.0']), kept: true, want: { kind: 'kept', version: '1.10.0' } },
+    { name: 'nowhere to go stays nowhere', route: decideRoute('2.4.20', 'stable', null, []), kept: true, want: { kind: 'newest', latest: null, target: null } },
+    { name: 'already settled in a newer folder', route: decideRoute('2.4.20', 'stable', '2.4.26', ['2.4.26']), kept: true, want: { kind: 'newest', latest: '2.4.26', target: null } },
+  ];
+  each(cases, (c) => assert.deepEqual(guardRoute(c.route, c.kept), c.want));
 });

@@ -14,10 +14,15 @@ namespace vlt::test {
 namespace fs = std::filesystem;
 
 void DisplayTest::SetUp() {
-  ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "display tests need a display (xvfb-run)";
   std::string pattern = (fs::temp_directory_path() / "vlt-display-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  root_ = pattern;
+  prepare(pattern, false);
+}
+
+void DisplayTest::prepare(const fs::path& root, bool keep) {
+  ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "display tests need a display (xvfb-run)";
+  root_ = root;
+  keep_root_ = keep;
   data_dir_ = root_ / "data";
   cache_dir_ = root_ / "cache";
   download_dir_ = root_ / "downloads";
@@ -37,7 +42,7 @@ void DisplayTest::TearDown() {
   // Let the view's last callbacks run before the folders go.
   while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
   std::error_code ec;
-  fs::remove_all(root_, ec);
+  if (!keep_root_) fs::remove_all(root_, ec);
 }
 
 void DisplayTest::open_window(std::shared_ptr<const Bridge> bridge,

@@ -29,6 +29,9 @@ class DisplayTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // SetUp's work on folders under `root`; with `keep` they outlive the test (another process of the
+  // same test goes on with them).
+  void prepare(const std::filesystem::path& root, bool keep);
 
   // Opens the main window on the page entry and waits until the page has loaded.
   void open_window(std::shared_ptr<const Bridge> bridge = std::make_shared<const Bridge>(),
@@ -42,6 +45,7 @@ class DisplayTest : public ::testing::Test {
   void close_window();
 
   std::filesystem::path root_, data_dir_, cache_dir_, download_dir_;
+  bool keep_root_ = false;
   bool sandbox_ = true;  // whether the web processes run in the sandbox
   std::unique_ptr<WebContext> context_;
   std::unique_ptr<MainWindow> window_;

@@ -1,10 +1,18 @@
 // A stand-in for the desktop shell's keyring commands: `window.vltDesktop` injected before the page
 // runs, answering from a map held here, one call at a time with the shell's delay per call.
 //   const keyring = await fakeKeyring(t.context, { fail: { secret_set: 'No keyring is available: …' } });
-export async function fakeKeyring(context, { delayMs = 8, fail = {}, items = {} } = {}) {
-  const keyring = { items: new Map(Object.entries(items)), calls: [], fail, delayMs };
+// `hold` names commands that get no answer until keyring.release(), like a keyring that hangs.
+export async function fakeKeyring(context, { delayMs = 8, fail = {}, items = {}, hold = [] } = {}) {
+  let opened;
+  const gate = new Promise((r) => { opened = r; });
+  const keyring = {
+    items: new Map(Object.entries(items)), calls: [], fail, delayMs, asked: [],
+    release: () => opened(),
+  };
   let queue = Promise.resolve();
   const answer = async (command, args) => {
+    keyring.asked.push([command, args]);
+    if (hold.includes(command)) await gate;
     await new Promise((r) => setTimeout(r, keyring.delayMs));
     keyring.calls.push([command, args]);
     const refusal = keyring.fail[command];

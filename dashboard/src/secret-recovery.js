@@ -1,0 +1,118 @@
+// A stored site whose password the keyring did not give (no answer yet, an error, or no item left)
+// stays on the dashboard: its view area says so and offers to ask the keyring again or to type the
+// application password again. Nothing stored is deleted; a late answer from the keyring still counts.
+import { state, syncActiveState, clearCache } from './state.js';
+import { secretStatusOf, rereadSiteSecret, onSecretRead, writeSites } from './storage.js';
+import { apiGet, AuthError } from './api.js';
+import { basicCredentials } from './sites-model.js';
+import { MESSAGES } from './add-site-model.js';
+import { esc } from './ui/format.js';
+
+const byId = (id) => document.getElementById(id);
+
+export const RECOVERY_TEXTS = {
+  pending: (label) => `Waiting for your keyring to give the password for ${label}. If the keyring asks for its own password, enter it there.`,
+  failed: (label) => `The password for ${label} could not be read from your keyring. Unlock the keyring and try again, or enter the site's application password again.`,
+  missing: (label) => `Your keyring no longer holds the password for ${label}. Enter the site's application password again.`,
+};
+
+// What is drawn now: the container, the site it is for, and what to do once the password is there.
+let shown = null;
+let listening = false;
+
+const activeSite = () => state.sites.find((s) => s.id === state.activeId) || null;
+
+// 'pending', 'failed' or 'missing' while the active site waits for its password; null otherwise.
+export function activeSecretStatus() {
+  return secretStatusOf(activeSite());
+}
+
+function finish() {
+  const done = shown;
+  shown = null;
+  syncActiveState();
+  if (done) done.onReady();
+}
+
+function onRead() {
+  if (!shown || !shown.container.isConnected || shown.id !== state.activeId) return;
+  const status = activeSecretStatus();
+  if (!status) finish();
+  else if (status !== shown.status) renderSecretRecovery(shown.container, shown.onReady);
+}
+
+function setError(text) {
+  const box = byId('vlt-secret-error');
+  box.textContent = text;
+  box.hidden = !text;
+}
+
+async function onRetry(button) {
+  button.disabled = true;
+  button.textContent = 'Asking the keyring…';
+  const site = activeSite();
+  if (site) await rereadSiteSecret(site);
+  // onRead has redrawn or finished; a button still on the page is the one to restore.
+  if (button.isConnected) {
+    button.disabled = false;
+    button.textContent = 'Try again';
+  }
+}
+
+// The typed password is tried on the site first, as the add-site flow does, and only then kept.
+async function onConnect(event, button) {
+  event.preventDefault();
+  const user = byId('vlt-secret-user').value.trim();
+  const password = byId('vlt-secret-pass').value.trim();
+  setError('');
+  if (!user || !password) return setError(MESSAGES.noPassword);
+  const site = activeSite();
+  if (!site) return;
+  button.disabled = true;
+  button.textContent = 'Connecting…';
+  const credentials = basicCredentials(user, password);
+  state.credentials = credentials;
+  clearCache();
+  try {
+    await apiGet('overview', { period: '7d' });
+  } catch (err) {
+    state.credentials = site.credentials || '';
+    clearCache();
+    setError(err instanceof AuthError ? MESSAGES.authFailed : MESSAGES.unreachable);
+    button.disabled = false;
+    button.textContent = 'Connect';
+    return;
+  }
+  site.credentials = credentials;
+  writeSites(state.sites);
+  finish();
+}
+
+// Draws the message into `container`; onReady() runs once the active site has its password.
+export function renderSecretRecovery(container, onReady) {
+  const site = activeSite();
+  const status = secretStatusOf(site);
+  if (!status) return;
+  if (!listening) {
+    onSecretRead(onRead);
+    listening = true;
+  }
+  shown = { container, onReady, id: site.id, status };
+  const retry = status === 'missing' ? '' : '<button type="button" id="vlt-secret-retry" class="vlt-btn">Try again</button>';
+  container.innerHTML =
+    '<div id="vlt-secret-recovery" class="vlt-card vlt-secret-recovery" role="alert">' +
+    `<p id="vlt-secret-recovery-text">${esc(RECOVERY_TEXTS[status](site.label || site.siteUrl))}</p>` +
+    `<div class="vlt-field-row">${retry}</div>` +
+    '<form id="vlt-secret-form" class="vlt-secret-form">' +
+    '<div class="vlt-field"><label for="vlt-secret-user">Username</label>' +
+    '<input type="text" id="vlt-secret-user" autocomplete="username"></div>' +
+    '<div class="vlt-field"><label for="vlt-secret-pass">Application Password</label>' +
+    '<input type="password" id="vlt-secret-pass" placeholder="xxxx xxxx xxxx xxxx xxxx xxxx" autocomplete="current-password"></div>' +
+    '<div class="vlt-field-row"><button type="submit" id="vlt-secret-connect" class="vlt-btn vlt-btn-primary">Connect</button></div>' +
+    '<div id="vlt-secret-error" class="vlt-alert vlt-alert-error" role="alert" hidden></div>' +
+    '</form></div>';
+  const retryBtn = byId('vlt-secret-retry');
+  if (retryBtn) retryBtn.addEventListener('click', () => onRetry(retryBtn));
+  const connect = byId('vlt-secret-connect');
+  byId('vlt-secret-form').addEventListener('submit', (e) => onConnect(e, connect));
+}

@@ -1,0 +1,70 @@
+// Inside the desktop shell (a stand-in bridge here): a stored site whose password the keyring does
+// not give at start-up stays on the dashboard and says so, never silently on the welcome screen.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  useDashboard, openDashboard, siteRecord, readStoredSites, readKpis, visibleScreen, fakeKeyring, freezeClock,
+  waitUntil,
+} from './helpers/index.mjs';
+
+const t = useDashboard({ seed: 31 });
+const CANNOT_READ = 'The keyring could not read the secret.';
+const keyringRecord = () => siteRecord(t.site, { id: 'kept', credentials: '', credentialsIn: 'keyring' });
+const recovery = () => t.page.locator('#vlt-secret-recovery');
+
+async function openKeyringSite() {
+  await openDashboard(t.page, t.pageUrl, { sites: [keyringRecord()] });
+  await recovery().waitFor();
+  assert.equal(await visibleScreen(t.page), 'dashboard');
+  assert.equal(await t.page.textContent('#vlt-active-label'), 'Demo Shop');
+}
+
+test('a keyring error at start-up: the dashboard says so; Try again reads the site once the keyring answers', async () => {
+  const keyring = await fakeKeyring(t.context, { items: { 'site:kept': t.site.credentials }, fail: { secret_get: CANNOT_READ } });
+  await openKeyringSite();
+  assert.match(await recovery().textContent(), /The password for Demo Shop could not be read from your keyring\./);
+  assert.equal(t.site.requestsTo('overview').length, 0, 'no read without the password');
+
+  keyring.fail = {};
+  await t.page.click('#vlt-secret-retry');
+  await readKpis(t.page);
+  assert.equal(await recovery().count(), 0);
+  assert.deepEqual(await readStoredSites(t.page), [keyringRecord()], 'the stored record never changed');
+  assert.equal(keyring.calls.filter(([c]) => c === 'secret_delete').length, 0);
+});
+
+test('re-entering the password: a wrong one is refused, the right one reads the site and is kept in the keyring', async () => {
+  const keyring = await fakeKeyring(t.context, { fail: { secret_get: CANNOT_READ } });
+  await openKeyringSite();
+  await t.page.fill('#vlt-secret-user', t.site.user);
+  await t.page.fill('#vlt-secret-pass', 'wrong wrong wrong');
+  await t.page.click('#vlt-secret-connect');
+  await t.page.locator('#vlt-secret-error:not([hidden])').waitFor();
+  assert.equal(await t.page.textContent('#vlt-secret-error'), 'Authentication failed. Check your Application Password.');
+
+  keyring.fail = {};
+  await t.page.fill('#vlt-secret-pass', t.site.password);
+  await t.page.click('#vlt-secret-connect');
+  await readKpis(t.page);
+  await waitUntil(() => keyring.items.get('site:kept') === t.site.credentials, { message: 'the password went to the keyring' });
+  assert.deepEqual(await readStoredSites(t.page), [keyringRecord()]);
+});
+
+test('a keyring that does not answer: after 5 s the dashboard waits visibly, and the late answer reads the site', async () => {
+  await freezeClock(t.page);
+  const keyring = await fakeKeyring(t.context, { items: { 'site:kept': t.site.credentials }, hold: ['secret_get'] });
+  await openDashboard(t.page, t.pageUrl, { sites: [keyringRecord()] });
+  await waitUntil(() => keyring.asked.length === 1, { message: 'the keyring was asked' });
+  await t.page.clock.runFor(4999);
+  assert.equal(await recovery().count(), 0, 'still waiting for the keyring');
+  await t.page.clock.runFor(1);
+  await recovery().waitFor();
+  assert.match(await recovery().textContent(), /Waiting for your keyring to give the password for Demo Shop\./);
+  assert.equal(await visibleScreen(t.page), 'dashboard');
+
+  const read = t.site.waitForRequest('overview');
+  keyring.release();
+  assert.equal((await read).headers.authorization, `Basic ${t.site.credentials}`);
+  await readKpis(t.page);
+  assert.equal(await recovery().count(), 0);
+});
