@@ -21,16 +21,18 @@ function stopAutoRefresh() {
   refreshTimer = null;
 }
 
+// -> a promise that settles once the view has drawn or failed (at once for a view that does not say).
 function callRender(name, container) {
   const view = viewOf(name);
   if (!view || !view.render) {
     setLoading(false);
-    return;
+    return Promise.resolve();
   }
   try {
-    view.render(container, { openView: switchView });
+    return Promise.resolve(view.render(container, { openView: switchView })).catch(() => {});
   } catch (err) {
     handleApiError(err, container); // a view that throws must not leave the overlay up
+    return Promise.resolve();
   }
 }
 
@@ -47,13 +49,15 @@ export function startAutoRefresh() {
   }, ms);
 }
 
+// Settles once the view has drawn (or failed).
 export function renderView(name) {
   const container = byId('vlt-view-' + name);
-  if (!container) return;
+  if (!container) return Promise.resolve();
   stopAutoRefresh();
   setLoading(true);
-  callRender(name, container);
+  const drawn = callRender(name, container);
   startAutoRefresh();
+  return drawn;
 }
 
 export function switchView(name) {

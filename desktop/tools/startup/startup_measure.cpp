@@ -180,16 +180,21 @@ void report_when_figures(WebKitWebView* view, const std::string& label) {
   on_message(manager, "vltFigures", +[](WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
     print_figures(static_cast<FiguresReport*>(data), ms_since_process_start());
   }, report);
-  on_message(manager, "vltNoFigures", +[](WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
+  on_message(manager, "vltNoFigures", +[](WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+    // What the Overview said instead, for the measuring script's log.
+    char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+    std::fprintf(stderr, "no figures: %s\n", text ? text : "");
+    g_free(text);
     print_figures(static_cast<FiguresReport*>(data), -1);
   }, report);
   add_script(manager,
-             "(() => { const post = (name) => window.webkit.messageHandlers[name].postMessage(0);"
+             "(() => { const post = (name, text = '') => window.webkit.messageHandlers[name].postMessage(text);"
              " document.addEventListener('DOMContentLoaded', () => post('vltStartup'), { once: true });"
              " const view = '#vlt-view-overview';"
              " const watch = new MutationObserver(() => {"
              "   if (document.querySelectorAll(view + ' .vlt-kpi-grid .vlt-kpi-value').length >= 4) post('vltFigures');"
-             "   else if (document.querySelector(view + ' .vlt-empty')) post('vltNoFigures');"
+             "   else if (document.querySelector(view + ' .vlt-empty'))"
+             "     post('vltNoFigures', document.querySelector(view + ' .vlt-empty').textContent);"
              "   else return;"
              "   watch.disconnect(); });"
              " watch.observe(document, { childList: true, subtree: true }); })();");
