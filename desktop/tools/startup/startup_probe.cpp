@@ -76,12 +76,14 @@ int main(int argc, char** argv) {
   vlt::MainWindowSetup setup;
   setup.bridge = bridge;
   setup.on_close_request = [state] { vlt::stop_started_server(*state); };
-  setup.hardware_acceleration = vlt::choose_render_mode(std::getenv(vlt::kGpuSettingName)).accelerated;
+  bool accelerated = vlt::choose_render_mode(std::getenv(vlt::kGpuSettingName)).accelerated;
+  setup.hardware_acceleration = accelerated;
   vlt::MainWindow window(context.get(), vlt::AssetStore::embedded(), std::move(setup));
   if (!storage.empty()) vlt::startup::seed_storage(window.view(), storage);
   std::string label = sandbox ? "veltrano" : "veltrano-unsandboxed";
   if (figures) {
-    vlt::startup::report_when_figures(window.view(), label);
+    // The label says which way the view composited, as the program decided it.
+    vlt::startup::report_when_figures(window.view(), label + (accelerated ? "/gpu-default" : "/gpu-never"));
   } else {
     vlt::startup::report_when_loaded(window.view(), label);
   }
