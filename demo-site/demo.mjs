@@ -1,12 +1,18 @@
 #!/usr/bin/env node
 // Starts the stand-in site for trying the dashboard by hand:
 //   node demo-site/demo.mjs [--port 8787] [--seed 1] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop]
-//                           [--model-latency ms] [--open <program>]
+//                           [--model-latency ms] [--open <program>] [--state <file>]
 // With --open the program is started too, and the site stops when the program exits.
+// The site's password, one-time code and account list are kept in the state file (default
+// build/demo-site-state.json) across runs, so the program reconnects to it the next time.
 // The same address also answers as a chat-completions service for the AI assistant (no key needed).
 import { spawn } from 'node:child_process';
 import { parseArgs } from 'node:util';
+import { fileURLToPath } from 'node:url';
 import { startDemoSite } from './index.mjs';
+import { loadDemoState, saveDemoState, toSiteOptions } from './lib/demo-state.mjs';
+
+const DEFAULT_STATE = fileURLToPath(new URL('../build/demo-site-state.json', import.meta.url));
 
 const { values } = parseArgs({
   options: {
@@ -18,12 +24,13 @@ const { values } = parseArgs({
     'no-shop': { type: 'boolean', default: false },
     'model-latency': { type: 'string', default: '0' },
     open: { type: 'string' },
+    state: { type: 'string', default: DEFAULT_STATE },
     help: { type: 'boolean', short: 'h', default: false },
   },
 });
 
 if (values.help) {
-  console.log('usage: node demo-site/demo.mjs [--port N] [--seed N] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop] [--model-latency ms] [--open <program>]');
+  console.log('usage: node demo-site/demo.mjs [--port N] [--seed N] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop] [--model-latency ms] [--open <program>] [--state <file>]');
   process.exit(0);
 }
 
@@ -35,13 +42,28 @@ if (!Number.isInteger(port) || port < 0 || port > 65535 || !Number.isInteger(see
   process.exit(2);
 }
 
+const kept = loadDemoState(values.state);
+if (kept.warning) console.error(kept.warning);
 let site;
 let started = false;
+let saveWarned = false;
+const save = () => {
+  if (!site) return;
+  try {
+    saveDemoState(values.state, site);
+  } catch (err) {
+    if (!saveWarned) console.error(`demo: cannot keep the site's state in ${values.state} (${err.message})`);
+    saveWarned = true;
+  }
+};
 try {
   site = await startDemoSite({
     port, seed, today: values.today, hostile: values.hostile, empty: values.empty, shop: !values['no-shop'], portTries: 20, modelLatencyMs,
+    ...toSiteOptions(kept.saved),
     onOtp: (code) => { if (started) console.log(`New app code: ${code}`); },
+    onChange: save,
   });
+  save();
 } catch (err) {
   console.error(`demo: could not start the site: ${err.message}`);
   process.exit(1);

@@ -43,6 +43,7 @@ export async function startDemoSite(options = {}) {
     get user() { return state.user; },
     get password() { return state.password; },
     get otp() { return state.otp; },
+    get otpIssuedAt() { return state.otpIssuedAt; },
     get nonce() { return state.nonce; },
     get requests() { return state.requests; },
     get preflights() { return state.preflights; },

@@ -5,6 +5,7 @@ import { getStorage } from './storage.js';
 import { dcWrite, dcRead } from './data-cache.js';
 import { buildParams, buildApiUrl, buildAuthHeaders, hasAuth, isNonceUrl, unwrapEnvelope, capRows } from './api-url.js';
 import { stripTrailingSlash } from './sites-model.js';
+import { takeHandedOver } from './read-handover.js';
 import { esc } from './ui/format.js';
 import { setLoading, showLogin, setConnBanner } from './ui/screen.js';
 
@@ -158,6 +159,27 @@ export async function apiGet(endpoint, params) {
   const url = buildApiUrl(state.siteUrl, endpoint, buildParams(params, state));
   const hit = state.cache[url];
   if (hit) return hit;
+  // The same read already on its way (a view drawn twice in quick succession, say) is shared.
+  const pending = inFlight.get(url);
+  if (pending) return pending;
+  const read = readThrough(url, params);
+  inFlight.set(url, read);
+  const done = () => {
+    if (inFlight.get(url) === read) inFlight.delete(url);
+  };
+  read.then(done, done);
+  return read;
+}
+
+// Plugin reads on their way, by URL.
+const inFlight = new Map();
+
+// Settles once no plugin read is on its way (reads started meanwhile included).
+export async function settleReads() {
+  while (inFlight.size) await Promise.allSettled([...inFlight.values()]);
+}
+
+async function readThrough(url, params) {
   let data;
   try {
     data = capRows(await withTimeLimit((signal) => fetchPayload(url, signal)), params && params.limit);
@@ -185,8 +207,12 @@ export async function fetchExport(url) {
 
 // The plugin's own description (version, channel); asked without credentials.
 export function fetchPluginInfo() {
+  const url = buildApiUrl(state.siteUrl, 'info');
+  // The answer the page before this one had, when the shell just moved here because of it.
+  const handed = takeHandedOver(url);
+  if (handed !== undefined) return Promise.resolve(handed);
   return withTimeLimit(async (signal) => {
-    const res = await send(buildApiUrl(state.siteUrl, 'info'), { headers: { Accept: 'application/json' }, signal });
+    const res = await send(url, { headers: { Accept: 'application/json' }, signal });
     if (!res.ok) {
       discard(res);
       throw new HttpError(res.status);

@@ -5,8 +5,9 @@ import { showApp, showLogin, setConnBanner, tellSitesKeptAside, tellNoKeyring } 
 import { onSitesKeptAside, onNoKeyringNotice } from './storage.js';
 import { renderSiteSwitcher, bindSiteSwitcher, syncUserSettings, hasActiveSite } from './sites.js';
 import { showAddSiteOverlay, bindAddSite } from './add-site.js';
-import { checkPluginVersion } from './version-sync.js';
+import { checkPluginVersion, isLeaving } from './version-sync.js';
 import { activeSecretStatus } from './secret-recovery.js';
+import { receiveHandover } from './read-handover.js';
 import { bindInstallPrompt } from './install-prompt.js';
 import {
   renderView, showCurrentSite, bindNav, bindViews, bindPeriodSelect, bindMenuToggle, bindSignOut,
@@ -37,6 +38,11 @@ function bindKeys() {
   });
 }
 
+// What the page before this one read in this launch (the shell moving to a release folder).
+function adoptHandedOverReads() {
+  Object.assign(state.cache, receiveHandover(state.siteUrl));
+}
+
 async function startPage() {
   onSitesKeptAside(tellSitesKeptAside);
   onNoKeyringNotice(tellNoKeyring);
@@ -47,11 +53,16 @@ async function startPage() {
   const nonceMode = !!getConfig().nonce && !!state.siteUrl;
   // A site whose password the keyring has not given stays on the dashboard, which says why.
   if ((state.siteUrl && (state.credentials || activeSecretStatus())) || nonceMode) {
+    adoptHandedOverReads();
     renderSiteSwitcher();
     showApp();
-    checkPluginVersion();
-    renderView(state.view);
-    syncUserSettings();
+    const checked = checkPluginVersion();
+    const drawn = renderView(state.view);
+    // The sync's questions are modal: asked before the first draw they would hold the figures back.
+    // A page about to be replaced leaves the sync to the page that replaces it.
+    Promise.all([drawn, checked]).then(() => {
+      if (!isLeaving()) syncUserSettings();
+    });
   } else {
     showLogin();
   }

@@ -22,6 +22,7 @@ function stopAutoRefresh() {
   refreshTimer = null;
 }
 
+// -> a promise that settles once the view has drawn or failed (at once for a view that does not say).
 function callRender(name, container) {
   // Without its password every read would be refused and send the user to the welcome screen.
   if (activeSecretStatus()) {
@@ -32,12 +33,13 @@ function callRender(name, container) {
   const view = viewOf(name);
   if (!view || !view.render) {
     setLoading(false);
-    return;
+    return Promise.resolve();
   }
   try {
-    view.render(container, { openView: switchView });
+    return Promise.resolve(view.render(container, { openView: switchView })).catch(() => {});
   } catch (err) {
     handleApiError(err, container); // a view that throws must not leave the overlay up
+    return Promise.resolve();
   }
 }
 
@@ -54,13 +56,15 @@ export function startAutoRefresh() {
   }, ms);
 }
 
+// Settles once the view has drawn (or failed).
 export function renderView(name) {
   const container = byId('vlt-view-' + name);
-  if (!container) return;
+  if (!container) return Promise.resolve();
   stopAutoRefresh();
   setLoading(true);
-  callRender(name, container);
+  const drawn = callRender(name, container);
   startAutoRefresh();
+  return drawn;
 }
 
 export function switchView(name) {

@@ -4,7 +4,9 @@
 // The plugin is asked through api.js; the bundle lists, the update manifest and the release
 // folders are files of the page's own origin, read here.
 import { state } from './state.js';
-import { fetchPluginInfo } from './api.js';
+import { fetchPluginInfo, settleReads } from './api.js';
+import { handOver } from './read-handover.js';
+import { buildApiUrl } from './api-url.js';
 import { esc } from './ui/format.js';
 import { isDesktopShell } from './desktop.js';
 import { KEYS, readText, writeText, secretsInKeyring } from './storage.js';
@@ -14,15 +16,33 @@ import {
 
 // A load navigates at most once, even when the dashboard is shown again before the page ends.
 let navigating = false;
+// The plugin's answer this load acted on, handed to the release page it moves to.
+let infoAnswer = null;
+// Reads still on their way are waited for this long before moving on without them.
+const HANDOVER_WAIT_MS = 3000;
+
+// True once this page is about to be replaced (another release folder, or a reload).
+export function isLeaving() {
+  return navigating;
+}
+
+// The next page starts with the answers this one has, so a launch reads each of them once.
+async function handOverReads() {
+  await Promise.race([settleReads(), new Promise((resolve) => setTimeout(resolve, HANDOVER_WAIT_MS))]);
+  const entries = { ...state.cache };
+  if (infoAnswer) entries[infoAnswer.url] = infoAnswer.body;
+  handOver(state.siteUrl, entries);
+}
 
 // An answer we do not read would hold its connection until garbage collection.
 function discard(res) {
   if (res.body) res.body.cancel().catch(() => {});
 }
 
-function navigateTo(folder) {
+async function navigateTo(folder) {
   if (navigating) return;
   navigating = true;
+  await handOverReads();
   window.location.assign(folder);
 }
 
@@ -115,6 +135,7 @@ function showReleaseKeptNote(pluginVersion) {
 }
 
 async function clearCachesAndReload() {
+  navigating = true;
   try {
     if (typeof caches !== 'undefined') {
       const names = await caches.keys();
@@ -128,6 +149,7 @@ async function clearCachesAndReload() {
 
 // At start-up and whenever another site becomes active. The badge names the active site's plugin
 // only, so it is emptied first: a site whose check fails shows none rather than the previous one's.
+// Settles once the check is done and any move to another release has been decided (isLeaving).
 export async function checkPluginVersion() {
   const badge = document.getElementById('vlt-plugin-version');
   if (badge) badge.textContent = '';
@@ -135,6 +157,7 @@ export async function checkPluginVersion() {
   try {
     const body = await fetchPluginInfo();
     if (!body || typeof body !== 'object' || !('data' in body)) return;
+    infoAnswer = { url: buildApiUrl(state.siteUrl, 'info'), body };
     const data = body.data;
     const version = data && data.version;
     // A missing version would show as "vundefined" and be stored as a version.
@@ -145,8 +168,9 @@ export async function checkPluginVersion() {
     if (badge) badge.textContent = 'v' + version;
 
     if (isDesktopShell()) {
-      desktopNavigateToVersion(version, state.channel);
+      const routing = desktopNavigateToVersion(version, state.channel);
       writeText(key, version);
+      await routing;
       return;
     }
     const seen = readText(key);

@@ -32,6 +32,8 @@ export const DEFAULTS = {
   canonicalUrl: null,
   userSites: [],
   onOtp: null,
+  onChange: null, // told after the password-side state (code, failures, account list) changed
+  otpIssuedAt: null, // the start code's issue time when it is carried over from an earlier run
   modelKey: '',
   models: undefined,
   modelLatencyMs: 0,
@@ -76,6 +78,7 @@ export function createSiteState(input = {}) {
       state.otpIssuedAt = options.now();
       state.otpFailures = 0;
       options.onOtp?.(state.otp);
+      options.onChange?.();
       return state.otp;
     },
     // A code works once; too many wrong guesses burn it.
@@ -83,6 +86,7 @@ export function createSiteState(input = {}) {
       if (!sameSecret(code, state.otp)) {
         state.otpFailures += 1;
         if (state.otpFailures >= OTP_MAX_FAILURES) state.issueOtp();
+        else options.onChange?.();
         return 'wrong';
       }
       if (options.now() - state.otpIssuedAt > OTP_LIFETIME_MS) return 'expired';
@@ -95,6 +99,7 @@ export function createSiteState(input = {}) {
     },
     setUserSites(list) {
       state.userSites = structuredClone(list);
+      options.onChange?.();
     },
 
     sessionsByDay(day) {
@@ -112,5 +117,6 @@ export function createSiteState(input = {}) {
     },
   };
   state.issueOtp(options.otp);
+  if (Number.isFinite(options.otpIssuedAt)) state.otpIssuedAt = options.otpIssuedAt;
   return state;
 }

@@ -6,6 +6,7 @@
 #include "asset_store.h"
 #include "bridge.h"
 #include "model_server.h"
+#include "platform/render_nodes.h"
 #include "platform/secret_service_store.h"
 #include "platform/shell.h"
 #include "rpi_workaround.h"
@@ -40,5 +41,6 @@ int main() {
 
   vlt::ShellOptions options = vlt::default_shell_options(vlt::kIdentity);
   options.check_sandbox = [sandbox] { return sandbox->decide(); };
+  options.hardware_acceleration = vlt::choose_render_mode(std::getenv(vlt::kGpuSettingName)).accelerated;
   return app.run(vlt::kMainWindow, vlt::AssetStore::embedded(), options);
 }

@@ -32,9 +32,10 @@ function fillTable(bodyId, promise, toRows) {
   promise.then((data) => write(toRows(data)), () => write(FAILED_ROW));
 }
 
+// Settles once the figures are drawn or the failure is shown.
 export function renderOverview(container) {
   const period = state.period;
-  apiGet('overview', { period })
+  return apiGet('overview', { period })
     .then((data) => {
       container.innerHTML = buildMarkup(data);
       setLoading(false);

@@ -19,9 +19,12 @@ GtkWidget* make_notice(const std::string& text) {
   return bar;
 }
 
-GtkWidget* make_view(WebKitWebContext* context) {
+GtkWidget* make_view(WebKitWebContext* context, bool hardware_acceleration) {
   GtkWidget* view = webkit_web_view_new_with_context(context);
   WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
+  if (!hardware_acceleration) {
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   return view;
@@ -32,7 +35,7 @@ GtkWidget* make_view(WebKitWebContext* context) {
 MainWindow::MainWindow(WebKitWebContext* context, const AssetStore& store, MainWindowSetup setup)
     : setup_(std::move(setup)),
       window_(glib::adopt_sink(gtk_window_new(GTK_WINDOW_TOPLEVEL))),
-      view_(glib::adopt_sink(make_view(context))) {
+      view_(glib::adopt_sink(make_view(context, setup_.hardware_acceleration))) {
   const WindowDescription& d = setup_.description;
   GtkWindow* win = window();
   std::string title(d.title);

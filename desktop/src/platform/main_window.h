@@ -24,6 +24,7 @@ struct MainWindowSetup {
   std::function<void()> on_close_request;  // runs before the window closes; cannot stop it
   UriOpener open_external = open_in_default_browser;
   BridgeTransport::SettledHook on_bridge_settled;
+  bool hardware_acceleration = true;  // false: never composite with the GPU; true: WebKit's default
   std::string notice;  // shown once above the page until the user closes it; empty: none
 };
 

@@ -43,6 +43,7 @@ struct DesktopApp::Impl {
     setup.description = *window_description;
     setup.bridge = bridge;
     setup.on_close_request = close_hook;
+    setup.hardware_acceleration = options->hardware_acceleration;
     window = std::make_unique<MainWindow>(context->get(), *store, std::move(setup));
     gtk_application_add_window(app.get(), window->window());
     window->open();

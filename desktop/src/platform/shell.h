@@ -20,6 +20,8 @@ struct ShellOptions {
   // Asked once, just before the web context is created, when `sandbox` is set: whether the
   // sandbox can start here, and what to tell the user when it cannot. Unset: taken to work.
   std::function<SandboxDecision()> check_sandbox;
+  // false: the web view never composites with the GPU; true: WebKit's default.
+  bool hardware_acceleration = true;
 };
 
 // The XDG folders of this application: data and cache under the identifier, the user's downloads.

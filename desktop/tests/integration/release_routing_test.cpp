@@ -257,7 +257,8 @@ TEST_P(NewestReleaseTest, UnknownVersionGoesToTheNewestAndSettlesAfterOneNavigat
   ASSERT_TRUE(page.ok) << page.error;
   std::vector<std::string> want = {"veltrano://localhost/", "veltrano://localhost" + folder};
   EXPECT_EQ(committed_uris_, want) << c.version << ": exactly one navigation";
-  EXPECT_EQ(site.hits("GET /wp-json/vlt/v1/info"), 2) << "the archived page checked again";
+  // The archived page runs its own check on the answer the root page handed over: one read.
+  EXPECT_EQ(site.hits("GET /wp-json/vlt/v1/info"), 1) << "the plugin was asked again after the move";
   Json got = Json::parse(page.json);
   EXPECT_EQ(got["badge"], std::string("v") + c.version);
   EXPECT_EQ(got["banner"], false) << "the store has no update manifest, so no banner";

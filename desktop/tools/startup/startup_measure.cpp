@@ -121,3 +121,93 @@ void report_when_loaded(WebKitWebView* view, const std::string& label) {
 }
 
 }  // namespace vlt::startup
+
+namespace vlt::startup {
+namespace {
+
+struct FiguresReport {
+  std::string label;
+  double dom_content_loaded_ms = -1;
+  double first_dialog_ms = -1;
+  bool printed = false;
+};
+
+void add_script(WebKitUserContentManager* manager, const std::string& source) {
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager, script);
+  webkit_user_script_unref(script);
+}
+
+void print_figures(FiguresReport* report, double figures_ms) {
+  if (report->printed) return;
+  report->printed = true;
+  int count = 0;
+  long pss = pss_kib_of_tree(&count);
+  std::printf("%s dom_content_loaded_ms=%.0f figures_ms=%.0f first_dialog_ms=%.0f pss_kib=%ld processes=%d\n",
+              report->label.c_str(), report->dom_content_loaded_ms, figures_ms, report->first_dialog_ms,
+              pss, count);
+  std::fflush(stdout);
+  gtk_main_quit();
+}
+
+using MessageHandler = void (*)(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer);
+
+void on_message(WebKitUserContentManager* manager, const char* name, MessageHandler handler, gpointer data) {
+  webkit_user_content_manager_register_script_message_handler(manager, name);
+  std::string signal = std::string("script-message-received::") + name;
+  g_signal_connect(manager, signal.c_str(), G_CALLBACK(handler), data);
+}
+
+}  // namespace
+
+void seed_storage(WebKitWebView* view, const std::string& json_object) {
+  add_script(webkit_web_view_get_user_content_manager(view),
+             "(() => { if (localStorage.getItem('vlt_sites') !== null) return;"
+             " const items = " + json_object + ";"
+             " for (const [k, v] of Object.entries(items))"
+             " localStorage.setItem(k, typeof v === 'string' ? v : JSON.stringify(v)); })();");
+}
+
+void report_when_figures(WebKitWebView* view, const std::string& label) {
+  auto* report = new FiguresReport{label};  // lives until the process ends
+  WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
+  on_message(manager, "vltStartup", +[](WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
+    auto* r = static_cast<FiguresReport*>(data);
+    if (r->dom_content_loaded_ms < 0) r->dom_content_loaded_ms = ms_since_process_start();
+  }, report);
+  on_message(manager, "vltFigures", +[](WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
+    print_figures(static_cast<FiguresReport*>(data), ms_since_process_start());
+  }, report);
+  on_message(manager, "vltNoFigures", +[](WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+    // What the Overview said instead, for the measuring script's log.
+    char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+    std::fprintf(stderr, "no figures: %s\n", text ? text : "");
+    g_free(text);
+    print_figures(static_cast<FiguresReport*>(data), -1);
+  }, report);
+  add_script(manager,
+             "(() => { const post = (name, text = '') => window.webkit.messageHandlers[name].postMessage(text);"
+             " document.addEventListener('DOMContentLoaded', () => post('vltStartup'), { once: true });"
+             " const view = '#vlt-view-overview';"
+             " const watch = new MutationObserver(() => {"
+             "   if (document.querySelectorAll(view + ' .vlt-kpi-grid .vlt-kpi-value').length >= 4) post('vltFigures');"
+             "   else if (document.querySelector(view + ' .vlt-empty'))"
+             "     post('vltNoFigures', document.querySelector(view + ' .vlt-empty').textContent);"
+             "   else return;"
+             "   watch.disconnect(); });"
+             " watch.observe(document, { childList: true, subtree: true }); })();");
+  g_signal_connect(view, "script-dialog",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) -> gboolean {
+                     auto* r = static_cast<FiguresReport*>(data);
+                     if (r->first_dialog_ms < 0) r->first_dialog_ms = ms_since_process_start();
+                     if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_CONFIRM) {
+                       webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+                     }
+                     return TRUE;
+                   }),
+                   report);
+}
+
+}  // namespace vlt::startup

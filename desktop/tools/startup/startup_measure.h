@@ -20,4 +20,14 @@ long pss_kib_of_tree(int* count);
 // the main loop. The view must not have started loading yet.
 void report_when_loaded(WebKitWebView* view, const std::string& label);
 
+// Adds a document-start script that writes the items of `json_object` (a JSON object of texts, or
+// of values stored as their JSON) into local storage when no site is stored yet.
+void seed_storage(WebKitWebView* view, const std::string& json_object);
+
+// Like report_when_loaded, but waits for the Overview's four figures in the DOM and prints
+// "dom_content_loaded_ms=… figures_ms=… first_dialog_ms=… pss_kib=… processes=…" at that moment
+// (figures_ms=-1 when the Overview showed an error instead). Confirmation questions are answered
+// "no"; first_dialog_ms is -1 when none came before the figures.
+void report_when_figures(WebKitWebView* view, const std::string& label);
+
 }  // namespace vlt::startup

@@ -1,9 +1,15 @@
 // The real window, built by the same platform code as the program, with a measuring script added:
-//   startup_probe <data dir> [no-sandbox]
+//   startup_probe <data dir> [no-sandbox] [--storage <file>] [--until dom|figures]
+// --storage names a JSON object of local-storage items put in place before the page's own script
+// runs (only when the page has no stored sites yet), so a launch can start with a stored site.
+// --until figures waits for the Overview's four figures instead of the page's load; the page's
+// confirmation questions are answered "no" and the moment of the first is reported.
 #include <gtk/gtk.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,18 +18,48 @@
 #include "asset_store.h"
 #include "main_window.h"
 #include "model_server.h"
+#include "render_nodes.h"
 #include "rpi_workaround.h"
 #include "startup_measure.h"
 #include "web_context.h"
 #include "web_sandbox.h"
 
+namespace {
+
+bool read_file(const std::string& path, std::string* text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+int usage() {
+  std::fprintf(stderr, "usage: startup_probe <data dir> [no-sandbox] [--storage <file>] [--until dom|figures]\n");
+  return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: startup_probe <data dir> [no-sandbox]\n");
-    return 2;
-  }
+  if (argc < 2) return usage();
   std::string dir = argv[1];
-  bool sandbox = !(argc == 3 && std::string(argv[2]) == "no-sandbox");
+  bool sandbox = true;
+  bool figures = false;
+  std::string storage;
+  for (int i = 2; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "no-sandbox") {
+      sandbox = false;
+    } else if (arg == "--storage" && i + 1 < argc) {
+      if (!read_file(argv[++i], &storage)) return usage();
+    } else if (arg == "--until" && i + 1 < argc) {
+      std::string until = argv[++i];
+      if (until != "dom" && until != "figures") return usage();
+      figures = until == "figures";
+    } else {
+      return usage();
+    }
+  }
   vlt::apply_rpi_workaround();
   // Like the program: the sandbox trial runs while GTK starts, and the sandbox is on where it works.
   std::optional<vlt::WebSandboxCheck> check;
@@ -40,8 +76,17 @@ int main(int argc, char** argv) {
   vlt::MainWindowSetup setup;
   setup.bridge = bridge;
   setup.on_close_request = [state] { vlt::stop_started_server(*state); };
+  bool accelerated = vlt::choose_render_mode(std::getenv(vlt::kGpuSettingName)).accelerated;
+  setup.hardware_acceleration = accelerated;
   vlt::MainWindow window(context.get(), vlt::AssetStore::embedded(), std::move(setup));
-  vlt::startup::report_when_loaded(window.view(), sandbox ? "veltrano" : "veltrano-unsandboxed");
+  if (!storage.empty()) vlt::startup::seed_storage(window.view(), storage);
+  std::string label = sandbox ? "veltrano" : "veltrano-unsandboxed";
+  if (figures) {
+    // The label says which way the view composited, as the program decided it.
+    vlt::startup::report_when_figures(window.view(), label + (accelerated ? "/gpu-default" : "/gpu-never"));
+  } else {
+    vlt::startup::report_when_loaded(window.view(), label);
+  }
   window.open();
   gtk_main();
   return 0;

@@ -1,0 +1,116 @@
+// What one launch asks the site: each start-up read once, also when the desktop shell moves to the
+// release folder of the plugin; and the account sync's questions only once the figures are drawn.
+import { test, before, after, beforeEach, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  startDemoSite, launchBrowser, newPage, startPageServer, siteRecord, readKpis, answerDialogs, countNavigations,
+} from './helpers/index.mjs';
+
+const rig = { browser: null, site: null, pages: null, context: null, page: null };
+before(async () => {
+  rig.browser = await launchBrowser();
+  rig.site = await startDemoSite({ seed: 3, today: '2026-12-01' });
+});
+after(async () => {
+  await rig.site?.close();
+  await rig.browser?.close();
+});
+beforeEach(async () => {
+  rig.site.reset();
+  // The page as the shell's asset store holds it: the root release and the same page archived
+  // under its own version, which the plugin reports.
+  rig.pages = await startPageServer({ archive: ['2.4.26'] });
+  rig.pages.routes.set('/versions.json', (req, res) => {
+    res.writeHead(200, { 'Content-Type': 'application/json' });
+    res.end('["2.4.26"]');
+  });
+  Object.assign(rig, await newPage(rig.browser));
+});
+afterEach(async () => {
+  await rig.context?.close();
+  await rig.pages?.close();
+});
+
+// Stores the stand-in site as the active one before the page's own script runs, and plays the
+// desktop shell (its bridge global) when asked.
+async function prepare(page, { shell }) {
+  await page.addInitScript(([sites, isShell]) => {
+    if (isShell) window.vltDesktop = { invoke: () => Promise.reject(new Error('no native commands here')) };
+    if (localStorage.getItem('vlt_sites') === null) {
+      localStorage.setItem('vlt_sites', sites);
+      localStorage.setItem('vlt_active', 'site-1');
+    }
+  }, [JSON.stringify([siteRecord(rig.site)]), shell]);
+}
+
+function readsPerEndpoint(site) {
+  const counts = {};
+  for (const r of site.requests) {
+    if (r.method !== 'GET') continue;
+    counts[r.endpoint] = (counts[r.endpoint] ?? 0) + 1;
+  }
+  return counts;
+}
+
+test('a launch reads each start-up endpoint once, in a browser and in the shell that moves to its release folder', async () => {
+  const cases = [
+    { name: 'browser', shell: false, route: ['/index.html'] },
+    { name: 'desktop shell at the root', shell: true, route: ['/index.html', '/v/2.4.26/stable/'] },
+  ];
+  for (const c of cases) {
+    rig.site.reset();
+    const { context, page } = await newPage(rig.browser);
+    try {
+      await prepare(page, c);
+      answerDialogs(page, [true]); // "Add them to sync?" -> the list is pushed
+      const pushed = rig.site.waitForRequest((r) => r.method === 'POST' && r.endpoint === 'user-settings');
+      const navigations = countNavigations(page);
+      await page.goto(rig.pages.base + '/index.html');
+      await pushed;
+      await readKpis(page);
+      await page.locator('#vlt-ov-ref-body tr:not(:has-text("Loading"))').first().waitFor();
+      assert.deepEqual(navigations, c.route, c.name);
+      assert.deepEqual(readsPerEndpoint(rig.site),
+        { info: 1, overview: 1, pages: 1, referrers: 1, 'user-settings': 1 }, c.name);
+      assert.equal(await page.locator('#vlt-plugin-version').textContent(), 'v2.4.26', c.name);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('the account sync asks only once the Overview shows its figures', async () => {
+  // The figures come later than the account list, so a question asked at once would come first.
+  rig.site.setFault('overview', { latencyMs: 400 });
+  await prepare(rig.page, { shell: false });
+  // What is on screen at the moment each question is asked.
+  await rig.page.addInitScript(() => {
+    const confirm = window.confirm.bind(window);
+    window.__figuresAtQuestion = [];
+    window.confirm = (text) => {
+      window.__figuresAtQuestion.push(document.querySelectorAll('#vlt-view-overview .vlt-kpi-value').length);
+      return confirm(text);
+    };
+  });
+  const asked = answerDialogs(rig.page, [false]);
+  const listRead = rig.site.waitForRequest('user-settings');
+  await rig.page.goto(rig.pages.base + '/index.html');
+  await readKpis(rig.page);
+  await listRead;
+  await rig.page.waitForFunction(() => window.__figuresAtQuestion.length > 0);
+  assert.equal(asked.length >= 1, true);
+  assert.deepEqual(await rig.page.evaluate(() => window.__figuresAtQuestion), [4]);
+});
+
+test('a failed first draw still lets the sync run, after it', async () => {
+  rig.site.setFault('overview', { status: 500, latencyMs: 300 });
+  rig.site.setUserSites([{ id: 'site-1', label: 'Demo Shop', siteUrl: rig.site.url }]);
+  await prepare(rig.page, { shell: false });
+  const pushed = rig.site.waitForRequest((r) => r.method === 'POST' && r.endpoint === 'user-settings');
+  await rig.page.goto(rig.pages.base + '/index.html');
+  await rig.page.locator('#vlt-view-overview .vlt-empty').waitFor();
+  await pushed;
+  const overview = rig.site.requestsTo('overview')[0];
+  const list = rig.site.requestsTo((r) => r.method === 'GET' && r.endpoint === 'user-settings')[0];
+  assert.ok(list.time >= overview.time + 300, `list read ${list.time - overview.time} ms after the overview read`);
+});
