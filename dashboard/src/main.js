@@ -7,6 +7,7 @@ import { renderSiteSwitcher, bindSiteSwitcher, syncUserSettings, hasActiveSite }
 import { showAddSiteOverlay, bindAddSite } from './add-site.js';
 import { checkPluginVersion } from './version-sync.js';
 import { bindInstallPrompt } from './install-prompt.js';
+import { bindCompareSwitch } from './compare-switch.js';
 import {
   renderView, showCurrentSite, bindNav, bindViews, bindPeriodSelect, bindMenuToggle, bindSignOut,
 } from './nav.js';
@@ -39,6 +40,9 @@ async function startPage() {
   bindAddSite({ onConnected: showCurrentSite });
   bindInstallPrompt();
   bindViews();
+  bindCompareSwitch(() => {
+    if (hasActiveSite() && state.view === 'overview') renderView('overview');
+  });
 
   if (navigator.onLine === false) setConnBanner('offline');
   window.addEventListener('offline', () => setConnBanner('offline'));

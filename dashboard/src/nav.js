@@ -2,6 +2,7 @@
 import { state, clearCache, KEYS } from './state.js';
 import { writeText } from './storage.js';
 import { setLoading, showLogin } from './ui/screen.js';
+import { showFiguresTime } from './ui/figures-time.js';
 import { destroyCharts } from './ui/charts.js';
 import { handleApiError } from './api.js';
 import { hasActiveSite, clearAllSites, renderSiteSwitcher } from './sites.js';
@@ -52,6 +53,7 @@ export function renderView(name) {
   if (!container) return;
   stopAutoRefresh();
   setLoading(true);
+  showFiguresTime(undefined); // the next view tells the time of its own figures
   callRender(name, container);
   startAutoRefresh();
 }
