@@ -27,7 +27,8 @@ function buildMarkup(data) {
     '</div>';
 }
 
-function hasFrame(container, key) {
+// True when the container already shows figures of this site and period.
+export function hasFrame(container, key) {
   return container.dataset.frame === key && !!container.querySelector('#' + CHART_ID);
 }
 

@@ -8,7 +8,7 @@ import { setLoading } from '../ui/screen.js';
 import { showFiguresTime } from '../ui/figures-time.js';
 import { buildPagesRows, buildReferrerRows, FAILED_ROW } from './overview-model.js';
 import { buildPreviousRange } from './compare-model.js';
-import { drawFigures } from './overview-frame.js';
+import { drawFigures, hasFrame } from './overview-frame.js';
 
 // Per container: the drawing now current, so answers of an earlier one are dropped.
 const renderings = new WeakMap();
@@ -110,7 +110,8 @@ function drawStored(run) {
 
 export function renderOverview(container) {
   const run = createRun(container);
-  drawStored(run);
+  // A refresh leaves the figures on screen until the site answers; only a new frame starts from storage.
+  if (!hasFrame(container, run.key)) drawStored(run);
   readAnswer('overview', { period: run.period })
     .then(({ data, stale, ts }) => {
       if (!run.current()) return;

@@ -116,8 +116,14 @@ test('a refresh updates the figures in place: same cards, same chart', async () 
     document.querySelector('#vlt-view-overview .vlt-kpi-grid').dataset.probe = 'kept';
     return window.Chart.getChart('c-overview-daily').id;
   });
-  t.site.setData('overview', FRESH);
+  const release = holdOverview(FRESH);
+  const asked = t.site.waitForRequest('overview');
   await t.page.clock.runFor(30000);
+  await asked;
+  // While the tick's read is out, the figures on screen stay as they are, with no stored-copy mark.
+  assert.equal(await asOf().isHidden(), true);
+  await waitForKpis(t.page, STORED_KPIS);
+  release();
   await waitForKpis(t.page, FRESH_KPIS);
   const after = await t.page.evaluate(() => ({
     probe: document.querySelector('#vlt-view-overview .vlt-kpi-grid').dataset.probe,
