@@ -154,9 +154,10 @@ function staleCopy(url) {
 
 // A plugin read of the active site, with the in-memory and the persistent cache; without an
 // answer it shows a banner and serves the last good payload when there is one. Lists are cut
-// to the `limit` asked for, whatever the site sends.
-export async function apiGet(endpoint, params) {
-  const url = buildApiUrl(state.siteUrl, endpoint, buildParams(params, state));
+// to the `limit` asked for, whatever the site sends. `ownDates`: the caller's own date range goes
+// as given, not replaced by the chosen custom one.
+export async function apiGet(endpoint, params, { ownDates = false } = {}) {
+  const url = buildApiUrl(state.siteUrl, endpoint, ownDates ? params : buildParams(params, state));
   const hit = state.cache[url];
   if (hit) return hit;
   // The same read already on its way (a view drawn twice in quick succession, say) is shared.

@@ -101,8 +101,9 @@ export function dcWrite(storage, url, data, now = Date.now()) {
   return setWithEviction(storage, DC_PREFIX + url, text, { maxShare: DC_MAX_EVICT_SHARE, site: siteOfUrl(url) });
 }
 
-// The stored payload, or undefined when there is none (or it is damaged or null).
-export function dcRead(storage, url) {
+// The stored payload and the time it was stored ({ data, ts }), or undefined when there is none
+// (or it is damaged or null). `ts` is null for a copy kept without a readable time.
+export function dcReadEntry(storage, url) {
   let text;
   try {
     text = storage.getItem(DC_PREFIX + url);
@@ -112,8 +113,15 @@ export function dcRead(storage, url) {
   if (!text) return undefined;
   try {
     const rec = JSON.parse(text);
-    return rec && typeof rec === 'object' && rec.d != null ? rec.d : undefined;
+    if (!rec || typeof rec !== 'object' || rec.d == null) return undefined;
+    return { data: rec.d, ts: Number.isFinite(rec.ts) ? rec.ts : null };
   } catch {
     return undefined;
   }
+}
+
+// The stored payload, or undefined when there is none (or it is damaged or null).
+export function dcRead(storage, url) {
+  const entry = dcReadEntry(storage, url);
+  return entry ? entry.data : undefined;
 }

@@ -9,6 +9,7 @@ import { checkPluginVersion, isLeaving } from './version-sync.js';
 import { activeSecretStatus } from './secret-recovery.js';
 import { receiveHandover } from './read-handover.js';
 import { bindInstallPrompt } from './install-prompt.js';
+import { bindCompareSwitch } from './compare-switch.js';
 import {
   renderView, showCurrentSite, bindNav, bindViews, bindPeriodSelect, bindMenuToggle, bindSignOut,
   switchView, closeNav, listPageViews,
@@ -79,6 +80,9 @@ async function startPage() {
   bindViews();
   bindThemeMenu();
   bindKeys();
+  bindCompareSwitch(() => {
+    if (hasActiveSite() && state.view === 'overview') renderView('overview');
+  });
 
   if (navigator.onLine === false) setConnBanner('offline');
   window.addEventListener('offline', () => setConnBanner('offline'));

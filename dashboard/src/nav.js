@@ -2,6 +2,7 @@
 import { state, clearCache, KEYS } from './state.js';
 import { writeText } from './storage.js';
 import { setLoading, showLogin } from './ui/screen.js';
+import { showFiguresTime } from './ui/figures-time.js';
 import { destroyCharts } from './ui/charts.js';
 import { handleApiError } from './api.js';
 import { hasActiveSite, clearAllSites, renderSiteSwitcher } from './sites.js';
@@ -62,6 +63,7 @@ export function renderView(name) {
   if (!container) return Promise.resolve();
   stopAutoRefresh();
   setLoading(true);
+  showFiguresTime(undefined); // the next view tells the time of its own figures
   const drawn = callRender(name, container);
   startAutoRefresh();
   return drawn;

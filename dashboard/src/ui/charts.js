@@ -34,6 +34,7 @@ export function buildLineConfig(labels, datasets) {
         fill: true,
         tension: 0.3,
         pointRadius: 2,
+        ...ds.style, // e.g. a dashed, unfilled line for a period to compare with
       })),
     },
     options: {
@@ -187,6 +188,19 @@ export function drawLine(id, labels, datasets) {
   draw(id, buildLineConfig(labels, datasets));
 }
 
+// New figures into the line chart live on `id`, in place: no new chart, no animation. False when
+// there is none to update.
+export function updateLine(id, labels, datasets) {
+  const chart = charts.get(id);
+  if (!chart || !chart.canvas || !chart.canvas.isConnected) return false;
+  const config = buildLineConfig(labels, datasets);
+  chart.data.labels = labels;
+  chart.data.datasets = config.data.datasets;
+  chart.options.plugins.legend.display = config.options.plugins.legend.display;
+  chart.update('none');
+  return true;
+}
+
 export function drawBar(id, labels, values, label, horizontal = false) {
   draw(id, buildBarConfig(labels, values, label, horizontal));
 }
@@ -195,9 +209,9 @@ export function drawDoughnut(id, labels, values) {
   draw(id, buildDoughnutConfig(labels, values));
 }
 
-// Values and labels are markup the caller has formatted already.
+// Values and labels (and any `extra` below them) are markup the caller has formatted already.
 export function tmplKpiGrid(items) {
   const cards = items.map((it) =>
-    `<div class="vlt-kpi-card"><div class="vlt-kpi-value">${it.value}</div><div class="vlt-kpi-label">${it.label}</div></div>`);
+    `<div class="vlt-kpi-card"><div class="vlt-kpi-value">${it.value}</div><div class="vlt-kpi-label">${it.label}</div>${it.extra || ''}</div>`);
   return `<div class="vlt-kpi-grid">${cards.join('')}</div>`;
 }

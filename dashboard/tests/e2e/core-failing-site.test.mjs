@@ -11,13 +11,16 @@ const STORED_KPIS = { Pageviews: '4.3K', Sessions: '765', 'Avg. Time': '1m 1s', 
 const storedOverview = () => ({ [`vlt_dc_${t.site.apiUrl}overview?period=30d`]: { ts: 1, d: STORED } });
 const manyPages = (n) => Array.from({ length: n }, (_, i) => ({ page: `/p/${i}`, views: n - i, sessions: 1, avg_time: 1 }));
 
-test('a stalled site: the sidebar and top bar take clicks while the view loads; after 20 s the stored figures show under the banner', async () => {
+test('a stalled site: the stored figures show at once, the sidebar and top bar take clicks; after 20 s the banner comes', async () => {
   await freezeClock(t.page);
   t.site.setFault('*', { stall: true });
   const asked = t.site.waitForRequest('overview');
   await openSite(t, storedOverview());
   await asked;
-  await t.page.locator('#vlt-loading:not([hidden])').waitFor();
+  // The stored figures are on screen at once, marked as such, while the read is still stalled.
+  await waitForKpis(t.page, STORED_KPIS);
+  await t.page.locator('#vlt-ov-as-of:not([hidden])').waitFor();
+  assert.equal(await t.page.locator('#vlt-loading').isHidden(), true);
   await t.page.click('#vlt-switcher-btn');
   await t.page.locator('#vlt-site-menu:not([hidden])').waitFor();
   await t.page.click('#vlt-switcher-btn');

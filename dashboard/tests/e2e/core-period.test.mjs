@@ -5,9 +5,12 @@ import { useDashboard, readKpis, readStorage, openSite } from './helpers/index.m
 
 const t = useDashboard({ seed: 8 });
 const lastParams = (endpoint) => t.site.requestsTo(endpoint).at(-1)?.params;
+// The Overview's comparison with the previous period reads a dated range of its own; off here, so
+// every Overview read these tests wait for is the chosen period's.
+const NO_COMPARE = { vlt_compare: '0' };
 
 test('each period option reaches the reads and is stored', async () => {
-  await openSite(t);
+  await openSite(t, NO_COMPARE);
   await readKpis(t.page);
   for (const period of ['7d', '90d', 'thismonth', 'lastmonth', '30d']) {
     const overview = t.site.waitForRequest('overview');
@@ -20,7 +23,7 @@ test('each period option reaches the reads and is stored', async () => {
 });
 
 test('custom: nothing is read until both dates are set; then the dates follow the caller\'s keys', async () => {
-  await openSite(t);
+  await openSite(t, NO_COMPARE);
   await readKpis(t.page);
   const before = t.site.requests.length;
   await t.page.selectOption('#vlt-period-select', 'custom');
@@ -43,7 +46,7 @@ test('custom: nothing is read until both dates are set; then the dates follow th
 
 test('a stored custom range is sent by the first render; another period drops the dates', async () => {
   const first = t.site.waitForRequest('overview');
-  await openSite(t, { vlt_period: 'custom', vlt_date_from: '2026-11-01', vlt_date_to: '2026-11-07' });
+  await openSite(t, { vlt_period: 'custom', vlt_date_from: '2026-11-01', vlt_date_to: '2026-11-07', ...NO_COMPARE });
   assert.deepEqual((await first).params, [['period', 'custom'], ['date_from', '2026-11-01'], ['date_to', '2026-11-07']]);
   assert.equal(await t.page.inputValue('#vlt-date-from'), '2026-11-01');
 

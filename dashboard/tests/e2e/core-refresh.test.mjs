@@ -4,12 +4,15 @@ import assert from 'node:assert/strict';
 import { useDashboard, readKpis, waitUntil, freezeClock, openSite } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 15 });
-const count = (endpoint) => t.site.requestsTo(endpoint).length;
+// The Overview's own reads; its comparison with the previous period asks for a dated range besides.
+const ownPeriod = (endpoint) => (r) => r.endpoint === endpoint && r.query.date_from === undefined;
+const count = (endpoint) => t.site.requestsTo(ownPeriod(endpoint)).length;
 
 async function open() {
   await freezeClock(t.page);
   await openSite(t);
   await readKpis(t.page);
+  await t.site.waitForRequest((r) => r.endpoint === 'overview' && r.query.date_from !== undefined, { includePast: true });
 }
 
 test('the Overview reads again every 30 seconds, with the in-memory cache emptied', async () => {
@@ -17,7 +20,7 @@ test('the Overview reads again every 30 seconds, with the in-memory cache emptie
   assert.equal(count('overview'), 1);
   await t.page.clock.runFor(29999);
   assert.equal(count('overview'), 1);
-  const next = t.site.waitForRequest('overview');
+  const next = t.site.waitForRequest(ownPeriod('overview'));
   await t.page.clock.runFor(1);
   await next;
   await waitUntil(() => count('pages') === 2 && count('referrers') === 2, { message: 'tables read again' });
@@ -26,6 +29,7 @@ test('the Overview reads again every 30 seconds, with the in-memory cache emptie
 test('another view refreshes every 60 seconds', async () => {
   await open();
   const first = t.site.waitForRequest('audience');
+  const overviewReads = t.site.requestsTo('overview').length;
   await t.page.click('.vlt-nav-link[data-view="audience"]');
   await first;
   await t.page.clock.runFor(59999);
@@ -33,7 +37,7 @@ test('another view refreshes every 60 seconds', async () => {
   const second = t.site.waitForRequest('audience');
   await t.page.clock.runFor(1);
   await second;
-  assert.equal(count('overview'), 1, 'only the current view is read');
+  assert.equal(t.site.requestsTo('overview').length, overviewReads, 'only the current view is read');
 });
 
 test('no tick reads while the platform is offline', async () => {

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { dcWrite, dcRead, evictOldest, setWithEviction, DC_PREFIX } from '../../src/data-cache.js';
+import { dcWrite, dcRead, dcReadEntry, evictOldest, setWithEviction, DC_PREFIX } from '../../src/data-cache.js';
 import { FakeStorage } from './helpers/fake-storage.js';
 import { each } from './helpers/each.js';
 
@@ -102,4 +102,20 @@ test('a damaged entry goes before any dated one, whatever its site', () => {
   assert.equal(dcWrite(s, A + 'new', 'y'.repeat(150), 900), true);
   assert.equal(s.getItem(DC_PREFIX + B + 'broken'), null);
   assert.deepEqual(left(s), ['a1', 'b0', 'a2', 'b1', 'b2']);
+});
+
+test('dcReadEntry: the payload with its time; entries kept without a readable time still read', () => {
+  const s = new FakeStorage();
+  dcWrite(s, 'u1', { pageviews: 3 }, 1700000000000);
+  s.setItem(DC_PREFIX + 'old', JSON.stringify({ d: { pageviews: 4 } }));
+  s.setItem(DC_PREFIX + 'odd', JSON.stringify({ ts: 'yesterday', d: [1] }));
+  s.setItem(DC_PREFIX + 'bad', '{');
+  each([
+    { key: 'u1', want: { data: { pageviews: 3 }, ts: 1700000000000 } },
+    { key: 'old', want: { data: { pageviews: 4 }, ts: null } },
+    { key: 'odd', want: { data: [1], ts: null } },
+    { key: 'bad', want: undefined },
+    { key: 'missing', want: undefined },
+  ], (c) => assert.deepEqual(dcReadEntry(s, c.key), c.want));
+  assert.deepEqual(dcRead(s, 'old'), { pageviews: 4 });
 });

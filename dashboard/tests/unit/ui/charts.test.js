@@ -58,3 +58,20 @@ test('tmplKpiGrid: cards in order, value before label', () => {
     '<div class="vlt-kpi-card"><div class="vlt-kpi-value">5.0%</div><div class="vlt-kpi-label">Rate</div></div>' +
     '</div>');
 });
+
+test('line: a series may restyle itself (a dashed period to compare with) and keeps its palette colour', () => {
+  const config = buildLineConfig(['d1'], [
+    { label: 'Pageviews', data: [1] },
+    { label: 'Previous period', data: [2], style: { borderDash: [6, 4], fill: false, pointRadius: 0 } },
+  ]);
+  const [now, before] = config.data.datasets;
+  assert.deepEqual([now.borderDash, now.fill], [undefined, true]);
+  assert.deepEqual([before.borderDash, before.fill, before.pointRadius, before.borderColor], [[6, 4], false, 0, PALETTE[1]]);
+  assert.equal('style' in before, false, 'the option itself is not handed to the chart');
+});
+
+test('tmplKpiGrid: markup below the label when an item brings some', () => {
+  assert.equal(tmplKpiGrid([{ label: 'Views', value: '1', extra: '<div class="x"></div>' }]),
+    '<div class="vlt-kpi-grid"><div class="vlt-kpi-card"><div class="vlt-kpi-value">1</div>' +
+    '<div class="vlt-kpi-label">Views</div><div class="x"></div></div></div>');
+});

@@ -1,0 +1,134 @@
+// Instant start: figures stored by an earlier visit are drawn before the site answers, marked with
+// their time, and replaced by the site's answer; a refresh updates the view in place.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { useDashboard, openSite, waitForKpis, loadedRows, visibleScreen, freezeClock } from './helpers/index.mjs';
+
+const t = useDashboard({ seed: 9, context: { timezoneId: 'UTC' } });
+
+const STORED_AT = Date.parse('2026-12-01T08:15:00Z');
+const NOW = new Date('2026-12-01T09:00:00Z');
+
+const figures = (pageviews, sessions) => ({
+  pageviews, sessions, avg_time: 65, bounce_rate: 38.5,
+  daily: [{ day: '2026-11-30', views: pageviews - 100 }, { day: '2026-12-01', views: 100 }],
+});
+const STORED = figures(512, 211);
+const FRESH = figures(734, 388);
+const STORED_KPIS = { Pageviews: '512', Sessions: '211', 'Avg. Time': '1m 5s', 'Bounce Rate': '38.5%' };
+const FRESH_KPIS = { Pageviews: '734', Sessions: '388', 'Avg. Time': '1m 5s', 'Bounce Rate': '38.5%' };
+
+// The data-cache entries an earlier visit left for the Overview's three reads of the last 30 days.
+function storedCopies(ts = STORED_AT) {
+  const base = `vlt_dc_${t.site.url}/wp-json/vlt/v1/`;
+  return {
+    vlt_compare: '0',
+    [base + 'overview?period=30d']: { ts, d: STORED },
+    [base + 'pages?period=30d&limit=5']: { ts, d: { pages: [{ page: '/stored-page', views: 40 }] } },
+    [base + 'referrers?period=30d&limit=5']: { ts, d: { referrers: [{ domain: 'stored.example', pageviews: 30 }] } },
+  };
+}
+
+// An Overview answer held back until the test lets it go.
+function holdOverview(answer) {
+  let release;
+  const gate = new Promise((resolve) => { release = resolve; });
+  t.site.setRoute('overview', async () => {
+    await gate;
+    return answer;
+  });
+  return release;
+}
+
+const asOf = () => t.page.locator('#vlt-ov-as-of');
+
+test('stored figures are drawn before the slow answer, marked with their time, and replaced after', async () => {
+  await t.page.clock.install({ time: NOW });
+  const release = holdOverview(FRESH);
+  const asked = t.site.waitForRequest('overview');
+  await openSite(t, storedCopies());
+  await waitForKpis(t.page, STORED_KPIS);
+  assert.equal(await asOf().textContent(), 'as of 08:15');
+  assert.equal(await asOf().isVisible(), true);
+  assert.deepEqual(await loadedRows(t.page, '#vlt-ov-pages-body'), [['1', '/stored-page', '40']]);
+  await asked; // the read went out at once, not after the stored figures
+  assert.equal(t.site.requestsTo('pages').length, 0, 'tables are read after the headline answer, as before');
+
+  release();
+  await waitForKpis(t.page, FRESH_KPIS);
+  await asOf().waitFor({ state: 'hidden' });
+  await t.page.waitForFunction(() => !document.querySelector('#vlt-ov-pages-body').textContent.includes('/stored-page'));
+  const values = await t.page.evaluate(() => window.Chart.getChart('c-overview-daily').data.datasets[0].data);
+  assert.deepEqual(values, [634, 100]);
+});
+
+test('a stored copy from an earlier day is marked with its date', async () => {
+  await t.page.clock.install({ time: NOW });
+  holdOverview(FRESH);
+  await openSite(t, storedCopies(Date.parse('2026-11-28T17:40:00Z')));
+  await waitForKpis(t.page, STORED_KPIS);
+  assert.equal(await asOf().textContent(), 'as of 28 Nov');
+});
+
+test('a site that does not answer leaves the stored figures, and the banner tells their time', async () => {
+  await t.page.clock.install({ time: NOW });
+  t.site.setFault('*', { drop: true });
+  await openSite(t, storedCopies());
+  const banner = t.page.locator('#vlt-banner-site-down');
+  await banner.waitFor();
+  assert.equal(await banner.textContent(), `Can’t reach 127.0.0.1. Showing cached data. Figures as of 08:15.`);
+  await waitForKpis(t.page, STORED_KPIS);
+  assert.equal(await asOf().textContent(), 'as of 08:15');
+});
+
+test('refused credentials still lead to the welcome screen when stored figures were drawn', async () => {
+  t.site.setFault('overview', { status: 401 });
+  await openSite(t, storedCopies());
+  await t.page.waitForFunction(() => !document.getElementById('vlt-login').hidden);
+  assert.equal(await visibleScreen(t.page), 'welcome');
+});
+
+test('an answer for a period no longer chosen is dropped', async () => {
+  let release;
+  const gate = new Promise((resolve) => { release = resolve; });
+  t.site.setRoute('overview', async (req, res, { query }) => {
+    if (query.get('period') === '30d') await gate;
+    return query.get('period') === '30d' ? STORED : FRESH;
+  });
+  const late = t.page.waitForResponse((r) => r.url().includes('/overview?period=30d'));
+  await openSite(t, { vlt_compare: '0' });
+  await t.site.waitForRequest('overview', { includePast: true });
+  await t.page.selectOption('#vlt-period-select', '7d');
+  await waitForKpis(t.page, FRESH_KPIS);
+  release();
+  await late;
+  // One more round trip to the page after the late answer has been handled.
+  await t.page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+  await waitForKpis(t.page, FRESH_KPIS);
+});
+
+test('a refresh updates the figures in place: same cards, same chart', async () => {
+  await freezeClock(t.page);
+  t.site.setData('overview', STORED);
+  await openSite(t, { vlt_compare: '0' });
+  await waitForKpis(t.page, STORED_KPIS);
+  const before = await t.page.evaluate(() => {
+    document.querySelector('#vlt-view-overview .vlt-kpi-grid').dataset.probe = 'kept';
+    return window.Chart.getChart('c-overview-daily').id;
+  });
+  const release = holdOverview(FRESH);
+  const asked = t.site.waitForRequest('overview');
+  await t.page.clock.runFor(30000);
+  await asked;
+  // While the tick's read is out, the figures on screen stay as they are, with no stored-copy mark.
+  assert.equal(await asOf().isHidden(), true);
+  await waitForKpis(t.page, STORED_KPIS);
+  release();
+  await waitForKpis(t.page, FRESH_KPIS);
+  const after = await t.page.evaluate(() => ({
+    probe: document.querySelector('#vlt-view-overview .vlt-kpi-grid').dataset.probe,
+    chart: window.Chart.getChart('c-overview-daily').id,
+    values: window.Chart.getChart('c-overview-daily').data.datasets[0].data,
+  }));
+  assert.deepEqual(after, { probe: 'kept', chart: before, values: [634, 100] });
+});
