@@ -1,6 +1,6 @@
 // Builds the page folder: app.js bundled from dashboard/src as one IIFE, the static files and Chart.js
 // beside it, and the HTML files written from the template index.html (see page-html.mjs).
-import { build } from 'esbuild';
+import { build, transform } from 'esbuild';
 import { cpSync, mkdirSync, rmSync, copyFileSync, renameSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -50,17 +50,27 @@ fillBuildTokens(staging);
 // The package's exports map hides the UMD build, so it is taken by path.
 copyFileSync(join(root, 'node_modules/chart.js/dist/chart.umd.js'), join(staging, 'chart.min.js'));
 
+// Minified to keep the whole page small on a slow link; function and class names are kept so a
+// stack trace from a user still reads, and the map (outside the page folder) maps it to the sources.
+const maps = `${out}-maps`;
+mkdirSync(maps, { recursive: true });
 await build({
   entryPoints: [join(root, 'dashboard/src/main.js')],
   outfile: join(staging, 'app.js'),
   bundle: true,
   format: 'iife',
   target: ['es2020'],
-  minify: false,
+  minify: true,
+  keepNames: true,
+  sourcemap: 'external',
   legalComments: 'none',
   logLevel: 'warning',
   define: { __VLT_VENDOR_ORIGIN__: JSON.stringify(vendorOrigin.origin) },
 });
+
+renameSync(join(staging, 'app.js.map'), join(maps, 'app.js.map'));
+const css = join(staging, 'app.css');
+writeFileSync(css, (await transform(readFileSync(css, 'utf8'), { loader: 'css', minify: true })).code);
 
 const previous = `${out}.previous-${process.pid}`;
 try { renameSync(out, previous); } catch (err) { if (err.code !== 'ENOENT') throw err; }
