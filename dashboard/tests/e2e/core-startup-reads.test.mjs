@@ -43,11 +43,13 @@ async function prepare(page, { shell }) {
   }, [JSON.stringify([siteRecord(rig.site)]), shell]);
 }
 
+// The Overview's comparison with the previous period is a read of its own (a custom range).
 function readsPerEndpoint(site) {
   const counts = {};
   for (const r of site.requests) {
     if (r.method !== 'GET') continue;
-    counts[r.endpoint] = (counts[r.endpoint] ?? 0) + 1;
+    const key = r.endpoint === 'overview' && r.query.period === 'custom' ? 'overview, previous period' : r.endpoint;
+    counts[key] = (counts[key] ?? 0) + 1;
   }
   return counts;
 }
@@ -64,14 +66,17 @@ test('a launch reads each start-up endpoint once, in a browser and in the shell 
       await prepare(page, c);
       answerDialogs(page, [true]); // "Add them to sync?" -> the list is pushed
       const pushed = rig.site.waitForRequest((r) => r.method === 'POST' && r.endpoint === 'user-settings');
+      const previous = rig.site.waitForRequest((r) => r.endpoint === 'overview' && r.query.period === 'custom');
       const navigations = countNavigations(page);
       await page.goto(rig.pages.base + '/index.html');
       await pushed;
       await readKpis(page);
       await page.locator('#vlt-ov-ref-body tr:not(:has-text("Loading"))').first().waitFor();
+      await previous;
       assert.deepEqual(navigations, c.route, c.name);
-      assert.deepEqual(readsPerEndpoint(rig.site),
-        { info: 1, overview: 1, pages: 1, referrers: 1, 'user-settings': 1 }, c.name);
+      assert.deepEqual(readsPerEndpoint(rig.site), {
+        info: 1, overview: 1, 'overview, previous period': 1, pages: 1, referrers: 1, 'user-settings': 1,
+      }, c.name);
       assert.equal(await page.locator('#vlt-plugin-version').textContent(), 'v2.4.26', c.name);
     } finally {
       await context.close();
