@@ -6,7 +6,10 @@ import { useDashboard, openSite, openChat, readKpis, waitUntil } from './helpers
 import { VIEW_KEYS } from '../../src/ui/shortcut-model.js';
 
 const t = useDashboard({ seed: 21 });
-const count = (endpoint) => t.site.requestsTo(endpoint).length;
+// The view's own reads; the Overview's previous-period read (a custom range) is not one of them.
+const ownReads = (endpoint) => t.site.requestsTo(endpoint).filter((r) => r.query.period !== 'custom');
+const count = (endpoint) => ownReads(endpoint).length;
+const ownRead = (r) => r.endpoint === 'overview' && r.query.period !== 'custom';
 const sheetShown = () => t.page.locator('#vlt-shortcuts').isVisible();
 const activeView = () => t.page.locator('.vlt-nav-link.vlt-active').getAttribute('data-view');
 
@@ -50,13 +53,13 @@ test('"g" then a letter opens each of the fourteen views', async () => {
 
 test('"[" and "]" step through the period menu and stop at its ends', async () => {
   await open();
-  const periods = () => t.site.requestsTo('overview').map((r) => r.query.period);
+  const periods = () => ownReads('overview').map((r) => r.query.period);
   const select = t.page.locator('#vlt-period-select');
-  let asked = t.site.waitForRequest('overview');
+  let asked = t.site.waitForRequest(ownRead);
   await t.page.keyboard.press(']');
   await asked;
   assert.equal(await select.inputValue(), '90d');
-  asked = t.site.waitForRequest('overview');
+  asked = t.site.waitForRequest(ownRead);
   await t.page.keyboard.press('[');
   await asked;
   await t.page.keyboard.press('[');
@@ -72,7 +75,7 @@ test('"[" and "]" step through the period menu and stop at its ends', async () =
 test('"r" reads the current view again at once', async () => {
   await open();
   assert.equal(count('overview'), 1);
-  const again = t.site.waitForRequest('overview');
+  const again = t.site.waitForRequest(ownRead);
   await t.page.keyboard.press('r');
   await again;
   await waitUntil(() => count('pages') === 2, { message: 'the whole view read again' });
@@ -104,7 +107,7 @@ test('nothing fires while typing in a field or the chat, or with Ctrl, Alt or Me
   // (a refresh above would have emptied the cache and read the Overview again for 30 days).
   await t.page.click('.vlt-nav-link[data-view="overview"]');
   await readKpis(t.page);
-  const stepped = t.site.waitForRequest('overview');
+  const stepped = t.site.waitForRequest(ownRead);
   await t.page.keyboard.press(']');
   assert.equal((await stepped).query.period, '90d');
   assert.deepEqual([...new Set(t.site.requests.slice(sent).map((r) => r.query.period))], ['90d'], 'nothing before ]');
