@@ -133,7 +133,7 @@ test('dark: the welcome screen, the add-site dialog and the dashboard views are 
   for (const view of ['overview', 'pages', 'audience', 'referrers', 'behavior', 'campaigns', 'user-flow', 'clicks', 'heatmap', 'export', 'install', 'ai-settings']) {
     await t.page.click(`.vlt-nav-link[data-view="${view}"]`);
     await t.page.locator('#vlt-loading').waitFor({ state: 'hidden' });
-    await t.page.locator(`#vlt-view-${view} > *`).first().waitFor();
+    await t.page.locator(`#vlt-view-${view} > :not([hidden])`).first().waitFor();
     await assertLegible('#vlt-app', view);
   }
   await t.page.click('#vlt-shortcuts-btn');
