@@ -47,6 +47,7 @@ function lowContrast(root) {
   return out;
 }
 
+// Callers ask for reduced motion too: a hover colour caught half-way through its transition is not the page's.
 const assertLegible = async (root, where) => {
   assert.deepEqual(await t.page.evaluate(lowContrast, root), [], `${where}: texts under 4.5:1`);
 };
@@ -62,7 +63,7 @@ test('the system preference decides by default; light keeps its colours', async 
   assert.equal(await t.page.evaluate(() => getComputedStyle(document.getElementById('vlt-nav')).backgroundColor), 'rgb(30, 41, 59)');
   assert.equal(await t.page.evaluate(() => window.Chart.defaults.color), '#666', "Chart.js's own colours in light");
 
-  await t.page.emulateMedia({ colorScheme: 'dark' });
+  await t.page.emulateMedia({ colorScheme: 'dark', reducedMotion: 'reduce' });
   await t.page.waitForFunction(() => document.documentElement.dataset.theme === 'dark');
   assert.equal(await pageBg(), 'rgb(15, 23, 42)');
   assert.equal(await t.page.evaluate(() => getComputedStyle(document.documentElement).colorScheme), 'dark');
@@ -90,12 +91,12 @@ test('the menu overrides the system, is remembered, and System follows it again'
   await t.page.click('#vlt-theme-btn');
   await t.page.click('.vlt-theme-item[data-theme="system"]');
   assert.equal(await themeOf(), 'light');
-  await t.page.emulateMedia({ colorScheme: 'dark' });
+  await t.page.emulateMedia({ colorScheme: 'dark', reducedMotion: 'reduce' });
   await t.page.waitForFunction(() => document.documentElement.dataset.theme === 'dark');
 });
 
 test('a damaged stored choice means System', async () => {
-  await t.page.emulateMedia({ colorScheme: 'dark' });
+  await t.page.emulateMedia({ colorScheme: 'dark', reducedMotion: 'reduce' });
   await openSite(t, { vlt_theme: 'purple' });
   assert.equal(await themeOf(), 'dark');
 });
@@ -109,7 +110,7 @@ test('charts follow a theme change without a reload', async () => {
     return [chart.scales.x.options.ticks.color, chart.scales.y.options.grid.color];
   });
   const light = await ticks();
-  await t.page.emulateMedia({ colorScheme: 'dark' });
+  await t.page.emulateMedia({ colorScheme: 'dark', reducedMotion: 'reduce' });
   await t.page.waitForFunction(() => window.Chart.defaults.color !== '#666');
   const dark = await ticks();
   assert.notDeepEqual(dark, light);
@@ -120,7 +121,7 @@ test('charts follow a theme change without a reload', async () => {
 });
 
 test('dark: the welcome screen, the add-site dialog and the dashboard views are legible', async () => {
-  await t.page.emulateMedia({ colorScheme: 'dark' });
+  await t.page.emulateMedia({ colorScheme: 'dark', reducedMotion: 'reduce' });
   await t.page.goto(t.pageUrl);
   await t.page.locator('#vlt-login:not([hidden])').waitFor();
   await assertLegible('#vlt-login', 'welcome');
@@ -144,7 +145,7 @@ test('dark: the welcome screen, the add-site dialog and the dashboard views are 
 });
 
 test('dark: the AI chat, its answers and its banners are legible', async () => {
-  await t.page.emulateMedia({ colorScheme: 'dark' });
+  await t.page.emulateMedia({ colorScheme: 'dark', reducedMotion: 'reduce' });
   await openChat(t);
   await ask(t.page, 'What is my traffic overview?', 2);
   await assertLegible('#vlt-view-ai-chat', 'chat');
@@ -155,7 +156,7 @@ test('dark: the AI chat, its answers and its banners are legible', async () => {
 });
 
 test("an answer's chart takes the dark colours and gets its own light grid back", async () => {
-  await t.page.emulateMedia({ colorScheme: 'dark' });
+  await t.page.emulateMedia({ colorScheme: 'dark', reducedMotion: 'reduce' });
   await openChat(t);
   await ask(t.page, 'Show me a chart of daily pageviews', 2);
   const id = await t.page.locator('#vlt-ai-messages canvas').last().getAttribute('id');
