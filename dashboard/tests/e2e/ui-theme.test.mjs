@@ -63,7 +63,7 @@ test('the system preference decides by default; light keeps its colours', async 
   assert.equal(await t.page.evaluate(() => getComputedStyle(document.getElementById('vlt-nav')).backgroundColor), 'rgb(30, 41, 59)');
   assert.equal(await t.page.evaluate(() => window.Chart.defaults.color), '#666', "Chart.js's own colours in light");
 
-  await t.page.emulateMedia({ colorScheme: 'dark', reducedMotion: 'reduce' });
+  await t.page.emulateMedia({ colorScheme: 'dark' });
   await t.page.waitForFunction(() => document.documentElement.dataset.theme === 'dark');
   assert.equal(await pageBg(), 'rgb(15, 23, 42)');
   assert.equal(await t.page.evaluate(() => getComputedStyle(document.documentElement).colorScheme), 'dark');
