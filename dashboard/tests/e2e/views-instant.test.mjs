@@ -134,3 +134,20 @@ test('a late answer for a period no longer chosen is dropped', async () => {
   assert.ok(text.includes('freshword') && !text.includes('lateword'));
   assert.equal(await t.page.locator('#vlt-view-campaigns .vlt-as-of').count(), 0);
 });
+
+test('a refresh keeps the figures on screen, unmarked, until the site answers', async () => {
+  await t.page.clock.install({ time: NOW });
+  const c = CASES.find((x) => x.view === 'pages');
+  t.site.setData('pages', c.answer('firstword'));
+  const container = await openView(t, 'pages');
+  await showing('pages', 'firstword');
+  const release = holdBack('pages', c.answer('freshword'));
+  const asked = t.site.waitForRequest('pages');
+  await t.page.clock.runFor(60000);
+  await asked;
+  // The copy this very visit stored is not drawn again as an earlier visit's.
+  assert.equal(await container.locator('.vlt-as-of').count(), 0);
+  assert.ok((await textOf('pages')).includes('firstword'));
+  release();
+  await showing('pages', 'freshword');
+});
