@@ -1,9 +1,10 @@
 // Audience: four breakdown doughnuts and the time-zone bars.
 import { state } from '../state.js';
-import { apiGet, handleApiError } from '../api.js';
+import { handleApiError } from '../api.js';
 import { setLoading } from '../ui/screen.js';
 import { drawBar, drawDoughnut } from '../ui/charts.js';
 import { takeTicket } from './latest-load.js';
+import { readStoredFirst } from './stored-first.js';
 
 const DOUGHNUTS = [
   ['by_os', 'c-aud-os', 'Operating System'],
@@ -22,15 +23,12 @@ function series(list) {
 
 export function renderAudience(container) {
   const isCurrent = takeTicket('audience');
-  apiGet('audience', { period: state.period })
-    .then((data) => {
-      if (!isCurrent()) return;
-      container.innerHTML = `<div class="vlt-grid-2">${DOUGHNUTS.map(([, id, title]) => card(title, id)).join('')}</div>`
-        + card('Timezone', 'c-aud-tz');
-      setLoading(false);
-      for (const [field, id] of DOUGHNUTS) drawDoughnut(id, ...series(data?.[field]));
-      const [labels, values] = series(data?.by_timezone);
-      drawBar('c-aud-tz', labels, values, 'Sessions', true);
-    })
-    .catch((err) => { if (isCurrent()) handleApiError(err, container); });
+  readStoredFirst(container, [['audience', { period: state.period }]], isCurrent, (data) => {
+    container.innerHTML = `<div class="vlt-grid-2">${DOUGHNUTS.map(([, id, title]) => card(title, id)).join('')}</div>`
+      + card('Timezone', 'c-aud-tz');
+    setLoading(false);
+    for (const [field, id] of DOUGHNUTS) drawDoughnut(id, ...series(data?.[field]));
+    const [labels, values] = series(data?.by_timezone);
+    drawBar('c-aud-tz', labels, values, 'Sessions', true);
+  }).catch((err) => { if (isCurrent()) handleApiError(err, container); });
 }

@@ -1,10 +1,11 @@
 // Behavior: time on page, session depth, and the top entry and exit pages.
 import { state } from '../state.js';
-import { apiGet, handleApiError } from '../api.js';
+import { handleApiError } from '../api.js';
 import { setLoading } from '../ui/screen.js';
 import { fmt, esc } from '../ui/format.js';
 import { drawBar, drawDoughnut } from '../ui/charts.js';
 import { takeTicket } from './latest-load.js';
+import { readStoredFirst } from './stored-first.js';
 
 function pageRows(list) {
   const rows = Array.isArray(list) ? list : [];
@@ -23,23 +24,20 @@ function missing(name) {
 
 export function renderBehavior(container) {
   const isCurrent = takeTicket('behavior');
-  apiGet('behavior', { period: state.period })
-    .then((data) => {
-      if (!isCurrent()) return;
-      if (!Array.isArray(data?.entry_pages)) throw missing('entry_pages');
-      const entryRows = pageRows(data.entry_pages);
-      const exitRows = pageRows(data.exit_pages);
-      container.innerHTML = '<div class="vlt-grid-2">'
-        + '<div class="vlt-chart-card"><h3>Time on Page</h3><canvas id="c-beh-time"></canvas></div>'
-        + '<div class="vlt-chart-card"><h3>Session Depth (Pages Viewed)</h3><canvas id="c-beh-depth"></canvas></div>'
-        + '</div><div class="vlt-grid-2">'
-        + tableCard('Top Entry Pages', entryRows) + tableCard('Top Exit Pages', exitRows)
-        + '</div>';
-      setLoading(false);
-      if (!Array.isArray(data.time_histogram)) throw missing('time_histogram');
-      if (!Array.isArray(data.session_depth)) throw missing('session_depth');
-      drawBar('c-beh-time', data.time_histogram.map((b) => b?.bucket), data.time_histogram.map((b) => b?.count), 'Sessions');
-      drawDoughnut('c-beh-depth', data.session_depth.map((b) => b?.bucket), data.session_depth.map((b) => b?.count));
-    })
-    .catch((err) => { if (isCurrent()) handleApiError(err, container); });
+  readStoredFirst(container, [['behavior', { period: state.period }]], isCurrent, (data) => {
+    if (!Array.isArray(data?.entry_pages)) throw missing('entry_pages');
+    const entryRows = pageRows(data.entry_pages);
+    const exitRows = pageRows(data.exit_pages);
+    container.innerHTML = '<div class="vlt-grid-2">'
+      + '<div class="vlt-chart-card"><h3>Time on Page</h3><canvas id="c-beh-time"></canvas></div>'
+      + '<div class="vlt-chart-card"><h3>Session Depth (Pages Viewed)</h3><canvas id="c-beh-depth"></canvas></div>'
+      + '</div><div class="vlt-grid-2">'
+      + tableCard('Top Entry Pages', entryRows) + tableCard('Top Exit Pages', exitRows)
+      + '</div>';
+    setLoading(false);
+    if (!Array.isArray(data.time_histogram)) throw missing('time_histogram');
+    if (!Array.isArray(data.session_depth)) throw missing('session_depth');
+    drawBar('c-beh-time', data.time_histogram.map((b) => b?.bucket), data.time_histogram.map((b) => b?.count), 'Sessions');
+    drawDoughnut('c-beh-depth', data.session_depth.map((b) => b?.bucket), data.session_depth.map((b) => b?.count));
+  }).catch((err) => { if (isCurrent()) handleApiError(err, container); });
 }

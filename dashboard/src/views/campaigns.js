@@ -9,6 +9,7 @@ import {
   selectHtml, filterButtonHtml, readControl, syncClearButton, placeholderHtml, fillResults,
 } from './list-view.js';
 import { takeTicket } from './latest-load.js';
+import { readStoredFirst, markFigures } from './stored-first.js';
 
 const RESULTS = 'vlt-camp-results';
 const EMPTY = 'No campaign data for this period.<br>Add <code>utm_source</code>, <code>utm_medium</code>, '
@@ -43,20 +44,21 @@ export function renderCampaigns(container) {
     if (area) area.innerHTML = placeholderHtml();
     const fresh = takeTicket('campaigns');
     apiGet('campaigns', buildParams())
-      .then((data) => { if (fresh()) renderResults(data); })
+      .then((data) => {
+        if (!fresh()) return;
+        renderResults(data);
+        markFigures(container, undefined);
+      })
       .catch((err) => { if (fresh()) handleApiError(err, container); });
   }
 
-  apiGet('campaigns', buildParams())
-    .then((data) => {
-      if (!isCurrent()) return;
-      container.innerHTML = '<div class="vlt-filter-bar">'
-        + selectHtml('vlt-f-medium', distinctMediums(data?.campaigns), filters.medium, 'All Mediums')
-        + filterButtonHtml('vlt-camp-filter-btn')
-        + `</div><div id="${RESULTS}"></div>`;
-      document.getElementById('vlt-camp-filter-btn').addEventListener('click', onFilter);
-      renderResults(data);
-      setLoading(false);
-    })
-    .catch((err) => { if (isCurrent()) handleApiError(err, container); });
+  readStoredFirst(container, [['campaigns', buildParams()]], isCurrent, (data) => {
+    container.innerHTML = '<div class="vlt-filter-bar">'
+      + selectHtml('vlt-f-medium', distinctMediums(data?.campaigns), filters.medium, 'All Mediums')
+      + filterButtonHtml('vlt-camp-filter-btn')
+      + `</div><div id="${RESULTS}"></div>`;
+    document.getElementById('vlt-camp-filter-btn').addEventListener('click', onFilter);
+    renderResults(data);
+    setLoading(false);
+  }).catch((err) => { if (isCurrent()) handleApiError(err, container); });
 }

@@ -2,6 +2,7 @@
 import { apiGet, handleApiError } from '../api.js';
 import { optionsHtml } from './list-model.js';
 import { takeTicket } from './latest-load.js';
+import { markFigures } from './stored-first.js';
 
 export function selectHtml(id, choices, current, placeholder) {
   if (!choices || !choices.length) return '';
@@ -42,12 +43,17 @@ export function placeholderHtml() {
 }
 
 // A filter change reloads only the results area; the newest load wins, a failure goes to the view.
+// Stored figures still awaiting the site give way, mark and all, to the filtered ones.
 export function reloadResults(endpoint, resultsId, params, render, container) {
   const area = document.getElementById(resultsId);
   if (area) area.innerHTML = placeholderHtml();
   const fresh = takeTicket(endpoint);
   apiGet(endpoint, params)
-    .then((data) => { if (fresh()) render(data); })
+    .then((data) => {
+      if (!fresh()) return;
+      render(data);
+      markFigures(container, undefined);
+    })
     .catch((err) => { if (fresh()) handleApiError(err, container); });
 }
 

@@ -1,6 +1,6 @@
 // Top Pages: filter bar with sorting, bar chart of the first ten pages and the page table.
 import { state } from '../state.js';
-import { apiGet, handleApiError } from '../api.js';
+import { handleApiError } from '../api.js';
 import { setLoading } from '../ui/screen.js';
 import { fmt, fmtSecs, esc, truncate } from '../ui/format.js';
 import { drawBar } from '../ui/charts.js';
@@ -9,6 +9,7 @@ import {
   selectHtml, filterButtonHtml, readControl, syncClearButton, fillResults, reloadResults,
 } from './list-view.js';
 import { takeTicket } from './latest-load.js';
+import { readStoredFirst } from './stored-first.js';
 
 const RESULTS = 'vlt-pages-results';
 
@@ -62,19 +63,16 @@ export function renderPages(container) {
     reloadList();
   }
 
-  Promise.all([apiGet('filter-options', { period: state.period }), apiGet('pages', buildParams())])
-    .then(([opts, data]) => {
-      if (!isCurrent()) return;
-      container.innerHTML = '<div class="vlt-filter-bar">'
-        + selectHtml('vlt-f-path', opts?.pages, filters.path, 'All Pages')
-        + selectHtml('vlt-f-browser', opts?.browsers, filters.browser, 'All Browsers')
-        + selectHtml('vlt-f-os', opts?.os, filters.os, 'All OS')
-        + sortControlsHtml(filters)
-        + filterButtonHtml('vlt-pages-filter-btn')
-        + `</div><div id="${RESULTS}"></div>`;
-      document.getElementById('vlt-pages-filter-btn').addEventListener('click', onFilter);
-      renderResults(data);
-      setLoading(false);
-    })
-    .catch((err) => { if (isCurrent()) handleApiError(err, container); });
+  readStoredFirst(container, [['filter-options', { period: state.period }], ['pages', buildParams()]], isCurrent, (opts, data) => {
+    container.innerHTML = '<div class="vlt-filter-bar">'
+      + selectHtml('vlt-f-path', opts?.pages, filters.path, 'All Pages')
+      + selectHtml('vlt-f-browser', opts?.browsers, filters.browser, 'All Browsers')
+      + selectHtml('vlt-f-os', opts?.os, filters.os, 'All OS')
+      + sortControlsHtml(filters)
+      + filterButtonHtml('vlt-pages-filter-btn')
+      + `</div><div id="${RESULTS}"></div>`;
+    document.getElementById('vlt-pages-filter-btn').addEventListener('click', onFilter);
+    renderResults(data);
+    setLoading(false);
+  }).catch((err) => { if (isCurrent()) handleApiError(err, container); });
 }

@@ -1,6 +1,6 @@
 // Referrers: landing-page filter, bar chart of the first ten domains and the table with shares.
 import { state } from '../state.js';
-import { apiGet, handleApiError } from '../api.js';
+import { handleApiError } from '../api.js';
 import { setLoading } from '../ui/screen.js';
 import { fmt, esc } from '../ui/format.js';
 import { drawBar } from '../ui/charts.js';
@@ -9,6 +9,7 @@ import {
   selectHtml, filterButtonHtml, readControl, syncClearButton, fillResults, reloadResults,
 } from './list-view.js';
 import { takeTicket } from './latest-load.js';
+import { readStoredFirst } from './stored-first.js';
 
 const RESULTS = 'vlt-ref-results';
 
@@ -41,16 +42,13 @@ export function renderReferrers(container) {
     reloadList();
   }
 
-  Promise.all([apiGet('filter-options', { period: state.period }), apiGet('referrers', buildParams())])
-    .then(([opts, data]) => {
-      if (!isCurrent()) return;
-      container.innerHTML = '<div class="vlt-filter-bar">'
-        + selectHtml('vlt-f-ref-page', opts?.pages, filters.ref_page, 'All Landing Pages')
-        + filterButtonHtml('vlt-ref-filter-btn')
-        + `</div><div id="${RESULTS}"></div>`;
-      document.getElementById('vlt-ref-filter-btn').addEventListener('click', onFilter);
-      renderResults(data);
-      setLoading(false);
-    })
-    .catch((err) => { if (isCurrent()) handleApiError(err, container); });
+  readStoredFirst(container, [['filter-options', { period: state.period }], ['referrers', buildParams()]], isCurrent, (opts, data) => {
+    container.innerHTML = '<div class="vlt-filter-bar">'
+      + selectHtml('vlt-f-ref-page', opts?.pages, filters.ref_page, 'All Landing Pages')
+      + filterButtonHtml('vlt-ref-filter-btn')
+      + `</div><div id="${RESULTS}"></div>`;
+    document.getElementById('vlt-ref-filter-btn').addEventListener('click', onFilter);
+    renderResults(data);
+    setLoading(false);
+  }).catch((err) => { if (isCurrent()) handleApiError(err, container); });
 }

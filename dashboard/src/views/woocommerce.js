@@ -1,11 +1,12 @@
 // WooCommerce: shop KPIs, the conversion funnel, daily revenue and the top products.
 import { state } from '../state.js';
-import { apiGet, handleApiError } from '../api.js';
+import { handleApiError } from '../api.js';
 import { setLoading } from '../ui/screen.js';
 import { fmt } from '../ui/format.js';
 import { drawBar, tmplKpiGrid } from '../ui/charts.js';
 import { isShopActive, readFunnel, revenueText, buildFunnelRows, revenueChartData, productRowsHtml } from './woo-model.js';
 import { takeTicket } from './latest-load.js';
+import { readStoredFirst } from './stored-first.js';
 
 function tableCard(title, head, body) {
   return `<div class="vlt-table-card"><h3>${title}</h3><div class="vlt-table-wrap"><table class="vlt-table">`
@@ -36,19 +37,16 @@ function shopHtml(data) {
 
 export function renderWoocommerce(container) {
   const isCurrent = takeTicket('woocommerce');
-  apiGet('woocommerce', { period: state.period })
-    .then((data) => {
-      if (!isCurrent()) return;
-      if (!isShopActive(data)) {
-        container.innerHTML = '<div class="vlt-chart-card"><p class="vlt-field-hint" style="text-align:center">'
-          + 'WooCommerce is not active on this site.</p></div>';
-        setLoading(false);
-        return;
-      }
-      container.innerHTML = shopHtml(data);
+  readStoredFirst(container, [['woocommerce', { period: state.period }]], isCurrent, (data) => {
+    if (!isShopActive(data)) {
+      container.innerHTML = '<div class="vlt-chart-card"><p class="vlt-field-hint" style="text-align:center">'
+        + 'WooCommerce is not active on this site.</p></div>';
       setLoading(false);
-      const { labels, values } = revenueChartData(data.revenue_by_day);
-      if (labels.length) drawBar('c-wc-revenue', labels, values, 'Revenue ($)');
-    })
-    .catch((err) => { if (isCurrent()) handleApiError(err, container); });
+      return;
+    }
+    container.innerHTML = shopHtml(data);
+    setLoading(false);
+    const { labels, values } = revenueChartData(data.revenue_by_day);
+    if (labels.length) drawBar('c-wc-revenue', labels, values, 'Revenue ($)');
+  }).catch((err) => { if (isCurrent()) handleApiError(err, container); });
 }
