@@ -9,11 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "switch_setting.h"
+
 namespace vlt {
 
 inline constexpr const char* kGpuSettingName = "VELTRANO_GPU";
 
-enum class GpuSetting { automatic, on, off };
+using GpuSetting = Switch;
 
 // Unset or empty and "auto" mean automatic; "on" and "off" force. Case does not matter. Anything
 // else: nullopt.

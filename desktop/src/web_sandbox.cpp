@@ -1,18 +1,10 @@
 #include "web_sandbox.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 namespace vlt {
 namespace {
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 std::string why(const TrialResult& trial) {
   switch (trial.outcome) {
@@ -33,24 +25,13 @@ std::string why(const TrialResult& trial) {
 
 }  // namespace
 
-std::optional<SandboxSetting> parse_sandbox_setting(const char* value) {
-  std::string text = lower(value ? value : "");
-  if (text.empty() || text == "auto") return SandboxSetting::automatic;
-  if (text == "on") return SandboxSetting::on;
-  if (text == "off") return SandboxSetting::off;
-  return std::nullopt;
-}
+std::optional<SandboxSetting> parse_sandbox_setting(const char* value) { return parse_switch(value); }
 
 SandboxDecision decide_web_sandbox(const char* value, const std::function<TrialResult()>& trial) {
   SandboxDecision decision;
   std::optional<SandboxSetting> setting = parse_sandbox_setting(value);
   if (!setting) {
-    // Only printable characters of the value reach the log line.
-    std::string shown(value);
-    std::erase_if(shown, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
-    decision.log_lines.push_back(std::string("veltrano: ") + kSandboxSettingName +
-                                 " should be on, off or auto, not '" + shown.substr(0, 40) +
-                                 "'; using auto");
+    decision.log_lines.push_back(unknown_switch_line(kSandboxSettingName, value));
     setting = SandboxSetting::automatic;
   }
   if (*setting == SandboxSetting::on) return decision;

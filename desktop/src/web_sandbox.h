@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sandbox_trial.h"
+#include "switch_setting.h"
 
 namespace vlt {
 
@@ -21,7 +22,7 @@ inline constexpr std::string_view kSandboxNotice =
     "This computer does not allow the sandbox that normally keeps Veltrano's pages apart from the "
     "rest of the system, so they run without it. Everything works, with less protection.";
 
-enum class SandboxSetting { automatic, on, off };
+using SandboxSetting = Switch;
 
 // Unset or empty and "auto" mean automatic; "on" and "off" force. Case does not matter. Anything
 // else: nullopt.
