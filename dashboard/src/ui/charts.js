@@ -15,6 +15,10 @@ let themeColours = null;
 let chartDefaults = null;
 // Colours a chart's own config fixed, per chart.
 const ownColours = new WeakMap();
+// canvas id -> the line still to be made after the next paint: { labels, datasets }.
+const pendingLines = new Map();
+// Without frames (a hidden window) a pending chart is made after this long all the same.
+const NO_FRAME_MS = 100;
 
 // The first min(n, 12) palette colours; Chart.js repeats an indexable list past its end.
 function colours(n, alpha) {
@@ -158,6 +162,7 @@ export function applyChartColours(colours) {
 
 // One chart, by its canvas id, e.g. before the canvas leaves the page for good.
 export function destroyChart(id) {
+  pendingLines.delete(id);
   const chart = charts.get(id);
   charts.delete(id);
   try {
@@ -168,6 +173,7 @@ export function destroyChart(id) {
 }
 
 export function destroyCharts() {
+  pendingLines.clear();
   for (const chart of charts.values()) {
     try {
       chart.destroy();
@@ -185,12 +191,40 @@ function draw(id, config) {
 }
 
 export function drawLine(id, labels, datasets) {
+  pendingLines.delete(id);
   draw(id, buildLineConfig(labels, datasets));
+}
+
+function afterPaint(fn) {
+  let done = false;
+  const once = () => {
+    if (done) return;
+    done = true;
+    fn();
+  };
+  requestAnimationFrame(() => setTimeout(once, 0));
+  setTimeout(once, NO_FRAME_MS);
+}
+
+// Like drawLine, but the chart is made once the markup around it has been painted: making a chart
+// lays out the whole page, which would hold back figures written just before it.
+export function drawLineAfterPaint(id, labels, datasets) {
+  const waiting = pendingLines.has(id);
+  pendingLines.set(id, { labels, datasets });
+  if (waiting) return;
+  afterPaint(() => {
+    const line = pendingLines.get(id);
+    if (line) drawLine(id, line.labels, line.datasets);
+  });
 }
 
 // New figures into the line chart live on `id`, in place: no new chart, no animation. False when
 // there is none to update.
 export function updateLine(id, labels, datasets) {
+  if (pendingLines.has(id)) {
+    pendingLines.set(id, { labels, datasets });
+    return true;
+  }
   const chart = charts.get(id);
   if (!chart || !chart.canvas || !chart.canvas.isConnected) return false;
   const config = buildLineConfig(labels, datasets);

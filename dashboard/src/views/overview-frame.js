@@ -1,7 +1,7 @@
 // The Overview's markup, written once per site and period; later figures of the same site and
 // period go into it in place (text of the cards, data of the one chart), so a refresh builds no
 // new markup and no new chart.
-import { tmplKpiGrid, drawLine, updateLine } from '../ui/charts.js';
+import { tmplKpiGrid, drawLineAfterPaint, updateLine } from '../ui/charts.js';
 import { toKpiItems, toDailySeries } from './overview-model.js';
 import { buildDeltas, alignPrevious } from './compare-model.js';
 import { formatAsOf } from '../ui/as-of.js';
@@ -71,6 +71,6 @@ export function drawFigures(container, key, data, previous, asOf) {
   }
   writeCards(container, data, previous);
   writeAsOf(container, asOf);
-  if (fresh || !updateLine(CHART_ID, series.labels, datasets)) drawLine(CHART_ID, series.labels, datasets);
+  if (fresh || !updateLine(CHART_ID, series.labels, datasets)) drawLineAfterPaint(CHART_ID, series.labels, datasets);
   return fresh;
 }

@@ -19,6 +19,7 @@ test('KPIs, chart and tables show the site\'s own figures', async () => {
   t.site.setData('referrers', { referrers: [{ domain: 'google.com', pageviews: 2100 }, { domain: '', pageviews: 950 }] });
   await openSite(t, { vlt_period: '7d' });
   assert.deepEqual(await readKpis(t.page), { Pageviews: '15.3K', Sessions: '4.2K', 'Avg. Time': '2m 5s', 'Bounce Rate': '41.7%' });
+  await t.page.waitForFunction(() => window.Chart.getChart('c-overview-daily'));
   const chart = await t.page.evaluate(() => {
     const c = window.Chart.getChart('c-overview-daily');
     return { labels: c.data.labels, values: c.data.datasets[0].data, label: c.data.datasets[0].label };
@@ -36,6 +37,7 @@ test('generated data reaches the chart unchanged', async () => {
   await openSite(t, { vlt_period: '30d' });
   await readKpis(t.page);
   const expected = await siteAnswer('overview?period=30d');
+  await t.page.waitForFunction(() => window.Chart.getChart('c-overview-daily'));
   const values = await t.page.evaluate(() => window.Chart.getChart('c-overview-daily').data.datasets[0].data);
   assert.deepEqual(values, expected.daily.map((d) => d.views));
   assert.equal(values.reduce((a, b) => a + b, 0), expected.pageviews);

@@ -58,8 +58,27 @@ test('stored figures are drawn before the slow answer, marked with their time, a
   await waitForKpis(t.page, FRESH_KPIS);
   await asOf().waitFor({ state: 'hidden' });
   await t.page.waitForFunction(() => !document.querySelector('#vlt-ov-pages-body').textContent.includes('/stored-page'));
+  await t.page.waitForFunction(() => window.Chart.getChart('c-overview-daily'));
   const values = await t.page.evaluate(() => window.Chart.getChart('c-overview-daily').data.datasets[0].data);
   assert.deepEqual(values, [634, 100]);
+});
+
+test('the chart is made after the figures are on screen, from the newest answer by then', async () => {
+  // Time stands still, so the chart waits until the clock is moved on; the site answers meanwhile.
+  await freezeClock(t.page);
+  const release = holdOverview(FRESH);
+  await openSite(t, storedCopies());
+  await waitForKpis(t.page, STORED_KPIS);
+  assert.equal(await t.page.evaluate(() => !!window.Chart.getChart('c-overview-daily')), false);
+  release();
+  await waitForKpis(t.page, FRESH_KPIS);
+  await t.page.clock.runFor(200);
+  await t.page.waitForFunction(() => window.Chart.getChart('c-overview-daily'));
+  const chart = await t.page.evaluate(() => ({
+    values: window.Chart.getChart('c-overview-daily').data.datasets[0].data,
+    live: window.Chart.instances ? Object.keys(window.Chart.instances).length : null,
+  }));
+  assert.deepEqual(chart, { values: [634, 100], live: 1 });
 });
 
 test('a stored copy from an earlier day is marked with its date', async () => {
@@ -112,6 +131,9 @@ test('a refresh updates the figures in place: same cards, same chart', async () 
   t.site.setData('overview', STORED);
   await openSite(t, { vlt_compare: '0' });
   await waitForKpis(t.page, STORED_KPIS);
+  // The chart is made just after the figures are painted; the frozen clock is moved on for it.
+  await t.page.clock.runFor(200);
+  await t.page.waitForFunction(() => window.Chart.getChart('c-overview-daily'));
   const before = await t.page.evaluate(() => {
     document.querySelector('#vlt-view-overview .vlt-kpi-grid').dataset.probe = 'kept';
     return window.Chart.getChart('c-overview-daily').id;
