@@ -71,9 +71,10 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::open() {
+  // The load first: it starts WebKit's processes, which then come up while the window is shown.
+  webkit_web_view_load_uri(view(), std::string(kLocalEntry).c_str());
   gtk_widget_show_all(window_.get());
   gtk_window_present(window());
-  webkit_web_view_load_uri(view(), std::string(kLocalEntry).c_str());
 }
 
 void MainWindow::on_notice_response(GtkInfoBar* bar, gint, gpointer) {
