@@ -7,8 +7,6 @@
 // process holds the bus, the keyring and the site, and looks at the folders between starts.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "demo_site.h"
@@ -17,6 +15,7 @@
 #include "own_process.h"
 #include "secret_commands.h"
 #include "secret_service_store.h"
+#include "storage_scan.h"
 
 namespace vlt::test {
 namespace {
@@ -54,32 +53,6 @@ std::string basic_credentials(const std::string& user, const std::string& passwo
     out += i + 2 < in.size() ? alphabet[n & 63] : '=';
   }
   return out;
-}
-
-// WebKit keeps local storage in SQLite with UTF-16 text; other stores write UTF-8.
-std::string utf16le(const std::string& ascii) {
-  std::string out;
-  for (char c : ascii) {
-    out += c;
-    out += '\0';
-  }
-  return out;
-}
-
-// The files under `dir` that hold `text` in UTF-8 or UTF-16LE.
-std::vector<std::string> files_holding(const fs::path& dir, const std::string& text) {
-  std::vector<std::string> found;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    std::ifstream in(it->path(), std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.find(text) != std::string::npos || bytes.find(utf16le(text)) != std::string::npos) {
-      found.push_back(fs::relative(it->path(), dir).string());
-    }
-  }
-  return found;
 }
 
 // Page script helpers: a wait for a condition (never a fixed pause) and the account sync's
@@ -155,13 +128,13 @@ class KeyringPageTest : public DisplayTest {
 
   // Local storage is written to disk a little after the page writes it: waits for `text` there.
   void wait_for_storage_files(const std::string& text) {
-    EXPECT_TRUE(wait_until([&] { return !files_holding(data_dir_, text).empty(); }))
+    EXPECT_TRUE(wait_until([&] { return !scan::files_holding(data_dir_, text).empty(); }))
         << "\"" << text << "\" never reached the storage files";
   }
 
   std::vector<std::string> files_holding_secret() const {
-    auto found = files_holding(shared_ / "data", site_->password);
-    for (auto& f : files_holding(shared_ / "data", credentials_)) found.push_back(f);
+    auto found = scan::files_holding(shared_ / "data", site_->password);
+    for (auto& f : scan::files_holding(shared_ / "data", credentials_)) found.push_back(f);
     return found;
   }
 

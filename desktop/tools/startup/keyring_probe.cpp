@@ -11,8 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -22,6 +20,7 @@
 #include "platform/secret_service_store.h"
 #include "secret_commands.h"
 #include "startup_measure.h"
+#include "storage_scan.h"
 #include "web_context.h"
 
 namespace {
@@ -36,21 +35,6 @@ new MutationObserver((_, watch) => {
   window.webkit.messageHandlers.vltFigures.postMessage(0);
 }).observe(document, { childList: true, subtree: true });
 )js";
-
-// Whether any file under `dir` holds `text` in UTF-8 or in UTF-16LE (WebKit's local storage).
-bool files_hold(const fs::path& dir, const std::string& text) {
-  std::string wide;
-  for (char c : text) wide += std::string{c, '\0'};
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    std::ifstream in(it->path(), std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.find(text) != std::string::npos || bytes.find(wide) != std::string::npos) return true;
-  }
-  return false;
-}
 
 struct Run {
   bool seeding = false;
@@ -118,7 +102,8 @@ int main(int argc, char** argv) {
     g_timeout_add(50,
                   [](gpointer data) -> gboolean {
                     auto* r = static_cast<Run*>(data);
-                    if (!r->seed_script.empty() || !files_hold(r->data, r->token)) return G_SOURCE_CONTINUE;
+                    bool stored = !vlt::scan::files_holding(r->data, r->token).empty();
+                    if (!r->seed_script.empty() || !stored) return G_SOURCE_CONTINUE;
                     gtk_main_quit();
                     return G_SOURCE_REMOVE;
                   },
