@@ -1,5 +1,6 @@
 // Keyboard shortcuts and the sheet that lists them ("?", or the top bar's ⌨ button).
 // The actions come from main.js as callbacks: openView(id), refresh(), closeAll() for Escape.
+import { topbarIconButton } from './topbar-button.js';
 import { resolveShortcut, stepPeriod, buildViewShortcuts, SHORTCUT_LIST } from './shortcut-model.js';
 
 const byId = (id) => document.getElementById(id);
@@ -106,13 +107,7 @@ function run(action, actions) {
 function addButton() {
   const bar = document.querySelector('.vlt-topbar');
   if (!bar) return;
-  const btn = document.createElement('button');
-  btn.type = 'button';
-  btn.id = 'vlt-shortcuts-btn';
-  btn.className = 'vlt-topbar-icon-btn';
-  btn.textContent = '⌨';
-  btn.title = 'Keyboard shortcuts (?)';
-  btn.setAttribute('aria-label', 'Keyboard shortcuts');
+  const btn = topbarIconButton({ id: 'vlt-shortcuts-btn', symbol: '⌨', label: 'Keyboard shortcuts', title: 'Keyboard shortcuts (?)' });
   btn.addEventListener('click', openShortcutSheet);
   bar.insertBefore(btn, bar.querySelector('.vlt-custom-dates'));
 }

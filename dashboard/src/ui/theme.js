@@ -2,6 +2,7 @@
 // The theme is an attribute on the root element; app.css holds both sets of colours.
 import { readText, writeText } from '../storage.js';
 import { applyChartColours } from './charts.js';
+import { topbarIconButton } from './topbar-button.js';
 import { THEME_KEY, THEME_CHOICES, DARK_CHART_COLOURS, toThemeChoice, resolveTheme } from './theme-model.js';
 
 const DARK_QUERY = '(prefers-color-scheme: dark)';
@@ -40,13 +41,7 @@ function choose(value) {
 function buildMenu(bar) {
   const wrap = document.createElement('div');
   wrap.className = 'vlt-theme-picker';
-  button = document.createElement('button');
-  button.type = 'button';
-  button.id = 'vlt-theme-btn';
-  button.className = 'vlt-topbar-icon-btn';
-  button.textContent = '◐';
-  button.title = 'Theme';
-  button.setAttribute('aria-label', 'Theme');
+  button = topbarIconButton({ id: 'vlt-theme-btn', symbol: '◐', label: 'Theme' });
   button.setAttribute('aria-haspopup', 'menu');
   button.setAttribute('aria-expanded', 'false');
   menu = document.createElement('div');
