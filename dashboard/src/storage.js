@@ -281,6 +281,19 @@ export function rereadSiteSecret(site) {
 
 export { onSecretRead };
 
+// Why the AI key is not there to send: null when it is, or it was never in the keyring; else
+// 'pending', 'failed' or 'missing' (see secret-vault.js).
+export function aiKeyStatus(provider) {
+  if (!provider || provider.apiKey || !keyringInUse()) return null;
+  return unreadReason(AI_KEY_SLOT);
+}
+
+// Asks the keyring again for an AI key that did not arrive; settles once it answered.
+export function rereadAiKey(provider) {
+  if (!provider || provider.apiKey || !isMarked(AI_KEY_SLOT)) return Promise.resolve();
+  return readInto(provider, 'apiKey', AI_KEY_SLOT);
+}
+
 // Whether anything stored points at the keyring, or a secret is on its way there: a page that does
 // not know the keyring must not be opened on this storage.
 export function secretsInKeyring() {

@@ -29,6 +29,8 @@ export const CHAT_TEXTS = {
   confirmClear: 'Clear this conversation?',
   connectionError: 'Connection error. Check your AI provider endpoint and network.',
   noAnswer: 'Unable to generate a response. Check your AI provider settings.',
+  keyUnread: 'Your AI key could not be read from your keyring, so nothing was sent. Unlock the keyring and ask again, or enter the key in AI Settings.',
+  keyMissing: 'Your AI key is no longer in your keyring, so nothing was sent. Enter it again in AI Settings.',
 };
 
 export const DEFAULT_CHAT_MODEL = 'gpt-4o-mini';

@@ -2,6 +2,7 @@
 // the voice controls. Everything below belongs to one drawing; an answer that arrives after a newer
 // drawing is stored for the site it was asked on and shown only while the chat still shows that site.
 import { state } from '../state.js';
+import { aiKeyStatus, rereadAiKey } from '../storage.js';
 import { setLoading } from '../ui/screen.js';
 import { destroyChart } from '../ui/charts.js';
 import { isDesktopShell } from '../desktop.js';
@@ -67,11 +68,26 @@ function record(view, role, text, checkData = null) {
   return shown;
 }
 
+// The key to send: a key kept in the keyring that did not come at start-up is asked for once more.
+// Null when it still cannot be had: the question then goes nowhere rather than without the key.
+async function keyForRequest(view) {
+  const provider = state.aiProvider;
+  if (view.record.apiKey || !aiKeyStatus(provider)) return view.record.apiKey;
+  await rereadAiKey(provider);
+  if (provider.apiKey) view.record.apiKey = provider.apiKey;
+  return view.record.apiKey || null;
+}
+
 async function askProvider(view, question, period) {
+  const apiKey = await keyForRequest(view);
+  if (apiKey === null) {
+    const text = aiKeyStatus(state.aiProvider) === 'missing' ? CHAT_TEXTS.keyMissing : CHAT_TEXTS.keyUnread;
+    return { text, kind: 'connection' };
+  }
   try {
     const context = buildSiteContext(await fetchTools(view, period, QUESTION_LIMIT));
     const body = buildChatRequest(context, question, view.record.model);
-    const answer = await requestChatAnswer({ endpoint: view.record.endpoint, apiKey: view.record.apiKey, body });
+    const answer = await requestChatAnswer({ endpoint: view.record.endpoint, apiKey, body });
     return { ...answer, context };
   } catch {
     return { text: CHAT_TEXTS.connectionError, kind: 'connection' };

@@ -4,8 +4,9 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   useDashboard, openDashboard, siteRecord, readStoredSites, readKpis, visibleScreen, fakeKeyring, freezeClock,
-  waitUntil,
+  waitUntil, openChat, providerRecord, ask,
 } from './helpers/index.mjs';
+import { CHAT_TEXTS } from '../../src/ai/chat-model.js';
 
 const t = useDashboard({ seed: 31 });
 const CANNOT_READ = 'The keyring could not read the secret.';
@@ -67,4 +68,23 @@ test('a keyring that does not answer: after 5 s the dashboard waits visibly, and
   assert.equal((await read).headers.authorization, `Basic ${t.site.credentials}`);
   await readKpis(t.page);
   assert.equal(await recovery().count(), 0);
+});
+
+test('an AI key the keyring cannot give: the chat says so and sends nothing; asked again once it can, the key goes', async () => {
+  const keyring = await fakeKeyring(t.context, { items: { 'ai-key': 'sk-kept' }, fail: { secret_get: CANNOT_READ } });
+  await openChat(t, providerRecord(t.site, { apiKeyIn: 'keyring' }));
+  assert.equal(await ask(t.page, 'How many pageviews?', 2), CHAT_TEXTS.keyUnread);
+  assert.equal(t.site.model.requestsTo('chat/completions').length, 0, 'no question without the key');
+
+  keyring.fail = {};
+  const sent = t.site.model.waitForRequest('chat/completions');
+  await ask(t.page, 'How many pageviews?', 3);
+  assert.equal((await sent).headers.authorization, 'Bearer sk-kept');
+});
+
+test('an AI key no longer in the keyring: the chat asks for it again in AI Settings', async () => {
+  await fakeKeyring(t.context);
+  await openChat(t, providerRecord(t.site, { apiKeyIn: 'keyring' }));
+  assert.equal(await ask(t.page, 'How many pageviews?', 2), CHAT_TEXTS.keyMissing);
+  assert.equal(t.site.model.requestsTo('chat/completions').length, 0);
 });
