@@ -3,8 +3,9 @@
 // Per round, interleaved: the bare window's DOMContentLoaded, then the program's launch -> the
 // Overview's four figures in the DOM for the site idle, with 300 ms latency and stopped, each with
 // compositing as chosen for this machine (VELTRANO_GPU=off where there is no GPU) and forced to
-// WebKit's default (VELTRANO_GPU=on). Prints medians, paired ratios and the summed PSS of the program
-// and its children at that moment. Runs under a display: use scripts/measure-startup.
+// WebKit's default (VELTRANO_GPU=on), and once with WebKit's sandbox off to show its share. Prints
+// medians, paired ratios and the summed PSS of the program and its children at that moment.
+// Runs under a display: use scripts/measure-startup.
 //   node scripts/measure-startup.mjs [runs=9]
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync, existsSync } from 'node:fs';
@@ -96,6 +97,9 @@ for (const [name, site] of [['idle', idle], ['latency-300ms', slow], ['stopped',
   writeFileSync(file, JSON.stringify(await storedSite(site)));
   for (const gpu of ['auto', 'on']) kinds.push({ name: `${name}, VELTRANO_GPU=${gpu}`, site: name, gpu, file });
 }
+// Not a way to run the program: it shows what WebKit's web-process sandbox costs at start-up.
+const unsandboxed = { ...kinds[0], name: 'idle, VELTRANO_GPU=auto, no sandbox', args: ['no-sandbox'] };
+kinds.push(unsandboxed);
 await gone.close(); // the stored site now points at a port where nothing answers
 
 const load = () => execFileSync('uptime', { encoding: 'utf8' }).trim();
@@ -114,7 +118,7 @@ for (let round = 0; round < runs; round++) {
       row.bare = await launch(BASELINE, [PAGE]);
       continue;
     }
-    row[kind.name] = await launch(PROBE, ['{home}', '--storage', kind.file, '--until', 'figures'], { VELTRANO_GPU: kind.gpu });
+    row[kind.name] = await launch(PROBE, ['{home}', ...(kind.args ?? []), '--storage', kind.file, '--until', 'figures'], { VELTRANO_GPU: kind.gpu });
   }
   bare.push(row.bare?.dom_content_loaded_ms);
   bareBySeat.push(row.bare?.pss_kib);
@@ -124,18 +128,21 @@ for (let round = 0; round < runs; round++) {
 
 const fmt = (x, d = 0) => (Number.isFinite(x) ? x.toFixed(d) : '-');
 console.log('');
-console.log(`${'launch'.padEnd(36)} ${'DOMContentLoaded'.padStart(16)} ${'figures (ms)'.padStart(13)} ${'figures/bare'.padStart(13)} ${'PSS (MiB)'.padStart(10)} ${'PSS/bare'.padStart(9)}  compositing`);
-console.log(`${'bare WebKitGTK window'.padEnd(36)} ${fmt(median(bare)).padStart(16)} ${'-'.padStart(13)} ${'1.00'.padStart(13)} ${fmt(median(bareBySeat) / 1024, 0).padStart(10)} ${'1.00'.padStart(9)}  WebKit default`);
+console.log(`${'launch'.padEnd(36)} ${'DOMContentLoaded'.padStart(16)} ${'figures (ms)'.padStart(13)} ${'figures/bare'.padStart(13)} ${'after move'.padStart(11)} ${'PSS (MiB)'.padStart(10)} ${'PSS/bare'.padStart(9)}  compositing`);
+console.log(`${'bare WebKitGTK window'.padEnd(36)} ${fmt(median(bare)).padStart(16)} ${'-'.padStart(13)} ${'1.00'.padStart(13)} ${'-'.padStart(11)} ${fmt(median(bareBySeat) / 1024, 0).padStart(10)} ${'1.00'.padStart(9)}  WebKit default`);
 for (const kind of kinds) {
   const list = results.get(kind.name);
   const figures = list.map((r) => (r && r.figures_ms >= 0 ? r.figures_ms : NaN));
   const ratio = list.map((r, i) => (r && r.figures_ms >= 0 && bare[i] ? r.figures_ms / bare[i] : NaN));
   const pss = list.map((r) => (r ? r.pss_kib : NaN));
   const pssRatio = list.map((r, i) => (r && bareBySeat[i] ? r.pss_kib / bareBySeat[i] : NaN));
+  const moved = list.map((r) => (r && r.release_figures_ms >= 0 ? r.release_figures_ms : NaN));
   const mode = list.find((r) => r)?.label?.split('/')[1] ?? '?';
   const missed = figures.filter((f) => !Number.isFinite(f)).length;
-  console.log(`${kind.name.padEnd(36)} ${fmt(median(list.map((r) => r?.dom_content_loaded_ms))).padStart(16)} ${fmt(median(figures)).padStart(13)} ${fmt(median(ratio), 2).padStart(13)} ${fmt(median(pss) / 1024, 0).padStart(10)} ${fmt(median(pssRatio), 2).padStart(9)}  ${mode}${missed ? `  (${missed} runs without figures)` : ''}`);
+  console.log(`${kind.name.padEnd(36)} ${fmt(median(list.map((r) => r?.dom_content_loaded_ms))).padStart(16)} ${fmt(median(figures)).padStart(13)} ${fmt(median(ratio), 2).padStart(13)} ${fmt(median(moved)).padStart(11)} ${fmt(median(pss) / 1024, 0).padStart(10)} ${fmt(median(pssRatio), 2).padStart(9)}  ${mode}${missed ? `  (${missed} runs without figures)` : ''}`);
 }
+console.log('after move: the figures drawn again by the page in the release folder the root page moved to');
+console.log('(medians of the runs that moved; "-" where the site did not answer, so the page stayed).');
 console.log('');
 console.log('paired, compositing as chosen here / forced to WebKit default (median of per-round ratios):');
 for (const site of ['idle', 'latency-300ms', 'stopped']) {
@@ -144,6 +151,13 @@ for (const site of ['idle', 'latency-300ms', 'stopped']) {
   const t = a.map((r, i) => (r?.figures_ms > 0 && b[i]?.figures_ms > 0 ? r.figures_ms / b[i].figures_ms : NaN));
   const m = a.map((r, i) => (r?.pss_kib > 0 && b[i]?.pss_kib > 0 ? r.pss_kib / b[i].pss_kib : NaN));
   console.log(`  ${site.padEnd(14)} figures ${fmt(median(t), 2)}   PSS ${fmt(median(m), 2)}`);
+}
+{
+  const a = results.get(kinds[0].name);
+  const b = results.get(unsandboxed.name);
+  const t = a.map((r, i) => (r?.figures_ms > 0 && b[i]?.figures_ms > 0 ? r.figures_ms / b[i].figures_ms : NaN));
+  const d = a.map((r, i) => (r?.dom_content_loaded_ms > 0 && b[i]?.dom_content_loaded_ms > 0 ? r.dom_content_loaded_ms / b[i].dom_content_loaded_ms : NaN));
+  console.log(`web sandbox, idle site, with / without (median of per-round ratios): DOMContentLoaded ${fmt(median(d), 2)}   figures ${fmt(median(t), 2)}`);
 }
 console.log(`goal: figures within 1.20 x the bare window's DOMContentLoaded; ${load()}`);
 for (const dir of [work, ...leftovers]) rmSync(dir, { recursive: true, force: true, maxRetries: 5 });

@@ -125,10 +125,17 @@ void report_when_loaded(WebKitWebView* view, const std::string& label) {
 namespace vlt::startup {
 namespace {
 
+// After the first figures, how long to wait for the page to move to its release folder and draw them
+// there; a page that stays (the site did not answer) is reported once this has passed.
+constexpr guint kMoveWaitMs = 4000;
+
 struct FiguresReport {
   std::string label;
   double dom_content_loaded_ms = -1;
   double first_dialog_ms = -1;
+  double figures_ms = -1;
+  long pss_kib = 0;
+  int processes = 0;
   bool printed = false;
 };
 
@@ -140,16 +147,32 @@ void add_script(WebKitUserContentManager* manager, const std::string& source) {
   webkit_user_script_unref(script);
 }
 
-void print_figures(FiguresReport* report, double figures_ms) {
+// Memory is taken at the first figures; release_figures_ms is when the page in the release folder
+// drew them, -1 when the page did not move.
+void print_figures(FiguresReport* report, double release_figures_ms) {
   if (report->printed) return;
   report->printed = true;
-  int count = 0;
-  long pss = pss_kib_of_tree(&count);
-  std::printf("%s dom_content_loaded_ms=%.0f figures_ms=%.0f first_dialog_ms=%.0f pss_kib=%ld processes=%d\n",
-              report->label.c_str(), report->dom_content_loaded_ms, figures_ms, report->first_dialog_ms,
-              pss, count);
+  std::printf("%s dom_content_loaded_ms=%.0f figures_ms=%.0f release_figures_ms=%.0f first_dialog_ms=%.0f "
+              "pss_kib=%ld processes=%d\n",
+              report->label.c_str(), report->dom_content_loaded_ms, report->figures_ms, release_figures_ms,
+              report->first_dialog_ms, report->pss_kib, report->processes);
   std::fflush(stdout);
   gtk_main_quit();
+}
+
+void note_figures(FiguresReport* report, double at_ms, bool in_release_folder) {
+  if (report->figures_ms < 0) {
+    report->figures_ms = at_ms;
+    report->pss_kib = pss_kib_of_tree(&report->processes);
+    if (!in_release_folder) {
+      g_timeout_add(kMoveWaitMs, +[](gpointer data) -> gboolean {
+        print_figures(static_cast<FiguresReport*>(data), -1);
+        return G_SOURCE_REMOVE;
+      }, report);
+      return;
+    }
+  }
+  if (in_release_folder) print_figures(report, at_ms);
 }
 
 using MessageHandler = void (*)(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer);
@@ -177,22 +200,30 @@ void report_when_figures(WebKitWebView* view, const std::string& label) {
     auto* r = static_cast<FiguresReport*>(data);
     if (r->dom_content_loaded_ms < 0) r->dom_content_loaded_ms = ms_since_process_start();
   }, report);
-  on_message(manager, "vltFigures", +[](WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
-    print_figures(static_cast<FiguresReport*>(data), ms_since_process_start());
+  on_message(manager, "vltFigures", +[](WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+    double now = ms_since_process_start();
+    char* path = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+    bool released = path && g_str_has_prefix(path, "/v/");
+    g_free(path);
+    note_figures(static_cast<FiguresReport*>(data), now, released);
   }, report);
   on_message(manager, "vltNoFigures", +[](WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
     // What the Overview said instead, for the measuring script's log.
     char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
     std::fprintf(stderr, "no figures: %s\n", text ? text : "");
     g_free(text);
-    print_figures(static_cast<FiguresReport*>(data), -1);
+    auto* r = static_cast<FiguresReport*>(data);
+    r->figures_ms = -1;
+    r->pss_kib = pss_kib_of_tree(&r->processes);
+    print_figures(r, -1);
   }, report);
   add_script(manager,
              "(() => { const post = (name, text = '') => window.webkit.messageHandlers[name].postMessage(text);"
              " document.addEventListener('DOMContentLoaded', () => post('vltStartup'), { once: true });"
              " const view = '#vlt-view-overview';"
              " const watch = new MutationObserver(() => {"
-             "   if (document.querySelectorAll(view + ' .vlt-kpi-grid .vlt-kpi-value').length >= 4) post('vltFigures');"
+             "   if (document.querySelectorAll(view + ' .vlt-kpi-grid .vlt-kpi-value').length >= 4)"
+             "     post('vltFigures', location.pathname);"
              "   else if (document.querySelector(view + ' .vlt-empty'))"
              "     post('vltNoFigures', document.querySelector(view + ' .vlt-empty').textContent);"
              "   else return;"

@@ -25,9 +25,11 @@ void report_when_loaded(WebKitWebView* view, const std::string& label);
 void seed_storage(WebKitWebView* view, const std::string& json_object);
 
 // Like report_when_loaded, but waits for the Overview's four figures in the DOM and prints
-// "dom_content_loaded_ms=… figures_ms=… first_dialog_ms=… pss_kib=… processes=…" at that moment
-// (figures_ms=-1 when the Overview showed an error instead). Confirmation questions are answered
-// "no"; first_dialog_ms is -1 when none came before the figures.
+// "dom_content_loaded_ms=… figures_ms=… release_figures_ms=… first_dialog_ms=… pss_kib=… processes=…"
+// (figures_ms=-1 when the Overview showed an error instead; memory at the first figures).
+// release_figures_ms is when the page drew them again after moving to its release folder, -1 when
+// it did not move within a few seconds. Confirmation questions are answered "no"; first_dialog_ms
+// is -1 when none came before the figures.
 void report_when_figures(WebKitWebView* view, const std::string& label);
 
 }  // namespace vlt::startup
