@@ -6,7 +6,8 @@ import { fmt, esc, truncate } from '../ui/format.js';
 import { drawBar } from '../ui/charts.js';
 import { buildCampaignsParams, buildShares, shareCell, distinctMediums, campaignChartLabel } from './list-model.js';
 import {
-  selectHtml, filterButtonHtml, readControl, syncClearButton, placeholderHtml, fillResults,
+  selectHtml, filterButtonHtml, readControl, syncClearButton, placeholderHtml, fillResults, currentChoices,
+  restoreChoices,
 } from './list-view.js';
 import { takeTicket } from './latest-load.js';
 import { readStoredFirst, markFigures } from './stored-first.js';
@@ -52,11 +53,16 @@ export function renderCampaigns(container) {
       .catch((err) => { if (fresh()) handleApiError(err, container); });
   }
 
+  // A choice made in the stored bar before the site answered stays chosen in the site's bar.
+  let barDrawn = false;
   readStoredFirst(container, [['campaigns', buildParams()]], isCurrent, (data) => {
+    const kept = barDrawn ? currentChoices(['vlt-f-medium']) : {};
     container.innerHTML = '<div class="vlt-filter-bar">'
       + selectHtml('vlt-f-medium', distinctMediums(data?.campaigns), filters.medium, 'All Mediums')
       + filterButtonHtml('vlt-camp-filter-btn')
       + `</div><div id="${RESULTS}"></div>`;
+    restoreChoices(kept);
+    barDrawn = true;
     document.getElementById('vlt-camp-filter-btn').addEventListener('click', onFilter);
     renderResults(data);
     setLoading(false);

@@ -38,6 +38,24 @@ export function syncClearButton(filterId, clearId, show, onClear) {
   filterBtn.after(btn);
 }
 
+// The values the controls with these ids show now, to be put back once the bar is drawn again.
+export function currentChoices(ids) {
+  const choices = {};
+  for (const id of ids) {
+    const el = document.getElementById(id);
+    if (el) choices[id] = el.value;
+  }
+  return choices;
+}
+
+// Puts back the choices a redrawn bar still offers; a value it no longer offers stays as drawn.
+export function restoreChoices(choices) {
+  for (const [id, value] of Object.entries(choices)) {
+    const el = document.getElementById(id);
+    if (el && [...el.options].some((o) => o.value === value)) el.value = value;
+  }
+}
+
 export function placeholderHtml() {
   return '<p class="vlt-field-hint" style="padding:16px 0">Loading…</p>';
 }

@@ -6,12 +6,13 @@ import { fmt, fmtSecs, esc, truncate } from '../ui/format.js';
 import { drawBar } from '../ui/charts.js';
 import { buildPagesParams, sortLink } from './list-model.js';
 import {
-  selectHtml, filterButtonHtml, readControl, syncClearButton, fillResults, reloadResults,
+  selectHtml, filterButtonHtml, readControl, syncClearButton, fillResults, reloadResults, currentChoices, restoreChoices,
 } from './list-view.js';
 import { takeTicket } from './latest-load.js';
 import { readStoredFirst } from './stored-first.js';
 
 const RESULTS = 'vlt-pages-results';
+const CONTROLS = ['vlt-f-path', 'vlt-f-browser', 'vlt-f-os', 'vlt-f-sort', 'vlt-f-sort-dir'];
 
 function defaults() {
   return { path: '', browser: '', os: '', sort: 'views', sort_dir: 'desc' };
@@ -63,7 +64,10 @@ export function renderPages(container) {
     reloadList();
   }
 
+  // A choice made in the stored bar before the site answered stays chosen in the site's bar.
+  let barDrawn = false;
   readStoredFirst(container, [['filter-options', { period: state.period }], ['pages', buildParams()]], isCurrent, (opts, data) => {
+    const kept = barDrawn ? currentChoices(CONTROLS) : {};
     container.innerHTML = '<div class="vlt-filter-bar">'
       + selectHtml('vlt-f-path', opts?.pages, filters.path, 'All Pages')
       + selectHtml('vlt-f-browser', opts?.browsers, filters.browser, 'All Browsers')
@@ -71,6 +75,8 @@ export function renderPages(container) {
       + sortControlsHtml(filters)
       + filterButtonHtml('vlt-pages-filter-btn')
       + `</div><div id="${RESULTS}"></div>`;
+    restoreChoices(kept);
+    barDrawn = true;
     document.getElementById('vlt-pages-filter-btn').addEventListener('click', onFilter);
     renderResults(data);
     setLoading(false);

@@ -85,6 +85,23 @@ for (const c of CASES) {
   });
 }
 
+test('a filter chosen in the stored bar, before the site answers, stays chosen in the site\'s bar', async () => {
+  await t.page.clock.install({ time: NOW });
+  const c = CASES.find((x) => x.view === 'pages');
+  t.site.setData('filter-options', { pages: ['/a', '/b'], browsers: ['Firefox'], os: [] });
+  const release = holdBack('pages', c.answer('freshword'));
+  await openView(t, 'pages', { storage: storedCopies(c) });
+  await showing('pages', 'storedword');
+  await t.page.selectOption('#vlt-f-path', '/a');
+  await t.page.selectOption('#vlt-f-sort', 'avg_time');
+  release();
+  await showing('pages', 'freshword');
+  assert.deepEqual(
+    await t.page.evaluate(() => ['vlt-f-path', 'vlt-f-browser', 'vlt-f-sort'].map((id) => document.getElementById(id).value)),
+    ['/a', '', 'avg_time'],
+  );
+});
+
 test('a stored copy that cannot be drawn is left for the site to replace', async () => {
   await t.page.clock.install({ time: NOW });
   const c = CASES.find((x) => x.view === 'clicks');
