@@ -6,8 +6,7 @@ import { fmt, esc, truncate } from '../ui/format.js';
 import { drawBar } from '../ui/charts.js';
 import { buildCampaignsParams, buildShares, shareCell, distinctMediums, campaignChartLabel } from './list-model.js';
 import {
-  selectHtml, filterButtonHtml, readControl, syncClearButton, placeholderHtml, fillResults, currentChoices,
-  restoreChoices,
+  selectHtml, filterButtonHtml, readControl, syncClearButton, placeholderHtml, fillResults, barWriter,
 } from './list-view.js';
 import { takeTicket } from './latest-load.js';
 import { readStoredFirst, markFigures } from './stored-first.js';
@@ -54,15 +53,12 @@ export function renderCampaigns(container) {
   }
 
   // A choice made in the stored bar before the site answered stays chosen in the site's bar.
-  let barDrawn = false;
+  const writeBar = barWriter(container, ['vlt-f-medium']);
   readStoredFirst(container, [['campaigns', buildParams()]], isCurrent, (data) => {
-    const kept = barDrawn ? currentChoices(['vlt-f-medium']) : {};
-    container.innerHTML = '<div class="vlt-filter-bar">'
+    writeBar('<div class="vlt-filter-bar">'
       + selectHtml('vlt-f-medium', distinctMediums(data?.campaigns), filters.medium, 'All Mediums')
       + filterButtonHtml('vlt-camp-filter-btn')
-      + `</div><div id="${RESULTS}"></div>`;
-    restoreChoices(kept);
-    barDrawn = true;
+      + `</div><div id="${RESULTS}"></div>`);
     document.getElementById('vlt-camp-filter-btn').addEventListener('click', onFilter);
     renderResults(data);
     setLoading(false);

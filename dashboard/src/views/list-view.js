@@ -38,22 +38,24 @@ export function syncClearButton(filterId, clearId, show, onClear) {
   filterBtn.after(btn);
 }
 
-// The values the controls with these ids show now, to be put back once the bar is drawn again.
-export function currentChoices(ids) {
-  const choices = {};
-  for (const id of ids) {
-    const el = document.getElementById(id);
-    if (el) choices[id] = el.value;
-  }
-  return choices;
-}
-
-// Puts back the choices a redrawn bar still offers; a value it no longer offers stays as drawn.
-export function restoreChoices(choices) {
-  for (const [id, value] of Object.entries(choices)) {
-    const el = document.getElementById(id);
-    if (el && [...el.options].some((o) => o.value === value)) el.value = value;
-  }
+// For one drawing of a view: `write(html)` puts the filter bar (and the results area) into
+// `container`; from the second time on (stored figures first, then the site's) the values the user
+// had chosen in the controls `ids` are put back where the new bar still offers them.
+export function barWriter(container, ids) {
+  let written = false;
+  return function write(html) {
+    const chosen = [];
+    for (const id of written ? ids : []) {
+      const el = document.getElementById(id);
+      if (el) chosen.push([id, el.value]);
+    }
+    container.innerHTML = html;
+    written = true;
+    for (const [id, value] of chosen) {
+      const el = document.getElementById(id);
+      if (el && [...el.options].some((o) => o.value === value)) el.value = value;
+    }
+  };
 }
 
 export function placeholderHtml() {

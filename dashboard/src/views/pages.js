@@ -6,7 +6,7 @@ import { fmt, fmtSecs, esc, truncate } from '../ui/format.js';
 import { drawBar } from '../ui/charts.js';
 import { buildPagesParams, sortLink } from './list-model.js';
 import {
-  selectHtml, filterButtonHtml, readControl, syncClearButton, fillResults, reloadResults, currentChoices, restoreChoices,
+  selectHtml, filterButtonHtml, readControl, syncClearButton, fillResults, reloadResults, barWriter,
 } from './list-view.js';
 import { takeTicket } from './latest-load.js';
 import { readStoredFirst } from './stored-first.js';
@@ -65,18 +65,15 @@ export function renderPages(container) {
   }
 
   // A choice made in the stored bar before the site answered stays chosen in the site's bar.
-  let barDrawn = false;
+  const writeBar = barWriter(container, CONTROLS);
   readStoredFirst(container, [['filter-options', { period: state.period }], ['pages', buildParams()]], isCurrent, (opts, data) => {
-    const kept = barDrawn ? currentChoices(CONTROLS) : {};
-    container.innerHTML = '<div class="vlt-filter-bar">'
+    writeBar('<div class="vlt-filter-bar">'
       + selectHtml('vlt-f-path', opts?.pages, filters.path, 'All Pages')
       + selectHtml('vlt-f-browser', opts?.browsers, filters.browser, 'All Browsers')
       + selectHtml('vlt-f-os', opts?.os, filters.os, 'All OS')
       + sortControlsHtml(filters)
       + filterButtonHtml('vlt-pages-filter-btn')
-      + `</div><div id="${RESULTS}"></div>`;
-    restoreChoices(kept);
-    barDrawn = true;
+      + `</div><div id="${RESULTS}"></div>`);
     document.getElementById('vlt-pages-filter-btn').addEventListener('click', onFilter);
     renderResults(data);
     setLoading(false);

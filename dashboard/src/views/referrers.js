@@ -6,7 +6,7 @@ import { fmt, esc } from '../ui/format.js';
 import { drawBar } from '../ui/charts.js';
 import { buildReferrersParams, buildShares, shareCell } from './list-model.js';
 import {
-  selectHtml, filterButtonHtml, readControl, syncClearButton, fillResults, reloadResults, currentChoices, restoreChoices,
+  selectHtml, filterButtonHtml, readControl, syncClearButton, fillResults, reloadResults, barWriter,
 } from './list-view.js';
 import { takeTicket } from './latest-load.js';
 import { readStoredFirst } from './stored-first.js';
@@ -43,15 +43,12 @@ export function renderReferrers(container) {
   }
 
   // A choice made in the stored bar before the site answered stays chosen in the site's bar.
-  let barDrawn = false;
+  const writeBar = barWriter(container, ['vlt-f-ref-page']);
   readStoredFirst(container, [['filter-options', { period: state.period }], ['referrers', buildParams()]], isCurrent, (opts, data) => {
-    const kept = barDrawn ? currentChoices(['vlt-f-ref-page']) : {};
-    container.innerHTML = '<div class="vlt-filter-bar">'
+    writeBar('<div class="vlt-filter-bar">'
       + selectHtml('vlt-f-ref-page', opts?.pages, filters.ref_page, 'All Landing Pages')
       + filterButtonHtml('vlt-ref-filter-btn')
-      + `</div><div id="${RESULTS}"></div>`;
-    restoreChoices(kept);
-    barDrawn = true;
+      + `</div><div id="${RESULTS}"></div>`);
     document.getElementById('vlt-ref-filter-btn').addEventListener('click', onFilter);
     renderResults(data);
     setLoading(false);
