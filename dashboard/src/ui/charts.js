@@ -207,7 +207,8 @@ function afterPaint(fn) {
 }
 
 // Like drawLine, but the chart is made once the markup around it has been painted: making a chart
-// lays out the whole page, which would hold back figures written just before it.
+// lays out the whole page, which would hold back figures written just before it. Called again
+// while the chart waits, the newest labels and series are the ones it is made with.
 export function drawLineAfterPaint(id, labels, datasets) {
   const waiting = pendingLines.has(id);
   pendingLines.set(id, { labels, datasets });
@@ -221,10 +222,6 @@ export function drawLineAfterPaint(id, labels, datasets) {
 // New figures into the line chart live on `id`, in place: no new chart, no animation. False when
 // there is none to update.
 export function updateLine(id, labels, datasets) {
-  if (pendingLines.has(id)) {
-    pendingLines.set(id, { labels, datasets });
-    return true;
-  }
   const chart = charts.get(id);
   if (!chart || !chart.canvas || !chart.canvas.isConnected) return false;
   const config = buildLineConfig(labels, datasets);
