@@ -200,7 +200,7 @@ export function readAiProvider() {
 
 // The keyring did not give the key at start-up: saving the other settings must not drop it.
 function aiKeyUnread(record) {
-  return keyringInUse() && !record.apiKey && isMarked(AI_KEY_SLOT) && unreadReason(AI_KEY_SLOT) !== null;
+  return isMarked(AI_KEY_SLOT) && aiKeyStatus(record) !== null;
 }
 
 function storeAiProvider(record) {
@@ -272,11 +272,16 @@ export function secretStatusOf(site) {
   return slot ? unreadReason(slot) : null;
 }
 
-// Asks the keyring again for a site whose secret did not arrive; settles once it answered.
+// Asks the keyring again for record[field], kept in `slot`, when it did not arrive; settles once
+// the keyring answered.
+function reread(record, field, slot) {
+  if (!record || !slot || record[field] || !isMarked(slot)) return Promise.resolve();
+  return readInto(record, field, slot);
+}
+
+// Asks the keyring again for a site whose secret did not arrive.
 export function rereadSiteSecret(site) {
-  const slot = siteSlotOf(site);
-  if (!slot || site.credentials || !isMarked(slot)) return Promise.resolve();
-  return readInto(site, 'credentials', slot);
+  return reread(site, 'credentials', siteSlotOf(site));
 }
 
 export { onSecretRead };
@@ -288,10 +293,9 @@ export function aiKeyStatus(provider) {
   return unreadReason(AI_KEY_SLOT);
 }
 
-// Asks the keyring again for an AI key that did not arrive; settles once it answered.
+// Asks the keyring again for an AI key that did not arrive.
 export function rereadAiKey(provider) {
-  if (!provider || provider.apiKey || !isMarked(AI_KEY_SLOT)) return Promise.resolve();
-  return readInto(provider, 'apiKey', AI_KEY_SLOT);
+  return reread(provider, 'apiKey', AI_KEY_SLOT);
 }
 
 // Whether anything stored points at the keyring, or a secret is on its way there: a page that does
