@@ -1,4 +1,5 @@
 // Chart helpers: one look for every statistics chart, at most one live chart per canvas.
+import { noteMarksPlugin, NOTE_MARKS_ID } from './note-marks.js';
 
 // canvas id -> the live chart drawn on it; a chart must be destroyed before its canvas is reused.
 const charts = new Map();
@@ -25,8 +26,9 @@ function colours(n, alpha) {
   return PALETTE.slice(0, Math.min(n, PALETTE.length)).map((c) => c + alpha);
 }
 
-export function buildLineConfig(labels, datasets) {
-  return {
+// `marks` (optional): note markers, [{ date, index, texts }]; a chart given them keeps the plugin.
+export function buildLineConfig(labels, datasets, marks) {
+  const config = {
     type: 'line',
     data: {
       labels,
@@ -51,6 +53,11 @@ export function buildLineConfig(labels, datasets) {
       scales: { y: { beginAtZero: true, ticks: { precision: 0 } } },
     },
   };
+  if (Array.isArray(marks)) {
+    config.plugins = [noteMarksPlugin];
+    config.options.plugins[NOTE_MARKS_ID] = { marks };
+  }
+  return config;
 }
 
 export function buildBarConfig(labels, values, label, horizontal) {
@@ -190,9 +197,9 @@ function draw(id, config) {
   return registerChart(id, new globalThis.Chart(el, config));
 }
 
-export function drawLine(id, labels, datasets) {
+export function drawLine(id, labels, datasets, marks) {
   pendingLines.delete(id);
-  draw(id, buildLineConfig(labels, datasets));
+  draw(id, buildLineConfig(labels, datasets, marks));
 }
 
 function afterPaint(fn) {
@@ -209,27 +216,38 @@ function afterPaint(fn) {
 // Like drawLine, but the chart is made once the markup around it has been painted: making a chart
 // lays out the whole page, which would hold back figures written just before it. Called again
 // while the chart waits, the newest labels and series are the ones it is made with.
-export function drawLineAfterPaint(id, labels, datasets) {
+export function drawLineAfterPaint(id, labels, datasets, marks) {
   const waiting = pendingLines.has(id);
-  pendingLines.set(id, { labels, datasets });
+  pendingLines.set(id, { labels, datasets, marks });
   if (waiting) return;
   afterPaint(() => {
     const line = pendingLines.get(id);
-    if (line) drawLine(id, line.labels, line.datasets);
+    if (line) drawLine(id, line.labels, line.datasets, line.marks);
   });
 }
 
 // New figures into the line chart live on `id`, in place: no new chart, no animation. False when
 // there is none to update.
-export function updateLine(id, labels, datasets) {
+export function updateLine(id, labels, datasets, marks) {
   const chart = charts.get(id);
   if (!chart || !chart.canvas || !chart.canvas.isConnected) return false;
   const config = buildLineConfig(labels, datasets);
   chart.data.labels = labels;
   chart.data.datasets = config.data.datasets;
   chart.options.plugins.legend.display = config.options.plugins.legend.display;
+  if (Array.isArray(marks)) chart.options.plugins[NOTE_MARKS_ID] = { marks };
   chart.update('none');
   return true;
+}
+
+// New note markers on the line chart live on `id` (or on the one waiting to be made).
+export function setLineMarks(id, marks) {
+  const line = pendingLines.get(id);
+  if (line) line.marks = marks;
+  const chart = charts.get(id);
+  if (!chart || !chart.canvas || !chart.canvas.isConnected) return;
+  chart.options.plugins[NOTE_MARKS_ID] = { marks };
+  chart.update('none');
 }
 
 export function drawBar(id, labels, values, label, horizontal = false) {

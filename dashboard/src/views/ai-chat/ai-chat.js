@@ -12,6 +12,7 @@ import { CHAT_TEXTS, buildChatRequest, cleanQuestion, formatMessageCount } from 
 import { SNAPSHOT_LIMIT, QUESTION_LIMIT, buildToolRequests, buildSiteContext, buildSnapshotItems } from '../../ai/site-tools.js';
 import { loadChatHistory, appendChatRecord, clearChatHistory } from '../../ai/chat-history.js';
 import { requestChatAnswer } from '../../ai/client.js';
+import { withPeriodNotes } from '../../notes/chat-notes.js';
 import { createVoice, recognitionConstructor, hasSynthesis } from '../../ai/voice.js';
 import { addAiMessage, SPEAK_EVENT } from './ai-message.js';
 import { buildChatMarkup, buildSnapshotMarkup, SNAPSHOT_FAILED_MARKUP } from './ai-chat-markup.js';
@@ -85,7 +86,7 @@ async function askProvider(view, question, period) {
     return { text, kind: 'connection' };
   }
   try {
-    const context = buildSiteContext(await fetchTools(view, period, QUESTION_LIMIT));
+    const context = withPeriodNotes(buildSiteContext(await fetchTools(view, period, QUESTION_LIMIT)));
     const body = buildChatRequest(context, question, view.record.model);
     const answer = await requestChatAnswer({ endpoint: view.record.endpoint, apiKey, body });
     return { ...answer, context };

@@ -5,6 +5,7 @@ import { setLoading, showLogin } from '../../ui/screen.js';
 import {
   PERIOD_LABELS, DATA_TYPES, initialExportPeriod, readExportChoice, buildExportUrl, exportFileName, buildJsonExport,
 } from './export-model.js';
+import { notesExportMarkup, bindNotesExport } from './export-notes.js';
 
 const options = (list, current) => list
   .map(([value, label]) => `<option value="${value}"${value === current ? ' selected' : ''}>${label}</option>`).join('');
@@ -78,5 +79,7 @@ export function renderExport(container) {
   });
   form.querySelector('#vlt-export-csv').addEventListener('click', () => doExport(form, 'csv'));
   form.querySelector('#vlt-export-json').addEventListener('click', () => doExport(form, 'json'));
+  container.insertAdjacentHTML('beforeend', notesExportMarkup());
+  bindNotesExport(container, saveBlob);
   setLoading(false);
 }

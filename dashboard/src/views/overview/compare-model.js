@@ -56,6 +56,9 @@ export const KPI_FIELDS = [
   { field: 'bounce_rate', better: -1 },
 ];
 
+// The previous period's line: dashed and unfilled beside the current one.
+export const PREVIOUS_LINE_STYLE = { borderDash: [6, 4], fill: false, pointRadius: 0, borderWidth: 1.5 };
+
 export const NO_DELTA = { text: '—', tone: 'none' };
 
 // "▲ 12.4 %" / "▼ 3.1 %" with the tone its direction deserves; "—" without a previous figure to

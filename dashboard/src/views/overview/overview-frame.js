@@ -3,12 +3,13 @@
 // new markup and no new chart.
 import { tmplKpiGrid, drawLineAfterPaint, updateLine } from '../../ui/charts.js';
 import { toKpiItems, toDailySeries } from './overview-model.js';
-import { buildDeltas, alignPrevious } from './compare-model.js';
+import { buildDeltas, alignPrevious, PREVIOUS_LINE_STYLE } from './compare-model.js';
 import { formatAsOf } from '../../ui/as-of.js';
+import { notesMarkup, bindNotes, showNotes } from './overview-notes.js';
+import { saveOverviewReport } from './overview-report.js';
 
 export const CHART_ID = 'c-overview-daily';
 const LOADING_ROW = '<tr><td colspan="3" class="vlt-field-hint">Loading…</td></tr>';
-const PREVIOUS_STYLE = { borderDash: [6, 4], fill: false, pointRadius: 0, borderWidth: 1.5 };
 
 function tableCard(title, head, bodyId) {
   return `<div class="vlt-table-card"><h3>${title}</h3><div class="vlt-table-wrap"><table class="vlt-table">` +
@@ -21,6 +22,7 @@ function buildMarkup(data) {
   return '<p id="vlt-ov-as-of" class="vlt-as-of" hidden></p>' +
     tmplKpiGrid(items) +
     `<div class="vlt-chart-wrap"><canvas id="${CHART_ID}"></canvas></div>` +
+    notesMarkup() +
     '<div class="vlt-grid-2" style="margin-top:20px">' +
     tableCard('Top Pages', ['#', 'Page', 'Views'], 'vlt-ov-pages-body') +
     tableCard('Top Referrers', ['#', 'Domain', 'Visits'], 'vlt-ov-ref-body') +
@@ -56,21 +58,23 @@ function writeAsOf(container, asOf) {
 // Draws `data` (an overview answer) with `previous` ({ data, days } or null) for the comparison.
 // `asOf`: when a stored copy was kept (null: unknown), undefined for the site's own answer.
 // Returns true when the frame was written afresh (its tables show "Loading…"). Throws when the
-// answer has no daily series, before anything is written.
-export function drawFigures(container, key, data, previous, asOf) {
+// answer has no daily series, before anything is written. `siteId`: whose notes are shown.
+export function drawFigures(container, key, data, previous, asOf, siteId) {
   const series = toDailySeries(data);
   const datasets = [{ label: 'Pageviews', data: series.values }];
   if (previous && Array.isArray(previous.data && previous.data.daily)) {
     const values = alignPrevious(data.daily, previous.data && previous.data.daily, previous.days);
-    datasets.push({ label: 'Previous period', data: values, style: PREVIOUS_STYLE });
+    datasets.push({ label: 'Previous period', data: values, style: PREVIOUS_LINE_STYLE });
   }
   const fresh = !hasFrame(container, key);
   if (fresh) {
     container.innerHTML = buildMarkup(data);
     container.dataset.frame = key;
+    bindNotes(container, { onReport: saveOverviewReport });
   }
   writeCards(container, data, previous);
   writeAsOf(container, asOf);
-  if (fresh || !updateLine(CHART_ID, series.labels, datasets)) drawLineAfterPaint(CHART_ID, series.labels, datasets);
+  const marks = showNotes(container, { siteId, labels: series.labels, chartId: CHART_ID });
+  if (fresh || !updateLine(CHART_ID, series.labels, datasets, marks)) drawLineAfterPaint(CHART_ID, series.labels, datasets, marks);
   return fresh;
 }

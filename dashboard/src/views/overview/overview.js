@@ -32,6 +32,7 @@ function createRun(container) {
   renderings.set(container, token);
   const run = {
     period: state.period,
+    siteId: state.activeId,
     key: [state.siteUrl, state.period, state.dateFrom, state.dateTo].join('\n'),
     compare: readCompare(),
     figures: null, // { data, asOf }
@@ -40,7 +41,7 @@ function createRun(container) {
     draw() {
       const prev = run.previous && run.previous.data ? { data: run.previous.data, days: run.previous.range.days } : null;
       // A frame written afresh shows stored table rows, when there are any, until the site answers.
-      if (drawFigures(container, run.key, run.figures.data, prev, run.figures.asOf)) peekTables(run);
+      if (drawFigures(container, run.key, run.figures.data, prev, run.figures.asOf, run.siteId)) peekTables(run);
     },
   };
   return run;

@@ -1,0 +1,156 @@
+// Notes on the timeline: a day and a short text, for one site or for all of them. Pure: checking,
+// filtering, editing and merging lists of notes, and the notes file.
+
+export const ALL_SITES = '*';
+export const MAX_NOTE_LENGTH = 280;
+export const NOTES_FILE_KIND = 'veltrano-notes';
+
+const ISO_DAY = /^(\d{4})-(\d{2})-(\d{2})$/;
+
+export function isDay(text) {
+  const m = ISO_DAY.exec(typeof text === 'string' ? text : '');
+  if (!m) return false;
+  const d = new Date(Date.UTC(+m[1], +m[2] - 1, +m[3]));
+  return d.getUTCFullYear() === +m[1] && d.getUTCMonth() === +m[2] - 1 && d.getUTCDate() === +m[3];
+}
+
+// A note's text as kept: white space around it trimmed; '' when there is nothing to keep.
+export function cleanNoteText(text) {
+  return String(text ?? '').trim();
+}
+
+// Why a note cannot be kept, in the words shown to the user; null when it can.
+export function noteProblem({ date, text }) {
+  if (!isDay(date)) return 'Choose a date.';
+  const clean = cleanNoteText(text);
+  if (!clean) return 'Write a short text.';
+  if (Array.from(clean).length > MAX_NOTE_LENGTH) return `Keep the text to ${MAX_NOTE_LENGTH} characters.`;
+  return null;
+}
+
+// A stored or imported record as a note, or null when it is not one.
+export function toNote(raw) {
+  if (!raw || typeof raw !== 'object' || Array.isArray(raw)) return null;
+  const { id, siteId, date, text } = raw;
+  if (typeof id !== 'string' || id === '' || typeof siteId !== 'string' || siteId === '') return null;
+  if (typeof text !== 'string' || noteProblem({ date, text })) return null;
+  return { id, siteId, date, text: cleanNoteText(text) };
+}
+
+// The stored value as a list; anything unreadable counts as no notes (the caller keeps the text).
+export function toNoteList(value) {
+  if (!Array.isArray(value)) return [];
+  return value.map(toNote).filter(Boolean);
+}
+
+const byDate = (a, b) => (a.date < b.date ? -1 : a.date > b.date ? 1 : 0);
+
+// Notes of one site (and those for all sites) within from..to (days, inclusive; either may be
+// absent), oldest first; notes of one day keep the order they were written in.
+export function selectNotes(list, siteId, from, to) {
+  return list
+    .filter((n) => n.siteId === ALL_SITES || n.siteId === siteId)
+    .filter((n) => (!from || n.date >= from) && (!to || n.date <= to))
+    .sort(byDate);
+}
+
+export function upsertNote(list, note) {
+  const at = list.findIndex((n) => n.id === note.id);
+  if (at < 0) return [...list, note];
+  return list.map((n, i) => (i === at ? note : n));
+}
+
+export function removeNote(list, id) {
+  return list.filter((n) => n.id !== id);
+}
+
+// Imported notes replace stored ones of the same id and join the rest; stored order is kept.
+export function mergeNotes(list, incoming) {
+  return incoming.reduce(upsertNote, list);
+}
+
+export class NotesFileError extends Error {}
+
+// The text of a notes file: an object naming its kind, with the list.
+export function buildNotesFile(list) {
+  return JSON.stringify({ kind: NOTES_FILE_KIND, notes: list }, null, 2);
+}
+
+// The notes a file holds. The file is refused whole, with a sentence for the user, when it is
+// not JSON, not a notes file, or holds any record that is not a note: a half import would be
+// hard to tell from a whole one. A bare list of notes is taken too.
+export function parseNotesFile(text) {
+  let value;
+  try {
+    value = JSON.parse(String(text));
+  } catch {
+    throw new NotesFileError('This file is not a notes file: it is not JSON.');
+  }
+  const list = Array.isArray(value) ? value : value && value.kind === NOTES_FILE_KIND ? value.notes : null;
+  if (!Array.isArray(list)) throw new NotesFileError('This file is not a notes file.');
+  const notes = list.map(toNote);
+  const bad = notes.findIndex((n) => !n);
+  if (bad >= 0) throw new NotesFileError(`This notes file is damaged: entry ${bad + 1} is not a note.`);
+  const ids = new Set(notes.map((n) => n.id));
+  if (ids.size !== notes.length) throw new NotesFileError('This notes file is damaged: an id is used twice.');
+  return notes;
+}
+
+// The period as inclusive days from the first and last day of a daily series; null when they
+// are not dates.
+export function rangeOfDaily(daily) {
+  if (!Array.isArray(daily) || !daily.length) return null;
+  const from = daily[0] && daily[0].day;
+  const to = daily[daily.length - 1] && daily[daily.length - 1].day;
+  return isDay(from) && isDay(to) ? { from, to } : null;
+}
+
+// The user's own calendar day as YYYY-MM-DD.
+export function localDay(now = new Date()) {
+  const two = (n) => String(n).padStart(2, '0');
+  return `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
+}
+
+const DAY_MS = 86400000;
+const dayNumber = (text) => Math.round(Date.parse(text + 'T00:00:00Z') / DAY_MS);
+const dayText = (n) => new Date(n * DAY_MS).toISOString().slice(0, 10);
+
+// A period key as inclusive days, counted back from `today`; null for a custom range without
+// readable dates. Unknown keys are 30 days, as the sites read them.
+export function periodRange(period, today, dateFrom, dateTo) {
+  if (!isDay(today)) return null;
+  const t = dayNumber(today);
+  const [y, m] = today.split('-').map(Number);
+  const monthStart = (year, month) => Math.round(Date.UTC(year, month, 1) / DAY_MS);
+  switch (period) {
+    case '7d': return { from: dayText(t - 6), to: today };
+    case '90d': return { from: dayText(t - 89), to: today };
+    case 'thismonth': return { from: dayText(monthStart(y, m - 1)), to: today };
+    case 'lastmonth': return { from: dayText(monthStart(y, m - 2)), to: dayText(monthStart(y, m - 1) - 1) };
+    case 'custom': return isDay(dateFrom) && isDay(dateTo) ? { from: dateFrom, to: dateTo } : null;
+    default: return { from: dayText(t - 29), to: today };
+  }
+}
+
+// Markers for a line chart whose x labels are days: one per day that has notes, its texts joined.
+export function buildMarks(notes, labels) {
+  const byDay = new Map();
+  for (const n of notes) {
+    const index = labels.indexOf(n.date);
+    if (index < 0) continue;
+    const mark = byDay.get(n.date) || { date: n.date, index, texts: [] };
+    mark.texts.push(n.text);
+    byDay.set(n.date, mark);
+  }
+  return [...byDay.values()];
+}
+
+// What the chat's model is told: the day and the text, nothing about storage.
+export function toContextNotes(notes) {
+  return notes.map((n) => ({ date: n.date, text: n.text }));
+}
+
+// A note id: time and randomness, unique enough for one user's notes across devices.
+export function newNoteId(now = Date.now(), random = Math.random) {
+  return `n${now.toString(36)}${Math.floor(random() * 36 ** 6).toString(36).padStart(6, '0')}`;
+}

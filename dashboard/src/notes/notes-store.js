@@ -1,0 +1,38 @@
+// The notes kept under `vlt_notes`. Every change reads the stored list afresh, so a change made
+// in another window since is not written over. Damaged storage reads as no notes and stays as it
+// is until the next change writes a list over it.
+import { readJson, writeText } from '../storage.js';
+import {
+  toNoteList, upsertNote, removeNote, mergeNotes, noteProblem, cleanNoteText, newNoteId, parseNotesFile,
+} from './notes-model.js';
+
+export const NOTES_KEY = 'vlt_notes';
+
+export function readNotes() {
+  return toNoteList(readJson(NOTES_KEY));
+}
+
+function store(list) {
+  if (!writeText(NOTES_KEY, JSON.stringify(list))) throw new Error('The notes could not be stored.');
+  return list;
+}
+
+// -> the note as kept; throws with a sentence for the user when it cannot be kept.
+export function saveNote({ id, siteId, date, text }) {
+  const problem = noteProblem({ date, text });
+  if (problem) throw new Error(problem);
+  const note = { id: id || newNoteId(), siteId, date, text: cleanNoteText(text) };
+  store(upsertNote(readNotes(), note));
+  return note;
+}
+
+export function deleteNote(id) {
+  store(removeNote(readNotes(), id));
+}
+
+// -> how many notes the file held. A file that is refused changes nothing (the error says why).
+export function importNotes(fileText) {
+  const incoming = parseNotesFile(fileText);
+  store(mergeNotes(readNotes(), incoming));
+  return incoming.length;
+}

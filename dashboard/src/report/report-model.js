@@ -1,0 +1,93 @@
+// The report of one site and period: what it holds, as plain data, and its file name. Pure.
+// Figures arrive formatted by the caller; lists are cut here to the report's lengths.
+import { fmt } from '../ui/format.js';
+
+export const TOP_LIST = 10;
+export const TOP_AUDIENCE = 5;
+
+const PERIOD_LABELS = {
+  '7d': 'Last 7 days',
+  '30d': 'Last 30 days',
+  '90d': 'Last 90 days',
+  thismonth: 'This month',
+  lastmonth: 'Last month',
+  custom: 'Custom range',
+};
+
+// "Last 30 days (2026-11-02 to 2026-12-01)"; the days only when they are known.
+export function describePeriod(period, range) {
+  const label = PERIOD_LABELS[period] || PERIOD_LABELS['30d'];
+  return range ? `${label} (${range.from} to ${range.to})` : label;
+}
+
+// The host part of a site address, reduced to letters, digits, dots and hyphens for a file name.
+export function reportHost(siteUrl) {
+  let host = '';
+  try {
+    host = new URL(String(siteUrl)).hostname;
+  } catch {
+    host = '';
+  }
+  host = host.toLowerCase().replace(/[^a-z0-9.-]+/g, '-').replace(/^[.-]+|[.-]+$/g, '');
+  return host || 'site';
+}
+
+export function reportFileName(siteUrl, period) {
+  const key = PERIOD_LABELS[period] ? period : '30d';
+  return `vlt-report-${reportHost(siteUrl)}-${key}.pdf`;
+}
+
+// "2026-12-01 14:05" in the user's own clock.
+export function formatMadeAt(date) {
+  const two = (n) => String(n).padStart(2, '0');
+  return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())} ${two(date.getHours())}:${two(date.getMinutes())}`;
+}
+
+const listOf = (data, field) => (data && Array.isArray(data[field]) ? data[field] : []);
+
+// Rows of [name, formatted count] for the first `n` entries; absent names read `fallback`.
+function topRows(list, n, nameOf, countOf, fallback = '') {
+  return list.slice(0, n).map((r) => [String(nameOf(r ?? {}) || fallback), fmt(countOf(r ?? {}))]);
+}
+
+// Tables in the order they are printed. `answers`: the site's answers per endpoint, null where a
+// read failed (the table then says so instead of looking empty).
+export function buildReportTables(answers) {
+  const table = (title, head, data, rowsOf) => ({ title, head, rows: data ? rowsOf(data) : null });
+  const audience = answers.audience;
+  const countries = audience && Array.isArray(audience.by_country);
+  return [
+    table('Top Pages', ['Page', 'Views'], answers.pages,
+      (d) => topRows(listOf(d, 'pages'), TOP_LIST, (r) => r.page, (r) => r.views)),
+    table('Top Referrers', ['Domain', 'Visits'], answers.referrers,
+      (d) => topRows(listOf(d, 'referrers'), TOP_LIST, (r) => r.domain, (r) => r.pageviews, '(direct)')),
+    table('Top Campaigns', ['Campaign', 'Sessions'], answers.campaigns,
+      (d) => topRows(listOf(d, 'campaigns'), TOP_LIST, (r) => r.campaign, (r) => r.sessions)),
+    table('Devices', ['Viewport', 'Sessions'], audience,
+      (d) => topRows(listOf(d, 'by_viewport'), TOP_AUDIENCE, (r) => r.label, (r) => r.count)),
+    table('Browsers', ['Browser', 'Sessions'], audience,
+      (d) => topRows(listOf(d, 'by_browser'), TOP_AUDIENCE, (r) => r.label, (r) => r.count)),
+    // The plugin records no place; where a site sends countries they are shown, else time zones.
+    countries
+      ? table('Countries', ['Country', 'Sessions'], audience,
+        (d) => topRows(listOf(d, 'by_country'), TOP_AUDIENCE, (r) => r.label, (r) => r.count))
+      : table('Time Zones', ['Time zone', 'Sessions'], audience,
+        (d) => topRows(listOf(d, 'by_timezone'), TOP_AUDIENCE, (r) => r.label, (r) => r.count)),
+  ];
+}
+
+// site: { label, siteUrl }; figures: [{ label, value, delta }] (delta: { text, tone }); notes:
+// [{ date, text }] of the period; chart: { labels, datasets, marks }.
+export function buildReport({ site, period, range, madeAt, figures, chart, answers, notes }) {
+  return {
+    title: `${site.label || reportHost(site.siteUrl)}: report`,
+    label: String(site.label || ''),
+    address: String(site.siteUrl || ''),
+    period: describePeriod(period, range),
+    madeAt: formatMadeAt(madeAt),
+    figures,
+    chart,
+    tables: buildReportTables(answers),
+    notes: notes.map((n) => ({ date: n.date, text: n.text })),
+  };
+}

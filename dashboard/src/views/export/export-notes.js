@@ -1,0 +1,38 @@
+// The Export view's notes card: all notes as one JSON file, and a file of notes merged back in by id.
+import { readNotes, importNotes } from '../../notes/notes-store.js';
+import { buildNotesFile } from '../../notes/notes-model.js';
+
+export const NOTES_FILE_NAME = 'vlt-notes.json';
+export const NOTES_EXPORT_TEXTS = {
+  saved: 'Download started.',
+  imported: (n) => `Imported ${n} ${n === 1 ? 'note' : 'notes'}.`,
+  refused: (reason) => `Nothing was imported. ${reason}`,
+};
+
+export function notesExportMarkup() {
+  return '<div class="vlt-chart-card vlt-export-form vlt-notes-export" style="margin-top:20px"><h3>Notes</h3>'
+    + '<div class="vlt-form-row"><button type="button" id="vlt-notes-export" class="vlt-btn vlt-btn-ghost" style="align-self:flex-start">Download notes</button></div>'
+    + '<div class="vlt-form-row"><label class="vlt-filter-label" for="vlt-notes-import">Import notes</label>'
+    + '<input type="file" id="vlt-notes-import" accept=".json,application/json"></div>'
+    + '<p id="vlt-notes-status" class="vlt-field-hint" role="status" style="margin-top:10px"></p></div>';
+}
+
+export function bindNotesExport(container, saveBlob) {
+  const status = container.querySelector('#vlt-notes-status');
+  const input = container.querySelector('#vlt-notes-import');
+  container.querySelector('#vlt-notes-export').addEventListener('click', () => {
+    saveBlob(new Blob([buildNotesFile(readNotes())], { type: 'application/json' }), NOTES_FILE_NAME);
+    status.textContent = NOTES_EXPORT_TEXTS.saved;
+  });
+  input.addEventListener('change', async () => {
+    const file = input.files && input.files[0];
+    if (!file) return;
+    try {
+      status.textContent = NOTES_EXPORT_TEXTS.imported(importNotes(await file.text()));
+    } catch (err) {
+      status.textContent = NOTES_EXPORT_TEXTS.refused(err.message);
+    } finally {
+      input.value = ''; // the same file chosen again is read again
+    }
+  });
+}

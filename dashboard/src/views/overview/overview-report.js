@@ -1,0 +1,89 @@
+// "Save report": the active site's report for the chosen period, built into #vlt-report and then
+// printed (browser) or saved as a PDF (desktop program).
+import { state } from '../../state.js';
+import { readAnswer } from '../../cached-read.js';
+import { toKpiItems, toDailySeries } from './overview-model.js';
+import { buildPreviousRange, buildDeltas, alignPrevious, PREVIOUS_LINE_STYLE } from './compare-model.js';
+import { periodNotes } from './overview-notes.js';
+import { buildMarks, rangeOfDaily } from '../../notes/notes-model.js';
+import { buildReport, reportFileName, TOP_LIST } from '../../report/report-model.js';
+import { buildReportMarkup } from '../../report/report-markup.js';
+import { drawReportChart } from '../../report/report-chart.js';
+import { outputReport } from '../../report/report-output.js';
+
+export const REPORT_ID = 'vlt-report';
+export const REPORT_TEXTS = {
+  building: 'Preparing the report…',
+  saved: (path) => `Report saved to ${path}.`,
+  failed: (reason) => `The report could not be saved: ${reason}`,
+};
+
+// A table that cannot be read says so in the report; the rest is still made.
+const optional = (reading) => reading.then(({ data }) => data, () => null);
+
+async function readReportAnswers(period) {
+  const { data } = await readAnswer('overview', { period });
+  const series = toDailySeries(data); // throws without a daily series: no report without its chart
+  const range = buildPreviousRange(data.daily);
+  const previousRead = range
+    ? optional(readAnswer('overview', { period: 'custom', date_from: range.dateFrom, date_to: range.dateTo }, { ownDates: true }))
+    : Promise.resolve(null);
+  const [previous, pages, referrers, campaigns, audience] = await Promise.all([
+    previousRead,
+    optional(readAnswer('pages', { period, limit: TOP_LIST })),
+    optional(readAnswer('referrers', { period, limit: TOP_LIST })),
+    optional(readAnswer('campaigns', { period, limit: TOP_LIST })),
+    optional(readAnswer('audience', { period })),
+  ]);
+  return { data, series, range, previous, answers: { pages, referrers, campaigns, audience } };
+}
+
+export async function buildOverviewReport(now = new Date()) {
+  const site = state.sites.find((s) => s.id === state.activeId) || { label: '', siteUrl: state.siteUrl };
+  const period = state.period;
+  const { data, series, range, previous, answers } = await readReportAnswers(period);
+  const deltas = buildDeltas(data, previous);
+  const figures = toKpiItems(data).map((item, i) => ({ ...item, delta: deltas[i] }));
+  const datasets = [{ label: 'Pageviews', data: series.values }];
+  if (previous && Array.isArray(previous.daily)) {
+    datasets.push({ label: 'Previous period', data: alignPrevious(data.daily, previous.daily, range.days), style: PREVIOUS_LINE_STYLE });
+  }
+  const notes = periodNotes(state.activeId, series.labels);
+  return buildReport({
+    site, period, range: rangeOfDaily(data.daily), madeAt: now, figures, answers, notes,
+    chart: { labels: series.labels, datasets, marks: buildMarks(notes, series.labels) },
+  });
+}
+
+// The report's element: outside the app's own markup, so print shows it alone.
+function reportElement() {
+  let el = document.getElementById(REPORT_ID);
+  if (!el) {
+    el = document.createElement('article');
+    el.id = REPORT_ID;
+    el.className = 'vlt-report';
+    el.setAttribute('aria-label', 'Report');
+    document.body.appendChild(el);
+  }
+  return el;
+}
+
+export async function saveOverviewReport(button, status) {
+  const say = (text) => { if (status) status.textContent = text; };
+  const siteUrl = state.siteUrl;
+  const period = state.period;
+  button.disabled = true;
+  say(REPORT_TEXTS.building);
+  try {
+    const report = await buildOverviewReport();
+    reportElement().innerHTML = buildReportMarkup(report, drawReportChart(report.chart));
+    const out = await outputReport(reportFileName(siteUrl, period));
+    say(out.saved ? REPORT_TEXTS.saved(out.saved) : '');
+  } catch (err) {
+    const reason = err && err.message ? err.message : String(err);
+    // The shell's own sentences already say what failed.
+    say(/^Failed to /.test(reason) ? reason : REPORT_TEXTS.failed(reason));
+  } finally {
+    button.disabled = false;
+  }
+}
