@@ -1,0 +1,117 @@
+// "Save report" on the Overview: the report of the stand-in site in #vlt-report, printed alone on A4.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { useDashboard, openSite } from './helpers/index.mjs';
+
+const t = useDashboard({ seed: 31, today: '2026-12-01' });
+
+const day = (d, views) => ({ day: d, views });
+// Every figure differs, so a swapped field shows.
+const CURRENT = { pageviews: 15320, sessions: 4210, avg_time: 125, bounce_rate: 41.7,
+  daily: [day('2026-11-28', 3000), day('2026-11-29', 4000), day('2026-11-30', 3320), day('2026-12-01', 5000)] };
+const PREVIOUS = { pageviews: 12000, sessions: 5000, avg_time: 100, bounce_rate: 50, daily: [day('2026-11-24', 2500)] };
+const PAGES = Array.from({ length: 12 }, (_, i) => ({ page: `/page-${i + 1}<i>`, views: 900 - i }));
+
+function answerSite() {
+  t.site.setRoute('overview', (req, res, { query }) => (query.get('date_from') ? PREVIOUS : CURRENT));
+  t.site.setData('pages', PAGES);
+  t.site.setData('pages', ({ query }) => ({ pages: PAGES.slice(0, Number(query.get('limit'))) }));
+  t.site.setData('referrers', { referrers: [{ domain: 'search.example', pageviews: 700 }, { domain: '', pageviews: 300 }] });
+  t.site.setData('campaigns', { campaigns: [{ campaign: 'winter-sale', source: 'mail', medium: 'email', sessions: 77 }] });
+  t.site.setData('audience', {
+    by_viewport: [{ label: 'desktop', count: 60 }, { label: 'mobile', count: 30 }],
+    by_browser: ['Firefox', 'Chrome', 'Safari', 'Edge', 'Opera', 'Vivaldi'].map((label, i) => ({ label, count: 60 - i })),
+    by_timezone: [{ label: 'Europe/Berlin', count: 40 }],
+  });
+}
+
+// Opens the Overview with the print dialog stubbed; -> the number of print calls so far.
+async function openWithPrintStub(storage = {}) {
+  await t.page.addInitScript(() => { window.__printed = 0; window.print = () => { window.__printed += 1; }; });
+  answerSite();
+  await openSite(t, { vlt_period: '7d', ...storage });
+  await t.page.waitForFunction(() => window.Chart.getChart('c-overview-daily'));
+}
+
+const sectionRows = (title) => t.page.evaluate((want) => {
+  const section = [...document.querySelectorAll('#vlt-report .vlt-report-table')].find((s) => s.querySelector('h2').textContent === want);
+  return section ? [...section.querySelectorAll('tbody tr')].map((tr) => [...tr.children].map((td) => td.textContent)) : null;
+}, title);
+
+test('Save report builds every section from the site\'s figures and opens the print dialog', async () => {
+  await openWithPrintStub({ vlt_notes: [{ id: 'n1', siteId: 'site-1', date: '2026-11-29', text: 'Launch <script>' }] });
+  await t.page.click('#vlt-report-btn');
+  await t.page.waitForFunction(() => window.__printed === 1);
+  const report = t.page.locator('#vlt-report');
+  assert.equal(await report.locator('h1').textContent(), 'Demo Shop');
+  assert.equal(await report.locator('.vlt-report-address').textContent(), t.site.url);
+  const meta = await report.locator('.vlt-report-meta dd').allTextContents();
+  assert.equal(meta[0], 'Last 7 days (2026-11-28 to 2026-12-01)');
+  assert.match(meta[1], /^\d{4}-\d\d-\d\d \d\d:\d\d$/);
+  const figures = await report.locator('.vlt-report-figure').evaluateAll((els) => els.map((el) => [
+    el.querySelector('.vlt-report-figure-label').textContent, el.querySelector('.vlt-report-figure-value').textContent,
+    el.querySelector('.vlt-report-delta').firstChild.textContent]));
+  assert.deepEqual(figures, [
+    ['Pageviews', '15.3K', '▲ 27.7 %'], ['Sessions', '4.2K', '▼ 15.8 %'], ['Avg. Time', '2m 5s', '▲ 25.0 %'], ['Bounce Rate', '41.7%', '▼ 16.6 %'],
+  ]);
+  assert.match(await report.locator('img.vlt-report-chart').getAttribute('src'), /^data:image\/png;base64,/);
+  const pages = await sectionRows('Top Pages');
+  assert.equal(pages.length, 10, 'the top ten');
+  assert.deepEqual(pages[0], ['1', '/page-1<i>', '900']);
+  assert.deepEqual(await sectionRows('Top Referrers'), [['1', 'search.example', '700'], ['2', '(direct)', '300']]);
+  assert.deepEqual(await sectionRows('Top Campaigns'), [['1', 'winter-sale', '77']]);
+  assert.deepEqual(await sectionRows('Devices'), [['1', 'desktop', '60'], ['2', 'mobile', '30']]);
+  assert.deepEqual((await sectionRows('Browsers')).map((r) => r[1]), ['Firefox', 'Chrome', 'Safari', 'Edge', 'Opera']);
+  assert.deepEqual(await sectionRows('Time Zones'), [['1', 'Europe/Berlin', '40']]);
+  assert.deepEqual(await report.locator('.vlt-report-notes li').allTextContents(), ['2026-11-29 Launch <script>']);
+  assert.equal(await report.locator('script').count(), 0, 'note text stays text');
+  const asked = t.site.requestsTo('pages').map((r) => r.query.limit);
+  assert.ok(asked.includes('10'), 'the top ten are asked for');
+});
+
+test('in print only the report shows, and it fits on A4 pages', async () => {
+  await openWithPrintStub();
+  await t.page.click('#vlt-report-btn');
+  await t.page.waitForFunction(() => window.__printed === 1);
+  await t.page.emulateMedia({ media: 'print' });
+  const shown = await t.page.evaluate(() => [...document.body.children]
+    .filter((el) => getComputedStyle(el).display !== 'none').map((el) => el.id));
+  assert.deepEqual(shown, ['vlt-report']);
+  const box = await t.page.locator('#vlt-report').boundingBox();
+  assert.ok(box.width > 400 && box.height > 400, `the report has its size (${box.width}×${box.height})`);
+  const pdf = await t.page.pdf({ preferCSSPageSize: true, printBackground: true });
+  const pages = pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g).length;
+  assert.ok(pages >= 1 && pages <= 3, `one to three pages, not ${pages}`);
+  const size = /\/MediaBox\s*\[\s*0 0 ([\d.]+) ([\d.]+)\s*\]/.exec(pdf.toString('latin1'));
+  assert.deepEqual([Math.round(size[1]), Math.round(size[2])], [595, 842], 'A4 in points');
+  await t.page.emulateMedia({ media: 'screen' });
+  assert.equal(await t.page.locator('#vlt-report').isVisible(), false, 'hidden on screen');
+});
+
+test('in the desktop program the report goes to the PDF command, and the page says where it went or why not', async () => {
+  await t.page.addInitScript(() => {
+    window.__calls = [];
+    window.__answer = { path: '/home/u/Downloads/vlt-report-x.pdf' };
+    window.vltDesktop = {
+      invoke: async (command, args) => {
+        if (command !== 'save_report_pdf') throw new Error('No keyring is available.');
+        window.__calls.push([command, args]);
+        if (typeof window.__answer === 'string') throw new Error(window.__answer);
+        return window.__answer;
+      },
+    };
+  });
+  await openWithPrintStub();
+  await t.page.click('#vlt-report-btn');
+  await t.page.waitForFunction(() => document.getElementById('vlt-report-status').textContent.startsWith('Report saved'));
+  assert.equal(await t.page.textContent('#vlt-report-status'), 'Report saved to /home/u/Downloads/vlt-report-x.pdf.');
+  const host = new URL(t.site.url).hostname;
+  assert.deepEqual(await t.page.evaluate(() => window.__calls), [['save_report_pdf', { name: `vlt-report-${host}-7d.pdf` }]]);
+  assert.equal(await t.page.evaluate(() => window.__printed), 0, 'no print dialog');
+
+  await t.page.evaluate(() => { window.__answer = 'Failed to save the report: No space left on device'; });
+  await t.page.click('#vlt-report-btn');
+  await t.page.waitForFunction(() => document.getElementById('vlt-report-status').textContent.startsWith('Failed'));
+  assert.equal(await t.page.textContent('#vlt-report-status'), 'Failed to save the report: No space left on device');
+  assert.equal(await t.page.isEnabled('#vlt-report-btn'), true);
+});
