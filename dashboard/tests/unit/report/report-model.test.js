@@ -1,0 +1,45 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { reportFileName, buildReportTables, buildReport, describePeriod } from '../../../src/report/report-model.js';
+import { buildReportMarkup } from '../../../src/report/report-markup.js';
+import { each } from '../helpers/each.js';
+
+test('file names: the host and the period key, safe for any folder', () => {
+  each([
+    { url: 'https://shop.example.com', period: '30d', want: 'vlt-report-shop.example.com-30d.pdf' },
+    { url: 'http://127.0.0.1:8080/blog', period: '7d', want: 'vlt-report-127.0.0.1-7d.pdf' },
+    { url: 'https://Shop.Example', period: '../../x', want: 'vlt-report-shop.example-30d.pdf' },
+    { url: 'not a url', period: 'custom', want: 'vlt-report-site-custom.pdf' },
+  ], (c) => assert.equal(reportFileName(c.url, c.period), c.want));
+});
+
+test('tables: ten of each list, five of each audience breakdown, failures told apart from empty', () => {
+  const many = (n, row) => Array.from({ length: n }, (_, i) => row(i));
+  const tables = buildReportTables({
+    pages: { pages: many(12, (i) => ({ page: `/p${i}`, views: 100 - i })) },
+    referrers: { referrers: [{ domain: '', pageviews: 1500 }] },
+    campaigns: null,
+    audience: { by_viewport: [], by_browser: many(7, (i) => ({ label: `b${i}`, count: 9 })), by_country: [{ label: 'DE', count: 4 }] },
+  });
+  assert.deepEqual(tables.map((t) => [t.title, t.rows && t.rows.length]), [
+    ['Top Pages', 10], ['Top Referrers', 1], ['Top Campaigns', null], ['Devices', 0], ['Browsers', 5], ['Countries', 1],
+  ]);
+  assert.deepEqual(tables[1].rows, [['(direct)', '1.5K']]);
+  assert.equal(buildReportTables({ audience: { by_timezone: [] } })[5].title, 'Time Zones', 'no countries: time zones');
+});
+
+test('markup: every outside text escaped, each section there', () => {
+  const report = buildReport({
+    site: { label: 'A <b>', siteUrl: 'https://a.example/"x' }, period: '7d', range: { from: '2026-11-25', to: '2026-12-01' },
+    madeAt: new Date(2026, 11, 1, 9, 5), chart: {},
+    figures: [{ label: 'Pageviews', value: '1.0K', delta: { text: '▲ 1.0 %', tone: 'good' } }],
+    answers: { pages: { pages: [{ page: '<img src=x>', views: 3 }] }, referrers: { referrers: [] } },
+    notes: [{ id: 'n', siteId: '*', date: '2026-11-30', text: '<script>x</script>' }],
+  });
+  assert.equal(report.period, 'Last 7 days (2026-11-25 to 2026-12-01)');
+  assert.equal(report.madeAt, '2026-12-01 09:05');
+  const html = buildReportMarkup(report, 'data:image/png;base64,AA"');
+  for (const raw of ['<b>', '<img src=x>', '<script>', '"x', 'AA"']) assert.equal(html.includes(raw), false, raw);
+  for (const part of ['A &lt;b&gt;', '&lt;img src=x&gt;', '&lt;script&gt;x&lt;/script&gt;', 'Could not load.', 'No data.']) assert.ok(html.includes(part), part);
+  assert.equal(describePeriod('bogus', null), 'Last 30 days');
+});
