@@ -9,6 +9,7 @@
 #include "platform/render_nodes.h"
 #include "platform/secret_service_store.h"
 #include "platform/shell.h"
+#include "report_pdf.h"
 #include "rpi_workaround.h"
 #include "secret_commands.h"
 #include "web_sandbox.h"
@@ -35,6 +36,7 @@ int main() {
   auto commands = std::make_shared<Commands>();
   vlt::register_model_server_commands(commands->bridge, commands->ollama, commands->config);
   vlt::register_secret_commands(commands->bridge, std::make_shared<vlt::SecretServiceStore>());
+  vlt::register_report_commands(commands->bridge, app.page_printer());
   app.set_bridge(std::shared_ptr<const vlt::Bridge>(commands, &commands->bridge));
 
   app.on_close_request([commands] { vlt::close_model_server(commands->ollama); });

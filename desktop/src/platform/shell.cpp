@@ -8,6 +8,7 @@
 #include "download_saver.h"
 #include "glib_ptr.h"
 #include "main_window.h"
+#include "webview_pdf_printer.h"
 #include "web_context.h"
 
 namespace vlt {
@@ -16,6 +17,7 @@ struct DesktopApp::Impl {
   glib::object_ptr<GtkApplication> app;
   std::shared_ptr<const Bridge> bridge = std::make_shared<const Bridge>();
   std::function<void()> close_hook;
+  std::shared_ptr<WebViewPdfPrinter> printer = std::make_shared<WebViewPdfPrinter>();
 
   // Set for the duration of run().
   const WindowDescription* window_description = nullptr;
@@ -46,6 +48,7 @@ struct DesktopApp::Impl {
     setup.hardware_acceleration = options->hardware_acceleration;
     window = std::make_unique<MainWindow>(context->get(), *store, std::move(setup));
     gtk_application_add_window(app.get(), window->window());
+    printer->attach(window->view(), options->download_dir);
     window->open();
   }
 };
@@ -68,6 +71,7 @@ DesktopApp::DesktopApp(const AppIdentity& identity) : impl_(std::make_unique<Imp
 }
 
 DesktopApp::~DesktopApp() {
+  impl_->printer->detach();
   impl_->window.reset();
   impl_->context.reset();
 }
@@ -75,6 +79,8 @@ DesktopApp::~DesktopApp() {
 void DesktopApp::set_bridge(std::shared_ptr<const Bridge> bridge) { impl_->bridge = std::move(bridge); }
 
 void DesktopApp::on_close_request(std::function<void()> hook) { impl_->close_hook = std::move(hook); }
+
+std::shared_ptr<PagePrinter> DesktopApp::page_printer() const { return impl_->printer; }
 
 int DesktopApp::run(const WindowDescription& window, const AssetStore& store,
                     const ShellOptions& options) {
@@ -98,6 +104,7 @@ int DesktopApp::run(const WindowDescription& window, const AssetStore& store,
   }
   // No arguments are passed on: the program takes none.
   int status = g_application_run(app, 0, nullptr);
+  impl_->printer->detach();
   impl_->window.reset();
   impl_->context.reset();
   return status;

@@ -8,6 +8,7 @@
 #include "app_identity.h"
 #include "asset_store.h"
 #include "bridge.h"
+#include "report_pdf.h"
 #include "web_sandbox.h"
 
 namespace vlt {
@@ -40,6 +41,8 @@ class DesktopApp {
   void set_bridge(std::shared_ptr<const Bridge> bridge);
   // Runs when the user asks to close the window, before it closes.
   void on_close_request(std::function<void()> hook);
+  // Prints the window's page into the download folder while the window is open.
+  std::shared_ptr<PagePrinter> page_printer() const;
 
   // Opens the window on the page entry and runs the event loop until it is closed. Answers the
   // process exit status; a failure is reported on standard error as

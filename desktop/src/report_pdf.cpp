@@ -1,0 +1,60 @@
+#include "report_pdf.h"
+
+#include <system_error>
+
+#include "download_name.h"
+
+namespace vlt {
+namespace {
+
+constexpr std::string_view kPrefix = "vlt-report-";
+constexpr std::string_view kSuffix = ".pdf";
+constexpr std::size_t kMaxName = 120;
+
+bool name_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+         c == '-';
+}
+
+bool taken(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found;
+}
+
+}  // namespace
+
+std::string checked_report_name(std::string_view name) {
+  if (name.size() > kMaxName || name.size() <= kPrefix.size() + kSuffix.size()) return {};
+  if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return {};
+  for (char c : name) {
+    if (!name_char(c)) return {};
+  }
+  // No hidden file, no "..": a plain name is the same after the download rules.
+  if (sanitize_download_name(name) != name || name.find("..") != std::string_view::npos) return {};
+  return std::string(name);
+}
+
+Json save_report_pdf(PagePrinter& printer, const Json& args,
+                     const std::function<bool(const std::filesystem::path&)>& exists) {
+  std::string name = checked_report_name(require_string_arg(args, "name", kReportPdfCommand));
+  if (name.empty()) {
+    throw CommandError("invalid args `name` for command `save_report_pdf`: expected "
+                       "vlt-report-<host>-<period>.pdf");
+  }
+  std::filesystem::path folder = printer.folder();
+  if (folder.empty()) throw CommandError("Failed to save the report: there is no page to print.");
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) throw CommandError("Failed to save the report: " + ec.message() + ".");
+  auto target = free_destination(folder, name, exists);
+  if (!target) throw CommandError("Failed to save the report: every variant of its name is taken.");
+  printer.print_pdf(*target);
+  return Json{{"path", target->string()}};
+}
+
+void register_report_commands(Bridge& bridge, std::shared_ptr<PagePrinter> printer) {
+  bridge.add(std::string(kReportPdfCommand),
+             [printer](const Json& args) { return save_report_pdf(*printer, args, taken); });
+}
+
+}  // namespace vlt

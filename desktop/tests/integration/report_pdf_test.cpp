@@ -1,0 +1,114 @@
+// "Save report" in the real shell against the stand-in site: the PDF lands in the download folder
+// with the page's name, with no dialog, is one to three A4 pages, and holds the site's label, the
+// four figures and a top page as the Overview showed them.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+
+#include "demo_site.h"
+#include "display_fixture.h"
+#include "report_pdf.h"
+#include "webview_pdf_printer.h"
+
+namespace vlt::test {
+namespace {
+
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+constexpr const char* kPrelude = R"js(
+  const until = async (check, what) => {
+    for (let i = 0; i < 3000; i++) {
+      const value = check();
+      if (value) return value;
+      await new Promise((r) => setTimeout(r, 20));
+    }
+    throw new Error('gave up waiting for ' + what);
+  };
+  window.confirm = () => false;
+)js";
+
+// Standard output of a command line; the arguments here are the test's own paths.
+std::string output_of(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+class ReportPdfTest : public DisplayTest {
+ protected:
+  std::string page(const std::string& body) {
+    JsOutcome run = js(std::string(kPrelude) + body);
+    EXPECT_TRUE(run.ok) << run.error;
+    return run.json;
+  }
+};
+
+TEST_F(ReportPdfTest, SaveReportWritesAnA4PdfWithTheSiteFiguresIntoTheDownloadFolder) {
+  DemoSite site;
+  auto printer = std::make_shared<WebViewPdfPrinter>();
+  auto bridge = std::make_shared<Bridge>();
+  register_report_commands(*bridge, printer);
+  open_window(bridge);
+  printer->attach(window_->view(), download_dir_);
+
+  Json record = {{"id", "s1"}, {"label", "Demo Shop"}, {"siteUrl", site.url}};
+  int loads = loads_finished_;
+  page("const rec = " + record.dump() + ";\n" +
+       "rec.credentials = btoa(" + Json(site.user).dump() + " + ':' + " + Json(site.password).dump() + ");\n" +
+       "localStorage.setItem('vlt_sites', JSON.stringify([rec]));\n"
+       "localStorage.setItem('vlt_active', 's1');\n"
+       "localStorage.setItem('vlt_period', '30d');\n"
+       "setTimeout(() => location.reload(), 0);\n"
+       "return true;");
+  ASSERT_TRUE(wait_until([&] { return loads_finished_ > loads; })) << "the page did not load again";
+
+  std::string shown = page(R"js(
+    const cards = () => [...document.querySelectorAll('#vlt-view-overview .vlt-kpi-value')].map((e) => e.textContent);
+    await until(() => cards().length === 4 && !cards().includes('—') && window.Chart.getChart('c-overview-daily'), 'the figures');
+    const firstPage = await until(() => {
+      const cell = document.querySelector('#vlt-ov-pages-body tr td.vlt-td-path');
+      return cell && cell.textContent;
+    }, 'the top pages');
+    document.getElementById('vlt-report-btn').click();
+    const status = await until(() => {
+      const text = document.getElementById('vlt-report-status').textContent;
+      return text && !text.startsWith('Preparing') && text;
+    }, 'the report');
+    return { figures: cards(), firstPage, status };
+  )js");
+  Json result = Json::parse(shown);
+  std::string host = "127.0.0.1";
+  fs::path file = download_dir_ / ("vlt-report-" + host + "-30d.pdf");
+  ASSERT_EQ(result["status"], "Report saved to " + file.string() + ".") << shown;
+  ASSERT_TRUE(fs::exists(file));
+
+  std::string info = output_of("pdfinfo '" + file.string() + "'");
+  std::smatch pages;
+  ASSERT_TRUE(std::regex_search(info, pages, std::regex(R"(Pages:\s+(\d+))"))) << info;
+  int count = std::stoi(pages[1]);
+  EXPECT_GE(count, 1) << info;
+  EXPECT_LE(count, 3) << info;
+  std::smatch size;
+  ASSERT_TRUE(std::regex_search(info, size, std::regex(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"))) << info;
+  EXPECT_NEAR(std::stod(size[1]), 595.3, 1.0) << info;
+  EXPECT_NEAR(std::stod(size[2]), 841.9, 1.0) << info;
+
+  std::string text = output_of("pdftotext -layout '" + file.string() + "' -");
+  EXPECT_NE(text.find("Demo Shop"), std::string::npos) << text;
+  for (const auto& figure : result["figures"]) {
+    EXPECT_NE(text.find(figure.get<std::string>()), std::string::npos) << figure << "\n" << text;
+  }
+  EXPECT_NE(text.find(result["firstPage"].get<std::string>()), std::string::npos) << text;
+  EXPECT_TRUE(opened_.empty());
+}
+
+}  // namespace
+}  // namespace vlt::test

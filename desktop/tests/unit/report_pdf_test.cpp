@@ -1,0 +1,87 @@
+// save_report_pdf without a window: which names are taken, where the file goes, what the page
+// hears when printing fails.
+#include "report_pdf.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace vlt {
+namespace {
+
+class FakePrinter : public PagePrinter {
+ public:
+  std::filesystem::path dir = "/home/u/Downloads";
+  std::vector<std::filesystem::path> printed;
+  std::string fail;  // non-empty: print_pdf throws this
+
+  std::filesystem::path folder() const override { return dir; }
+  void print_pdf(const std::filesystem::path& file) override {
+    if (!fail.empty()) throw CommandError(fail);
+    printed.push_back(file);
+  }
+};
+
+TEST(ReportPdf, NameChecks) {
+  static const struct {
+    const char* name;
+    bool ok;
+  } cases[] = {
+      {"vlt-report-shop.example.com-30d.pdf", true},
+      {"vlt-report-127.0.0.1-custom.pdf", true},
+      {"vlt-report-.pdf", false},                       // nothing between
+      {"vlt-report-a-7d.PDF", false},                   // not the page's suffix
+      {"report-a-7d.pdf", false},                       // not the page's prefix
+      {"vlt-report-../../x-7d.pdf", false},             // a path
+      {"vlt-report-a/b-7d.pdf", false},
+      {"vlt-report-a\\b-7d.pdf", false},
+      {"vlt-report-a..b-7d.pdf", false},
+      {"vlt-report-a b-7d.pdf", false},                 // white space
+      {"vlt-report-a\n-7d.pdf", false},                 // control character
+      {"vlt-report-caf\xc3\xa9-7d.pdf", false},         // beyond ASCII
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(checked_report_name(c.name).empty(), !c.ok) << c.name;
+  }
+  EXPECT_TRUE(checked_report_name("vlt-report-" + std::string(110, 'a') + ".pdf").empty()) << "too long";
+}
+
+TEST(ReportPdf, ArgumentsAreChecked) {
+  FakePrinter printer;
+  auto none = [](const std::filesystem::path&) { return false; };
+  static const char* bad[] = {R"({})", R"({"name": 7})", R"({"name": "../x.pdf"})", R"({"name": ""})"};
+  for (const char* args : bad) {
+    EXPECT_THROW(save_report_pdf(printer, Json::parse(args), none), CommandError) << args;
+  }
+  EXPECT_TRUE(printer.printed.empty());
+}
+
+TEST(ReportPdf, PrintsToAFreeNameInTheFolder) {
+  FakePrinter printer;
+  std::set<std::filesystem::path> existing = {"/home/u/Downloads/vlt-report-a-7d.pdf",
+                                              "/home/u/Downloads/vlt-report-a-7d (1).pdf"};
+  auto exists = [&](const std::filesystem::path& p) { return existing.count(p) > 0; };
+  Json answer = save_report_pdf(printer, Json{{"name", "vlt-report-a-7d.pdf"}}, exists);
+  EXPECT_EQ(answer, (Json{{"path", "/home/u/Downloads/vlt-report-a-7d (2).pdf"}}));
+  ASSERT_EQ(printer.printed.size(), 1u);
+  EXPECT_EQ(printer.printed[0], "/home/u/Downloads/vlt-report-a-7d (2).pdf");
+}
+
+TEST(ReportPdf, FailuresReachThePageAsOneSentence) {
+  Bridge bridge;
+  auto printer = std::make_shared<FakePrinter>();
+  register_report_commands(bridge, printer);
+  printer->dir = ::testing::TempDir() + "vlt-report-test";
+  printer->fail = "Failed to save the report: the window is closed.";
+  BridgeReply reply = bridge.call("save_report_pdf", Json{{"name", "vlt-report-a-7d.pdf"}});
+  EXPECT_FALSE(reply.ok);
+  EXPECT_EQ(reply.error, "Failed to save the report: the window is closed.");
+
+  printer->dir.clear();
+  reply = bridge.call("save_report_pdf", Json{{"name", "vlt-report-a-7d.pdf"}});
+  EXPECT_EQ(reply.error, "Failed to save the report: there is no page to print.");
+}
+
+}  // namespace
+}  // namespace vlt
