@@ -75,3 +75,13 @@ test('tmplKpiGrid: markup below the label when an item brings some', () => {
     '<div class="vlt-kpi-grid"><div class="vlt-kpi-card"><div class="vlt-kpi-value">1</div>' +
     '<div class="vlt-kpi-label">Views</div><div class="x"></div></div></div>');
 });
+
+test('line: note markers bring the marker plugin and its options; without them the config is as before', () => {
+  const marks = [{ date: 'd1', index: 0, texts: ['Launch'] }];
+  const config = buildLineConfig(['d1'], [{ label: 'Pageviews', data: [1] }], marks);
+  assert.deepEqual(config.plugins.map((p) => p.id), ['vltNotes']);
+  assert.deepEqual(config.options.plugins.vltNotes, { marks });
+  const plain = buildLineConfig(['d1'], [{ label: 'Pageviews', data: [1] }]);
+  assert.equal('plugins' in plain, false);
+  assert.equal('vltNotes' in plain.options.plugins, false);
+});
