@@ -66,27 +66,36 @@ TEST_F(ReportPdfTest, SaveReportWritesAnA4PdfWithTheSiteFiguresIntoTheDownloadFo
        "localStorage.setItem('vlt_sites', JSON.stringify([rec]));\n"
        "localStorage.setItem('vlt_active', 's1');\n"
        "localStorage.setItem('vlt_period', '30d');\n"
-       "setTimeout(() => location.reload(), 0);\n"
        "return true;");
+  webkit_web_view_reload(window_->view());
   ASSERT_TRUE(wait_until([&] { return loads_finished_ > loads; })) << "the page did not load again";
 
-  std::string shown = page(R"js(
-    const cards = () => [...document.querySelectorAll('#vlt-view-overview .vlt-kpi-value')].map((e) => e.textContent);
-    await until(() => cards().length === 4 && !cards().includes('—') && window.Chart.getChart('c-overview-daily'), 'the figures');
-    const firstPage = await until(() => {
-      const cell = document.querySelector('#vlt-ov-pages-body tr td.vlt-td-path');
-      return cell && cell.textContent;
-    }, 'the top pages');
-    document.getElementById('vlt-report-btn').click();
-    const status = await until(() => {
-      const text = document.getElementById('vlt-report-status').textContent;
-      return text && !text.startsWith('Preparing') && text;
-    }, 'the report');
-    return { figures: cards(), firstPage, status };
-  )js");
+  // Polled with scripts that answer at once: the page may still move to its release address,
+  // and a script waiting across that move would never settle.
+  const std::string ready =
+      "const cards = [...document.querySelectorAll('#vlt-view-overview .vlt-kpi-value')].map((e) => e.textContent);\n"
+      "const cell = document.querySelector('#vlt-ov-pages-body tr td.vlt-td-path');\n"
+      "const ok = cards.length === 4 && !cards.includes('\u2014') && cell && document.getElementById('vlt-report-btn');\n"
+      "return ok ? JSON.stringify({ figures: cards, firstPage: cell.textContent }) : '';";
+  std::string shown;
+  ASSERT_TRUE(wait_until([&] {
+    shown = Json::parse(page(ready)).get<std::string>();
+    return !shown.empty();
+  }, std::chrono::seconds(120))) << "the Overview never showed its figures";
   Json result = Json::parse(shown);
-  std::string host = "127.0.0.1";
-  fs::path file = download_dir_ / ("vlt-report-" + host + "-30d.pdf");
+  page("document.getElementById('vlt-report-btn').click(); return true;");
+  fs::path file = download_dir_ / "vlt-report-127.0.0.1-30d.pdf";
+  // While WebKit prints, the page runs no script: the file is waited for first.
+  ASSERT_TRUE(wait_until([&] {
+    std::error_code ec;
+    return fs::file_size(file, ec) > 0 && !ec;
+  }, std::chrono::seconds(150))) << "no PDF in " << download_dir_;
+  std::string status;
+  ASSERT_TRUE(wait_until([&] {
+    status = Json::parse(page("return document.getElementById('vlt-report-status').textContent;")).get<std::string>();
+    return !status.empty() && !status.starts_with("Preparing");
+  })) << status;
+  result["status"] = status;
   ASSERT_EQ(result["status"], "Report saved to " + file.string() + ".") << shown;
   ASSERT_TRUE(fs::exists(file));
 
