@@ -20,19 +20,21 @@ function sparkHtml(values) {
     (path ? `<path d="${path}"/>` : '') + '</svg>';
 }
 
-// The cells of one site's row (the row element itself stays, so its place and focus survive).
-export function rowCellsHtml(row) {
-  const figures = row.figures.map((value, i) =>
-    `<td><span class="vlt-portfolio-figure">${esc(value)}</span>${deltaHtml(row.deltas && row.deltas[i])}</td>`).join('');
-  return `<th scope="row"><button type="button" class="vlt-portfolio-open" title="Open the Overview of ${esc(row.label)}">` +
-    `${esc(row.label)}</button><span class="vlt-portfolio-host">${esc(row.host)}</span></th>` +
-    figures +
-    `<td>${sparkHtml(row.daily)}</td>` +
-    `<td><span class="vlt-portfolio-status" data-state="${esc(row.status.state)}">${esc(row.status.text)}</span></td>`;
+// The cells of one site's row, each a whole cell's markup: a redraw replaces only the cells whose
+// markup changed, so a row's place, its focus and the table's layout mostly stay.
+export function rowCells(row) {
+  return [
+    `<th scope="row"><button type="button" class="vlt-portfolio-open" title="Open the Overview of ${esc(row.label)}">` +
+      `${esc(row.label)}</button><span class="vlt-portfolio-host">${esc(row.host)}</span></th>`,
+    ...row.figures.map((value, i) =>
+      `<td><span class="vlt-portfolio-figure">${esc(value)}</span>${deltaHtml(row.deltas && row.deltas[i])}</td>`),
+    `<td>${sparkHtml(row.daily)}</td>`,
+    `<td><span class="vlt-portfolio-status" data-state="${esc(row.status.state)}">${esc(row.status.text)}</span></td>`,
+  ];
 }
 
 export function rowHtml(row) {
-  return `<tr class="vlt-portfolio-site" data-site-id="${esc(row.id)}">${rowCellsHtml(row)}</tr>`;
+  return `<tr class="vlt-portfolio-site" data-site-id="${esc(row.id)}">${rowCells(row).join('')}</tr>`;
 }
 
 export function totalsCellsHtml(totals) {
@@ -61,6 +63,8 @@ export function frameHtml({ rows, totals, sort, single }) {
     `<select id="vlt-portfolio-sort">${sortOptions(sort)}</select></div>` +
     hint +
     '<div class="vlt-table-wrap"><table class="vlt-table vlt-portfolio-table">' +
+    '<colgroup><col class="vlt-portfolio-col-site">' + '<col>'.repeat(HEADS.length) +
+    '<col class="vlt-portfolio-col-spark"><col class="vlt-portfolio-col-status"></colgroup>' +
     '<caption class="vlt-sr-only">Headline figures of every connected site for the chosen period</caption>' +
     `<thead><tr><th scope="col"${sortedBy(sort, 0)}>Site</th>` +
     HEADS.map((h, i) => `<th scope="col"${sortedBy(sort, i + 1)}>${h}</th>`).join('') +

@@ -68,8 +68,10 @@ export function buildSiteRow(entry, compare, now) {
   };
 }
 
-const byName = (a, b) => a.label.localeCompare(b.label, 'en', { sensitivity: 'base', numeric: true }) ||
-  a.host.localeCompare(b.host, 'en') || a.id.localeCompare(b.id, 'en');
+// One collator for every comparison: building one per call is what makes sorting slow.
+const collator = new Intl.Collator('en', { sensitivity: 'base', numeric: true });
+const byName = (a, b) => collator.compare(a.label, b.label) || collator.compare(a.host, b.host) ||
+  (a.id < b.id ? -1 : a.id > b.id ? 1 : 0);
 
 // Unknown figures go last whatever the order; ties fall back to the next order, then to the name.
 function descending(pick) {

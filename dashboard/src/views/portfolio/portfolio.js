@@ -11,7 +11,7 @@ import { setLoading } from '../../ui/screen.js';
 import { showAddSiteOverlay } from '../../add-site.js';
 import { buildPreviousRange } from '../overview/compare-model.js';
 import { SORT_KEY, toSortChoice, buildSiteRow, sortRows, buildTotals } from './portfolio-model.js';
-import { frameHtml, rowCellsHtml, totalsCellsHtml, SORT_COLUMNS } from './portfolio-markup.js';
+import { frameHtml, rowCells, totalsCellsHtml, SORT_COLUMNS } from './portfolio-markup.js';
 import { createPool } from './read-pool.js';
 
 // Sites read at the same time, across drawings: a tick never adds a second wave.
@@ -76,15 +76,23 @@ function drawTotals(frame) {
   frame.totals.innerHTML = totalsCellsHtml(buildTotals([...frame.rows.values()], [...frame.entries.values()], frame.compare));
 }
 
+// Only the cells whose markup changed are replaced; the site's button keeps its focus.
+function writeCells(frame, tr, row) {
+  const cells = rowCells(row);
+  const before = frame.cells.get(row.id) || [];
+  const hadFocus = tr.contains(document.activeElement);
+  cells.forEach((html, i) => {
+    if (html !== before[i] && tr.children[i]) tr.children[i].outerHTML = html;
+  });
+  frame.cells.set(row.id, cells);
+  if (hadFocus && !tr.contains(document.activeElement)) tr.querySelector('.vlt-portfolio-open')?.focus();
+}
+
 function update(frame, entry) {
   const row = buildSiteRow(entry, frame.compare);
   frame.rows.set(row.id, row);
   const tr = frame.trs.get(row.id);
-  if (tr) {
-    const hadFocus = tr.contains(document.activeElement) && document.activeElement.classList.contains('vlt-portfolio-open');
-    tr.innerHTML = rowCellsHtml(row);
-    if (hadFocus) tr.querySelector('.vlt-portfolio-open')?.focus();
-  }
+  if (tr) writeCells(frame, tr, row);
   drawTotals(frame);
   placeRows(frame);
 }
@@ -108,12 +116,14 @@ function bindFrame(frame) {
 function buildFrame(container, key, compare) {
   const frame = {
     key, compare, period: state.period, sort: toSortChoice(readText(SORT_KEY)),
-    entries: new Map(), rows: new Map(), trs: new Map(), root: container, token: null, openSite: null,
+    entries: new Map(), rows: new Map(), trs: new Map(), cells: new Map(), root: container, token: null, openSite: null,
   };
   for (const site of state.sites) {
     const entry = startEntry(site, frame.period, compare);
-    frame.entries.set(String(site.id), entry);
-    frame.rows.set(String(site.id), buildSiteRow(entry, compare));
+    const row = buildSiteRow(entry, compare);
+    frame.entries.set(row.id, entry);
+    frame.rows.set(row.id, row);
+    frame.cells.set(row.id, rowCells(row));
   }
   const rows = sortRows([...frame.rows.values()], frame.sort);
   const totals = buildTotals(rows, [...frame.entries.values()], compare);
