@@ -1,7 +1,9 @@
 // Measures All Sites with 50 stand-in sites on loopback, in Chromium: from the click on the sidebar
 // entry to every row drawn from stored answers, and to every row filled by its site (figures and
 // change); and the longest main-thread block in that time (Long Tasks: only blocks of 50 ms or more
-// are reported by the browser). Prints figures only; it never fails on speed.
+// are reported by the browser). A trace of the same time gives each main-thread task's CPU time
+// too, which a machine busy with other work does not inflate the way it inflates the wall-clock
+// figures. Prints figures only; it never fails on speed.
 //   node scripts/bench-portfolio.mjs [--sites 50] [--runs 3]
 // The sites answer fixed figures (set per site), so the stand-in's own data generation is not timed.
 import { parseArgs } from 'node:util';
@@ -57,11 +59,23 @@ function armMarks(count) {
   document.querySelector('[data-view="portfolio"]').addEventListener('click', () => { marks.click = performance.now(); }, { capture: true });
 }
 
-async function measure(page) {
+// The renderer main thread's tasks in a trace: the longest by wall clock, and by CPU time.
+function longestTasks(traceBuffer) {
+  const events = JSON.parse(traceBuffer.toString()).traceEvents;
+  const mains = new Set(events.filter((e) => e.name === 'thread_name' && e.args.name === 'CrRendererMain').map((e) => `${e.pid}:${e.tid}`));
+  const tasks = events.filter((e) => e.name === 'RunTask' && e.ph === 'X' && mains.has(`${e.pid}:${e.tid}`));
+  const most = (f) => tasks.reduce((a, t) => Math.max(a, (t[f] || 0) / 1000), 0);
+  const cpu = tasks.reduce((a, t) => a + (t.tdur || 0) / 1000, 0);
+  return { wall: most('dur'), cpu: most('tdur'), cpuTotal: cpu };
+}
+
+async function measure(page, browser) {
   await page.evaluate(armMarks, COUNT);
+  await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
   await page.click('[data-view="portfolio"]');
   await page.waitForFunction(() => window.__marks.filled !== null, null, { timeout: 120000, polling: 100 });
-  return page.evaluate(() => {
+  const trace = longestTasks(await browser.stopTracing());
+  const marks = await page.evaluate(() => {
     const m = window.__marks;
     const inWindow = window.__longTasks.filter((t) => t.start + t.duration >= m.click && t.start <= m.filled);
     return {
@@ -71,6 +85,7 @@ async function measure(page) {
       longTasks: inWindow.length,
     };
   });
+  return { ...marks, traceWall: trace.wall, traceCpu: trace.cpu, cpuTotal: trace.cpuTotal };
 }
 
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
@@ -92,10 +107,10 @@ try {
     await page.addInitScript(watchLongTasks);
     await openDashboard(page, server.url, { sites: records });
     await page.locator('#vlt-view-overview .vlt-kpi-grid').waitFor();
-    results.cold.push(await measure(page)); // nothing stored yet: every row waits for its site
+    results.cold.push(await measure(page, browser)); // nothing stored yet: every row waits for its site
     await page.reload();
     await page.locator('#vlt-view-overview .vlt-kpi-grid').waitFor();
-    results.warm.push(await measure(page)); // the first visit's answers are stored
+    results.warm.push(await measure(page, browser)); // the first visit's answers are stored
     await context.close();
   }
 } finally {
@@ -104,7 +119,8 @@ try {
   await Promise.all(sites.map((s) => s.close()));
 }
 
-console.log(`All Sites, ${COUNT} stand-in sites on loopback, Compare on, ${RUNS} runs (median; worst in brackets)`);
+const load = (await import('node:os')).loadavg()[0];
+console.log(`All Sites, ${COUNT} stand-in sites on loopback, Compare on, ${RUNS} runs (median; worst in brackets); load average ${load.toFixed(1)}`);
 for (const [name, list] of Object.entries(results)) {
   const pick = (f) => list.map((r) => r[f]);
   const stored = pick('stored').filter((v) => v !== null);
@@ -113,4 +129,6 @@ for (const [name, list] of Object.entries(results)) {
   console.log(`    every row filled by its site: ${ms(median(pick('filled')))} (${ms(Math.max(...pick('filled')))})`);
   const longest = Math.max(...pick('longest'));
   console.log(`    longest main-thread block:    ${longest ? ms(longest) : 'none of 50 ms or more'}; long tasks per run: ${pick('longTasks').join(', ')}`);
+  console.log(`    longest task in the trace:    ${ms(Math.max(...pick('traceWall')))} wall clock; longest by CPU time ${ms(Math.max(...pick('traceCpu')))}`);
+  console.log(`    main-thread CPU time in all:  ${ms(median(pick('cpuTotal')))}`);
 }

@@ -58,6 +58,9 @@ export const KPI_FIELDS = [
 
 export const NO_DELTA = { text: '—', tone: 'none' };
 
+// Made once: a formatter per call is slow where many changes are drawn together.
+const ONE_DECIMAL = new Intl.NumberFormat('en-US', { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+
 // "▲ 12.4 %" / "▼ 3.1 %" with the tone its direction deserves; "—" without a previous figure to
 // divide by. A change that rounds to nothing is neither good nor bad.
 // The change in per cent of the previous figure; null without a previous figure to divide by.
@@ -73,7 +76,7 @@ export function buildDelta(current, previous, better = 1) {
   if (change === null) return NO_DELTA;
   const tenths = Math.round(Math.abs(change) * 10);
   if (tenths === 0) return { text: '0.0 %', tone: 'flat' };
-  const shown = (tenths / 10).toLocaleString('en-US', { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+  const shown = ONE_DECIMAL.format(tenths / 10);
   const rise = change > 0;
   return { text: `${rise ? '▲' : '▼'} ${shown} %`, tone: rise === better > 0 ? 'good' : 'bad' };
 }

@@ -62,18 +62,30 @@ function markSort(frame) {
   });
 }
 
-// Rows in the chosen order; a focused control keeps its focus while its row moves.
-function placeRows(frame) {
+// Rows in the chosen order; a focused control keeps its focus while its row moves. With `id`,
+// only that site's figures changed, so only its row can be out of place: it alone is moved.
+function placeRows(frame, id) {
   const order = sortRows([...frame.rows.values()], frame.sort).map((r) => r.id);
-  const shown = [...frame.body.children].map((tr) => tr.dataset.siteId);
-  if (order.join('\n') === shown.join('\n')) return;
   const focused = frame.body.contains(document.activeElement) ? document.activeElement : null;
-  frame.body.append(...order.map((id) => frame.trs.get(id)));
+  if (id !== undefined && frame.trs.has(id)) {
+    const tr = frame.trs.get(id);
+    const next = frame.trs.get(order[order.indexOf(id) + 1]) || null;
+    if (tr.nextElementSibling !== next) frame.body.insertBefore(tr, next);
+  } else {
+    // Each row that is not where it belongs is moved once, in order.
+    order.forEach((rowId, i) => {
+      const tr = frame.trs.get(rowId);
+      if (frame.body.children[i] !== tr) frame.body.insertBefore(tr, frame.body.children[i] || null);
+    });
+  }
   if (focused && focused.isConnected && document.activeElement !== focused) focused.focus();
 }
 
 function drawTotals(frame) {
-  frame.totals.innerHTML = totalsCellsHtml(buildTotals([...frame.rows.values()], [...frame.entries.values()], frame.compare));
+  const html = totalsCellsHtml(buildTotals([...frame.rows.values()], [...frame.entries.values()], frame.compare));
+  if (html === frame.totalsHtml) return;
+  frame.totalsHtml = html;
+  frame.totals.innerHTML = html;
 }
 
 // Only the cells whose markup changed are replaced; the site's button keeps its focus.
@@ -94,7 +106,7 @@ function update(frame, entry) {
   const tr = frame.trs.get(row.id);
   if (tr) writeCells(frame, tr, row);
   drawTotals(frame);
-  placeRows(frame);
+  placeRows(frame, row.id);
 }
 
 function bindFrame(frame) {
