@@ -35,7 +35,9 @@ export function peekSiteAnswer(site, endpoint, params, options) {
 export async function readSiteAnswer(site, endpoint, params, options) {
   const url = siteReadUrl(site, endpoint, params, options);
   const hit = state.cache[url];
-  if (hit) return { data: hit, stale: false };
+  // Offline, an answer held in memory is no fresher than the stored copy, and is told as such.
+  const offline = globalThis.navigator && navigator.onLine === false;
+  if (hit && !offline) return { data: hit, stale: false };
   let data;
   try {
     data = await fetchSitePayload(site, url, params && params.limit);

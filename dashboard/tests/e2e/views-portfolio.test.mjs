@@ -133,6 +133,20 @@ test('a site that stops answering keeps its stored figures with their time; the 
   await waitForStates({ blog: 'down' });
 });
 
+test('offline: every row from its stored answer, marked with its time', async () => {
+  await openPortfolio();
+  await waitForChanges();
+  await t.page.click('[data-view="overview"]');
+  await t.context.setOffline(true);
+  await t.page.locator('#vlt-banner-offline:not([hidden])').waitFor();
+  await t.page.click('[data-view="portfolio"]');
+  await waitForStates({ shop: 'down', blog: 'down', recipes: 'down' });
+  const rows = await readRows();
+  for (const r of rows) assert.match(r.status, /^offline, figures as of \d\d:\d\d$/, r.id);
+  assert.deepEqual(rows.map((r) => r.figures[0]), ['5.0K', '2.4K', '15.3K'], 'the stored figures and their changes stay');
+  assert.equal(await t.page.$$eval('.vlt-portfolio-site .vlt-portfolio-delta', (els) => els.length), 12);
+});
+
 test('a site whose password is refused says so in its row; the dashboard stays and the others are live', async () => {
   const sites = records();
   sites[2] = { ...sites[2], credentials: Buffer.from('admin:not-the-password').toString('base64') };
