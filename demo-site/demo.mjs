@@ -2,6 +2,9 @@
 // Starts the stand-in site for trying the dashboard by hand:
 //   node demo-site/demo.mjs [--port 8787] [--seed 1] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop]
 //                           [--model-latency ms] [--open <program>] [--state <file>]
+//                           [--spike <factor>] [--down-after <minutes>]
+// --spike counts yesterday's visits `factor` times over and --down-after makes the site stop
+// answering after that many minutes: the program's alerts then have something to say.
 // With --open the program is started too, and the site stops when the program exits.
 // The site's password, one-time code and account list are kept in the state file (default
 // build/demo-site-state.json) across runs, so the program reconnects to it the next time.
@@ -25,20 +28,25 @@ const { values } = parseArgs({
     'model-latency': { type: 'string', default: '0' },
     open: { type: 'string' },
     state: { type: 'string', default: DEFAULT_STATE },
+    spike: { type: 'string' },
+    'down-after': { type: 'string' },
     help: { type: 'boolean', short: 'h', default: false },
   },
 });
 
 if (values.help) {
-  console.log('usage: node demo-site/demo.mjs [--port N] [--seed N] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop] [--model-latency ms] [--open <program>] [--state <file>]');
+  console.log('usage: node demo-site/demo.mjs [--port N] [--seed N] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop] [--model-latency ms] [--open <program>] [--state <file>] [--spike <factor>] [--down-after <minutes>]');
   process.exit(0);
 }
 
 const port = Number.parseInt(values.port, 10);
 const seed = Number.parseInt(values.seed, 10);
 const modelLatencyMs = Number.parseInt(values['model-latency'], 10);
-if (!Number.isInteger(port) || port < 0 || port > 65535 || !Number.isInteger(seed) || !(modelLatencyMs >= 0)) {
-  console.error('demo: --port, --seed and --model-latency take whole numbers');
+const spike = values.spike === undefined ? null : Number(values.spike);
+const downAfter = values['down-after'] === undefined ? null : Number(values['down-after']);
+if (!Number.isInteger(port) || port < 0 || port > 65535 || !Number.isInteger(seed) || !(modelLatencyMs >= 0) ||
+    (spike !== null && !(Number.isInteger(spike) && spike >= 0)) || (downAfter !== null && !(downAfter >= 0))) {
+  console.error('demo: --port, --seed, --model-latency, --spike and --down-after take whole numbers');
   process.exit(2);
 }
 
@@ -79,6 +87,19 @@ console.log(`Veltrano demo site running at ${site.url}
   AI models:             ${site.model.models.join(', ')}
 Stop with Ctrl+C.`);
 started = true;
+
+if (spike !== null) {
+  const today = site.today ?? new Date().toISOString().slice(0, 10);
+  const day = new Date(Date.parse(`${today}T12:00:00Z`) - 86400000).toISOString().slice(0, 10);
+  site.setSpike(day, spike);
+  console.log(`Visits of ${day} are counted ${spike} times over.`);
+}
+if (downAfter !== null) {
+  setTimeout(() => {
+    site.setFault('*', { drop: true });
+    console.log('The site has stopped answering.');
+  }, downAfter * 60000).unref();
+}
 
 const stop = async (code) => {
   await site.close();

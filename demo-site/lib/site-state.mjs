@@ -37,6 +37,7 @@ export const DEFAULTS = {
   modelKey: '',
   models: undefined,
   modelLatencyMs: 0,
+  spike: null, // { day: 'YYYY-MM-DD', factor }: that day's visits counted `factor` times over
   now: () => Date.now(),
 };
 
@@ -102,9 +103,16 @@ export function createSiteState(input = {}) {
       options.onChange?.();
     },
 
+    spike: null,
+    setSpike(day, factor) {
+      const n = parseDay(day ?? '');
+      state.spike = n !== null && Number.isInteger(factor) && factor >= 0 ? { day: n, factor } : null;
+    },
     sessionsByDay(day) {
       if (state.empty || day > today || day <= today - HISTORY_DAYS) return [];
-      return store.day(day);
+      const sessions = store.day(day);
+      if (state.spike?.day !== day) return sessions;
+      return Array.from({ length: state.spike.factor }, () => sessions).flat();
     },
     // -> the context every report reads, or { error } for unreadable custom dates.
     reportContext(query) {
@@ -116,6 +124,7 @@ export function createSiteState(input = {}) {
       return { site: state, model, query, range, days, sessions, sessionsByDay: state.sessionsByDay };
     },
   };
+  if (options.spike) state.setSpike(options.spike.day, options.spike.factor);
   state.issueOtp(options.otp);
   if (Number.isFinite(options.otpIssuedAt)) state.otpIssuedAt = options.otpIssuedAt;
   return state;

@@ -7,7 +7,7 @@ import {
 } from './alert-store.js';
 import { runRound, startWatcher } from './watcher.js';
 import { bindNotifications, notifyAlerts, canAskPermission, askPermission } from './notifier.js';
-import { mountAlertsPanel, showAlerts, showSwitches, openAlertsPanel } from './panel.js';
+import { mountAlertsPanel, showAlerts, showSwitches, openAlertsPanel, showLastCheck } from './panel.js';
 
 export { closeAlertsPanel } from './panel.js';
 
@@ -16,8 +16,10 @@ let switches = {};
 async function round() {
   const states = readSiteStates();
   const sites = state.sites.filter((s) => s && s.id && s.siteUrl);
-  const fresh = await runRound({ sites, states, switches, online: globalThis.navigator?.onLine !== false });
+  const now = Date.now();
+  const { alerts: fresh, checked, offline } = await runRound({ sites, states, switches, now, online: globalThis.navigator?.onLine !== false });
   writeSiteStates(states);
+  if (checked || offline) showLastCheck(now, offline);
   if (!fresh.length) return;
   const { list, added } = addAlerts(readAlerts(), fresh);
   writeAlerts(list);

@@ -37,6 +37,7 @@ function buildPanel(withNotify) {
     '<button type="button" id="vlt-alerts-read-btn" class="vlt-btn-ghost">Mark all as read</button></div>' +
     `<div class="vlt-alerts-switches">${switches}</div>` +
     '<p id="vlt-alerts-notify-hint" class="vlt-alerts-hint" role="status" hidden></p>' +
+    '<p id="vlt-alerts-checked" class="vlt-alerts-hint" hidden></p>' +
     '<ul id="vlt-alerts-list" class="vlt-alerts-list"></ul>' +
     '<p id="vlt-alerts-empty" class="vlt-alerts-empty">No alerts yet.</p>';
 }
@@ -129,6 +130,15 @@ export function showSwitches(switches) {
     const box = byId(s.id);
     if (box) box.checked = !!switches[s.name];
   }
+}
+
+// When the sites were last asked; an offline round is named as such, since it alerts about nothing.
+export function showLastCheck(at, offline) {
+  const line = byId('vlt-alerts-checked');
+  if (!line) return;
+  const time = new Date(at).toLocaleTimeString('en-GB', { hour: '2-digit', minute: '2-digit' });
+  line.textContent = offline ? `Last check at ${time}: this computer was offline.` : `Last check at ${time}.`;
+  line.hidden = false;
 }
 
 export function showAlerts(alerts) {

@@ -41,16 +41,18 @@ async function watchTraffic(site, state, today, readDaily) {
 }
 
 // One round over `sites` with the stored `states` (changed in place; states of sites no longer
-// listed are dropped). Answers the new alerts, oldest first, as records for the panel.
+// listed are dropped). Answers { alerts, checked, offline }: the new alerts, oldest first, as records
+// for the panel; whether any site was asked; whether the round found this computer offline.
 export async function runRound({ sites, states, switches, online = true, now = Date.now(), ping, readDaily = readSiteDaily }) {
   for (const id of Object.keys(states)) if (!sites.some((s) => s.id === id)) delete states[id];
-  if (online === false || (!switches.down && !switches.traffic) || !sites.length) return [];
+  if (online === false) return { alerts: [], checked: false, offline: true };
+  if ((!switches.down && !switches.traffic) || !sites.length) return { alerts: [], checked: false, offline: false };
   const found = [];
   const add = (site, alert) => {
     if (alert) found.push({ key: `${site.id}:${alert.key}`, site: site.id, kind: alert.kind, text: alert.text, at: now, read: false });
   };
   const outcomes = await Promise.all(sites.map((s) => checkSite(s, ping)));
-  if (isOfflineRound(outcomes, online)) return [];
+  if (isOfflineRound(outcomes, online)) return { alerts: [], checked: true, offline: true };
   sites.forEach((site, i) => {
     const state = states[site.id] || (states[site.id] = emptyState());
     if (!switches.down) return;
@@ -63,7 +65,7 @@ export async function runRound({ sites, states, switches, online = true, now = D
     const alerts = await Promise.all(sites.map((site, i) => (outcomes[i] === 'up' ? watchTraffic(site, states[site.id], today, readDaily) : null)));
     sites.forEach((site, i) => add(site, alerts[i]));
   }
-  return found;
+  return { alerts: found, checked: true, offline: false };
 }
 
 let timer = null;

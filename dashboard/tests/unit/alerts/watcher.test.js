@@ -36,11 +36,12 @@ test('each failure is classified: network, time limit, server error, any other a
 test('rounds: one site down among answering ones alerts; all unreachable is offline and changes nothing', async () => {
   const states = {};
   const readDaily = async () => flat(400);
-  const round = (n, table) => runRound({ sites: [siteA, siteB], states, switches: ON, now: T0 + n * 10 * MIN, ping: pingBy(table), readDaily });
+  const round = async (n, table) => (await runRound({ sites: [siteA, siteB], states, switches: ON, now: T0 + n * 10 * MIN, ping: pingBy(table), readDaily })).alerts;
   const net = new NoAnswer('Failed to fetch');
   assert.deepEqual(await round(0, { 'a.example': 'up', 'b.example': net }), []);
   const before = structuredClone(states);
-  assert.deepEqual(await round(1, { 'a.example': net, 'b.example': net }), [], 'offline round');
+  assert.deepEqual(await runRound({ sites: [siteA, siteB], states, switches: ON, now: T0 + 10 * MIN, ping: pingBy({ 'a.example': net, 'b.example': net }), readDaily }),
+    { alerts: [], checked: true, offline: true }, 'offline round');
   assert.deepEqual(states, before, 'an offline round leaves the states alone');
   const found = await round(2, { 'a.example': 'up', 'b.example': net });
   assert.deepEqual(found.map((a) => [a.key, a.site, a.kind]), [['b:down:' + T0, 'b', 'down']]);
@@ -57,7 +58,7 @@ test('the traffic series is read once a day per site, with that site itself, and
     return site.id === 'a' ? spike() : flat(400);
   };
   const ping = pingBy({ 'a.example': 'up', 'b.example': new HttpError(502) });
-  const first = await runRound({ sites: [siteA, siteB], states, switches: ON, now: T0, ping, readDaily });
+  const first = (await runRound({ sites: [siteA, siteB], states, switches: ON, now: T0, ping, readDaily })).alerts;
   assert.deepEqual(asked, [['a', 'QQ==', '2026-10-28', '2026-12-01']]);
   assert.deepEqual(first.map((a) => a.text), ['Traffic on a.example yesterday: 1,300 pageviews, 3.3× a usual Tuesday.']);
   await runRound({ sites: [siteA, siteB], states, switches: ON, now: T0 + 10 * MIN, ping, readDaily });
@@ -80,7 +81,7 @@ test('a series that could not be had is tried again next round; a refused one wa
     };
     for (const n of [0, 1]) {
       const found = await runRound({ sites: [siteA], states, switches: ON, now: T0 + n * 10 * MIN, ping: async () => 200, readDaily });
-      assert.deepEqual(found, []);
+      assert.deepEqual(found.alerts, []);
     }
     assert.equal(reads, c.reads);
   });
@@ -93,11 +94,11 @@ test('switches: off reads nothing for that kind; offline or no site asks nothing
   const readDaily = async () => { reads += 1; return spike(); };
   const states = {};
   for (const n of [0, 1]) await runRound({ sites: [siteA], states, switches: { down: false, traffic: false }, now: T0 + n * 10 * MIN, ping, readDaily });
-  await runRound({ sites: [siteA], states, switches: ON, online: false, now: T0, ping, readDaily });
+  assert.deepEqual(await runRound({ sites: [siteA], states, switches: ON, online: false, now: T0, ping, readDaily }), { alerts: [], checked: false, offline: true });
   await runRound({ sites: [], states, switches: ON, now: T0, ping, readDaily });
   assert.equal(pings + reads, 0);
   const found = [];
-  for (const n of [0, 1]) found.push(...await runRound({ sites: [siteA], states, switches: { down: false, traffic: true }, now: T0 + n * 10 * MIN, ping, readDaily }));
+  for (const n of [0, 1]) found.push(...(await runRound({ sites: [siteA], states, switches: { down: false, traffic: true }, now: T0 + n * 10 * MIN, ping, readDaily })).alerts);
   assert.deepEqual(found, [], 'a site that does not answer: no down alert when switched off, and no series read');
   assert.equal(reads, 0);
 });
