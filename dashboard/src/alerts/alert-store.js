@@ -31,7 +31,9 @@ function toSiteState(v) {
   const live = isRecord(v.live) ? v.live : {};
   const traffic = isRecord(v.traffic) ? v.traffic : {};
   return {
-    live: { failSince: finite(live.failSince), lastCheck: finite(live.lastCheck), downSince: finite(live.downSince) },
+    live: {
+      failSince: finite(live.failSince), lastCheck: finite(live.lastCheck), downSince: finite(live.downSince), seen: live.seen === true,
+    },
     traffic: { read: dayText(traffic.read), alerted: dayText(traffic.alerted) },
   };
 }

@@ -2,6 +2,7 @@
 // site, and the notifications of what a round found. `onOpenSite(id)` comes from main.js: a click
 // on a notification shows that site's Overview.
 import { state } from '../state.js';
+import { isDesktopShell } from '../desktop.js';
 import {
   readAlerts, writeAlerts, readSwitches, writeSwitches, readSiteStates, writeSiteStates, addAlerts,
 } from './alert-store.js';
@@ -17,7 +18,9 @@ async function round() {
   const states = readSiteStates();
   const sites = state.sites.filter((s) => s && s.id && s.siteUrl);
   const now = Date.now();
-  const { alerts: fresh, checked, offline } = await runRound({ sites, states, switches, now, online: globalThis.navigator?.onLine !== false });
+  const online = globalThis.navigator?.onLine !== false;
+  // A browser may be barred from a site by its cross-origin rules; the shell never is.
+  const { alerts: fresh, checked, offline } = await runRound({ sites, states, switches, now, online, needSeen: !isDesktopShell() });
   writeSiteStates(states);
   if (checked || offline) showLastCheck(now, offline);
   if (!fresh.length) return;

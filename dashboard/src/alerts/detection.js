@@ -44,20 +44,22 @@ export function isOfflineRound(outcomes, online = true) {
   return outcomes.length > 0 && outcomes.every((o) => o === 'unreachable');
 }
 
-// One liveness check of a site. `prev` is its stored state ({ failSince, lastCheck, downSince });
-// answers { next, alert } where alert is null or { kind, key, text }.
-export function stepLiveness(prev, { answered, at, host }) {
+// One liveness check of a site. `prev` is its stored state ({ failSince, lastCheck, downSince, seen });
+// answers { next, alert } where alert is null or { kind, key, text }. With `needSeen` a site that has
+// never answered says nothing: a browser page may be barred from a site it cannot tell from a dead one.
+export function stepLiveness(prev, { answered, at, host, needSeen = false }) {
   const p = prev || {};
   if (answered) {
     const alert = p.downSince ? { kind: 'up', key: `up:${p.downSince}`, text: `${host} answers again.` } : null;
-    return { next: { lastCheck: at }, alert };
+    return { next: { lastCheck: at, seen: true }, alert };
   }
-  if (p.downSince) return { next: { ...p, lastCheck: at }, alert: null };
+  if (p.downSince || (needSeen && !p.seen)) return { next: { ...p, lastCheck: at }, alert: null };
   const streak = Number.isFinite(p.failSince) && Number.isFinite(p.lastCheck) && at - p.lastCheck <= STREAK_GAP_MS;
   const failSince = streak ? p.failSince : at;
-  if (at - failSince < DOWN_AFTER_MS) return { next: { failSince, lastCheck: at }, alert: null };
+  const seen = p.seen;
+  if (at - failSince < DOWN_AFTER_MS) return { next: { failSince, lastCheck: at, seen }, alert: null };
   return {
-    next: { failSince, lastCheck: at, downSince: failSince },
+    next: { failSince, lastCheck: at, downSince: failSince, seen },
     alert: { kind: 'down', key: `down:${failSince}`, text: `${host} is not answering (since ${toClockTime(failSince)}).` },
   };
 }

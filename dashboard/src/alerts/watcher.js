@@ -43,7 +43,8 @@ async function watchTraffic(site, state, today, readDaily) {
 // One round over `sites` with the stored `states` (changed in place; states of sites no longer
 // listed are dropped). Answers { alerts, checked, offline }: the new alerts, oldest first, as records
 // for the panel; whether any site was asked; whether the round found this computer offline.
-export async function runRound({ sites, states, switches, online = true, now = Date.now(), ping, readDaily = readSiteDaily }) {
+// `needSeen`: only sites seen answering may be called down (a browser page, see stepLiveness).
+export async function runRound({ sites, states, switches, online = true, now = Date.now(), ping, readDaily = readSiteDaily, needSeen = false }) {
   for (const id of Object.keys(states)) if (!sites.some((s) => s.id === id)) delete states[id];
   if (online === false) return { alerts: [], checked: false, offline: true };
   if ((!switches.down && !switches.traffic) || !sites.length) return { alerts: [], checked: false, offline: false };
@@ -56,7 +57,7 @@ export async function runRound({ sites, states, switches, online = true, now = D
   sites.forEach((site, i) => {
     const state = states[site.id] || (states[site.id] = emptyState());
     if (!switches.down) return;
-    const { next, alert } = stepLiveness(state.live, { answered: outcomes[i] === 'up', at: now, host: hostname(site.siteUrl) });
+    const { next, alert } = stepLiveness(state.live, { answered: outcomes[i] === 'up', at: now, host: hostname(site.siteUrl), needSeen });
     state.live = next;
     add(site, alert);
   });

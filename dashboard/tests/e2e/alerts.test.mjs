@@ -45,22 +45,23 @@ async function alertTexts() {
 
 test('a site that stops answering gives one alert after the second check, and one when it answers again', async () => {
   await open();
-  other.setFault('*', { drop: true });
   await nextRound(FIRST_ROUND);
   assert.equal(await lastCheck(), 'Last check at 09:01.');
+  other.setFault('*', { drop: true });
+  await nextRound(ROUND);
   assert.equal(await t.page.locator('#vlt-alerts-count').isHidden(), true, 'no alert after one failed check');
 
   await nextRound(ROUND);
   assert.equal(await t.page.locator('#vlt-alerts-count').textContent(), '1');
   assert.match(await t.page.getAttribute('#vlt-alerts-btn', 'aria-label'), /1 unread/);
-  assert.deepEqual(await alertTexts(), ['127.0.0.1 is not answering (since 09:01).']);
+  assert.deepEqual(await alertTexts(), ['127.0.0.1 is not answering (since 09:11).']);
 
   await nextRound(ROUND);
   assert.equal(await alertItems().count(), 1, 'said once while it lasts');
 
   other.clearFault('*');
   await nextRound(ROUND);
-  assert.deepEqual(await alertTexts(), ['127.0.0.1 answers again.', '127.0.0.1 is not answering (since 09:01).']);
+  assert.deepEqual(await alertTexts(), ['127.0.0.1 answers again.', '127.0.0.1 is not answering (since 09:11).']);
 
   // Liveness goes without credentials; each site's series went with its own, never the other's.
   for (const [site, mine, theirs] of [[t.site, t.site.credentials, other.credentials], [other, other.credentials, t.site.credentials]]) {
@@ -70,10 +71,19 @@ test('a site that stops answering gives one alert after the second check, and on
     assert.ok(sent.every((h) => h === `Basic ${mine}` && h !== `Basic ${theirs}`), 'only its own credentials');
   }
   assert.equal(seriesReads(t.site).length, 1, 'one series a day');
-  assert.equal(seriesReads(other).length, 1, 'read once the site answered again');
+  assert.equal(seriesReads(other).length, 1, 'one series a day for the other site too');
   const stored = await readStorage(t.page);
   assert.equal(JSON.parse(stored.vlt_alerts).length, 2);
   assert.equal(JSON.parse(stored.vlt_alert_sites)['site-2'].live.downSince, undefined, 'back up: no longer down');
+});
+
+test('in a browser a site never seen answering is not called down (its cross-origin rules may bar this page)', async () => {
+  other.setFault('*', { drop: true });
+  await open();
+  await nextRound(FIRST_ROUND);
+  await nextRound(ROUND);
+  await nextRound(ROUND);
+  assert.deepEqual(await alertTexts(), []);
 });
 
 test('no alert while every site fails at the network: that is this computer offline', async () => {
@@ -129,8 +139,9 @@ function fakeNotifications(page) {
 test('in a browser nothing is asked or shown until the user turns notifications on; then one per alert', async () => {
   await fakeNotifications(t.page);
   await open();
-  other.setFault('*', { drop: true });
   await nextRound(FIRST_ROUND);
+  other.setFault('*', { drop: true });
+  await nextRound(ROUND);
   await nextRound(ROUND);
   assert.equal(await alertItems().count(), 1);
   assert.deepEqual(await t.page.evaluate(() => [window.__asked, window.__shown.length]), [0, 0]);
@@ -172,8 +183,9 @@ test('with site-down alerts switched off a site that stops answering says nothin
   await open();
   await openPanel();
   await t.page.getByRole('switch', { name: 'Site down' }).uncheck();
-  other.setFault('*', { drop: true });
   await nextRound(FIRST_ROUND);
+  other.setFault('*', { drop: true });
+  await nextRound(ROUND);
   await nextRound(ROUND);
   await nextRound(ROUND);
   assert.deepEqual(await alertTexts(), []);

@@ -33,7 +33,7 @@ test('stored records are cleaned field by field', () => {
     [alert('a'), alert('e')]);
   assert.deepEqual(toSwitches({ down: false, traffic: 'no', notify: true, extra: 1 }), { down: false, traffic: true, notify: true });
   assert.deepEqual(toSiteStates({ s1: { live: { failSince: 5, lastCheck: 'x' }, traffic: { read: '2026-12-01', alerted: 'bad' } }, s2: 3 }), {
-    s1: { live: { failSince: 5, lastCheck: undefined, downSince: undefined }, traffic: { read: '2026-12-01', alerted: undefined } },
+    s1: { live: { failSince: 5, lastCheck: undefined, downSince: undefined, seen: false }, traffic: { read: '2026-12-01', alerted: undefined } },
   });
 });
 

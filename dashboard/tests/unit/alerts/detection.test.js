@@ -39,6 +39,16 @@ test('a site is down after two failed checks at least five minutes apart, and ba
   ], (c) => assert.deepEqual(run(c.checks), c.want));
 });
 
+test('where a site must have been seen answering, one that never has is not called down', () => {
+  let state;
+  const texts = [[0, false], [10, false], [20, true], [30, false], [40, false]].map(([m, answered]) => {
+    const { next, alert } = stepLiveness(state, { answered, at: T0 + m * MIN, host, needSeen: true });
+    state = next;
+    return alert ? alert.kind : null;
+  });
+  assert.deepEqual(texts, [null, null, null, null, 'down']);
+});
+
 test('failures a long gap apart (the program was closed) start a new streak', () => {
   const gap = STREAK_GAP_MS / MIN + 1;
   assert.deepEqual(run([[0, false], [gap, false]]), [null, null]);
