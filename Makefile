@@ -34,7 +34,7 @@ serve: build
 	node scripts/serve-page.mjs $(BUILD)/page
 
 demo: build
-	node demo-site/demo.mjs --open $(BUILD)/veltrano
+	node demo-site/demo.mjs --open $(BUILD)/veltrano $(DEMO_ARGS)
 
 bench: build
 	$(BUILD)/tests/veltrano_bench

@@ -3,8 +3,8 @@
 //   node demo-site/demo.mjs [--port 8787] [--seed 1] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop]
 //                           [--model-latency ms] [--open <program>] [--state <file>]
 //                           [--spike <factor>] [--down-after <minutes>]
-// --spike counts yesterday's visits `factor` times over and --down-after makes the site stop
-// answering after that many minutes: the program's alerts then have something to say.
+// --spike counts yesterday's visits `factor` times over and --down-after makes the site fail with
+// 503 after that many minutes: the program's alerts then have something to say.
 // With --open the program is started too, and the site stops when the program exits.
 // The site's password, one-time code and account list are kept in the state file (default
 // build/demo-site-state.json) across runs, so the program reconnects to it the next time.
@@ -96,8 +96,10 @@ if (spike !== null) {
 }
 if (downAfter !== null) {
   setTimeout(() => {
-    site.setFault('*', { drop: true });
-    console.log('The site has stopped answering.');
+    // A server error rather than a dropped connection: with one site, no answer at all looks like
+    // the computer being offline, which is never alerted about.
+    site.setFault('*', { status: 503 });
+    console.log('The site now answers every request with 503 Service Unavailable.');
   }, downAfter * 60000).unref();
 }
 
