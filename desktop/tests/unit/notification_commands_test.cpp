@@ -88,7 +88,7 @@ TEST(PlainNoticeText, NeitherMarkupNorControlCharactersGetThrough) {
       {"abcdefghij", 10, false, "abcdefghij"},
       {"abcdefghijk", 10, false, "abcdefg\u2026"},
       // Never cut inside a character: "é" is two bytes.
-      {"abcdeé", 8, false, "abcde\u2026"},
+      {"abcdeéxyz", 9, false, "abcde\u2026"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(plain_notice_text(c.in, c.max, c.lines), c.want) << c.in;
