@@ -61,6 +61,7 @@ export async function startDemoSite(options = {}) {
     setSpike(day, factor) { state.setSpike(day, factor); },
     setUserSites(list) { state.setUserSites(list); },
     rotateNonce() { return state.rotateNonce(); },
+    logOut() { state.logOut(); },
     issueOtp(code) { return state.issueOtp(code); },
     requestsTo(match) { return state.requests.filter(matcher(match)); },
     clearRequests() { state.requests.length = 0; state.preflights.length = 0; },
