@@ -2,6 +2,9 @@
 // Starts the stand-in site for trying the dashboard by hand:
 //   node demo-site/demo.mjs [--port 8787] [--seed 1] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop]
 //                           [--model-latency ms] [--open <program>] [--state <file>] [--sites N]
+//                           [--spike <factor>] [--down-after <minutes>]
+// --spike counts yesterday's visits of the first site `factor` times over and --down-after makes it
+// fail with 503 after that many minutes: the program's alerts then have something to say.
 // With --open the program is started too, and the sites stop when the program exits.
 // With --sites N, N sites on the ports from --port up, each with its own seed (its own figures),
 // name and password; the first is the shop. Each site's password, one-time code and account list
@@ -28,12 +31,14 @@ const { values } = parseArgs({
     open: { type: 'string' },
     state: { type: 'string', default: DEFAULT_STATE },
     sites: { type: 'string', default: '1' },
+    spike: { type: 'string' },
+    'down-after': { type: 'string' },
     help: { type: 'boolean', short: 'h', default: false },
   },
 });
 
 if (values.help) {
-  console.log('usage: node demo-site/demo.mjs [--port N] [--seed N] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop] [--model-latency ms] [--open <program>] [--state <file>] [--sites N]');
+  console.log('usage: node demo-site/demo.mjs [--port N] [--seed N] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop] [--model-latency ms] [--open <program>] [--state <file>] [--sites N] [--spike <factor>] [--down-after <minutes>]');
   process.exit(0);
 }
 
@@ -41,8 +46,11 @@ const port = Number.parseInt(values.port, 10);
 const seed = Number.parseInt(values.seed, 10);
 const count = Number.parseInt(values.sites, 10);
 const modelLatencyMs = Number.parseInt(values['model-latency'], 10);
-if (!Number.isInteger(port) || port < 0 || port > 65535 || !Number.isInteger(seed) || !(modelLatencyMs >= 0)) {
-  console.error('demo: --port, --seed and --model-latency take whole numbers');
+const spike = values.spike === undefined ? null : Number(values.spike);
+const downAfter = values['down-after'] === undefined ? null : Number(values['down-after']);
+if (!Number.isInteger(port) || port < 0 || port > 65535 || !Number.isInteger(seed) || !(modelLatencyMs >= 0) ||
+    (spike !== null && !(Number.isInteger(spike) && spike >= 0)) || (downAfter !== null && !(downAfter >= 0))) {
+  console.error('demo: --port, --seed, --model-latency, --spike and --down-after take whole numbers');
   process.exit(2);
 }
 if (!Number.isInteger(count) || count < 1 || count > 50 || (port > 0 && port + count - 1 > 65535)) {
@@ -104,6 +112,22 @@ sites.forEach((site, i) => {
 });
 console.log('Stop with Ctrl+C.');
 started = true;
+
+const [first] = sites;
+if (spike !== null) {
+  const today = first.today ?? new Date().toISOString().slice(0, 10);
+  const day = new Date(Date.parse(`${today}T12:00:00Z`) - 86400000).toISOString().slice(0, 10);
+  first.setSpike(day, spike);
+  console.log(`Visits of ${day} are counted ${spike} times over.`);
+}
+if (downAfter !== null) {
+  setTimeout(() => {
+    // A server error rather than a dropped connection: with one site, no answer at all looks like
+    // the computer being offline, which is never alerted about.
+    first.setFault('*', { status: 503 });
+    console.log('The first site now answers every request with 503 Service Unavailable.');
+  }, downAfter * 60000).unref();
+}
 
 const stop = async (code) => {
   await Promise.all(sites.map((s) => s.close()));

@@ -13,6 +13,9 @@ import { setLoading, showLogin, setConnBanner } from './ui/screen.js';
 // No answer at all (the platform's network failure), as opposed to a bad answer.
 export class NoAnswer extends TypeError {}
 
+// No answer within the time limit: the site was reached, or at least the network was there.
+export class TimedOut extends NoAnswer {}
+
 // The site refused the credentials (401, or 403 after any nonce refresh). The message is the kind's name.
 export class AuthError extends Error {
   constructor(status) {
@@ -59,7 +62,7 @@ export const READ_TIME_LIMIT_MS = 20000;
 // Every request leaves here, so every answer of the serving site can renew the nonce.
 function send(url, init) {
   return fetch(url, init).then(takeRenewedNonce(url), (err) => {
-    if (init && init.signal && init.signal.aborted) throw new NoAnswer('The site did not answer within 20 seconds');
+    if (init && init.signal && init.signal.aborted) throw new TimedOut('The site did not answer within 20 seconds');
     const e = new NoAnswer(err && err.message ? err.message : 'Failed to fetch');
     e.cause = err;
     throw e;
@@ -82,7 +85,7 @@ async function withTimeLimit(read) {
   try {
     return await read(controller.signal);
   } catch (err) {
-    if (controller.signal.aborted && !(err instanceof NoAnswer)) throw new NoAnswer('The site did not answer within 20 seconds');
+    if (controller.signal.aborted && !(err instanceof NoAnswer)) throw new TimedOut('The site did not answer within 20 seconds');
     throw err;
   } finally {
     clearTimeout(timer);
@@ -239,6 +242,31 @@ export function fetchPluginInfo() {
       throw new HttpError(res.status);
     }
     return readJson(res);
+  });
+}
+
+// Whether a site's plugin answers at all: its `info`, without credentials, caches or banners.
+// Resolves with the status of any answer below 500; a server error rejects with HttpError.
+export function pingSite(siteUrl) {
+  const url = buildApiUrl(stripTrailingSlash(siteUrl), 'info');
+  return withTimeLimit(async (signal) => {
+    const res = await send(url, { headers: { Accept: 'application/json' }, signal, cache: 'no-store' });
+    discard(res);
+    if (res.status >= 500) throw new HttpError(res.status);
+    return res.status;
+  });
+}
+
+// One site's daily series over its own date range, with that site's own credentials (never the
+// active site's), outside the caches and banners. Null when no credentials apply to it.
+export async function readSiteDaily(site, dateFrom, dateTo) {
+  const siteUrl = stripTrailingSlash(site.siteUrl);
+  const url = buildApiUrl(siteUrl, 'overview', { period: 'custom', date_from: dateFrom, date_to: dateTo });
+  const headers = buildAuthHeaders(url, getConfig(), siteUrl, site.credentials);
+  if (!hasAuth(headers)) return null;
+  return withTimeLimit(async (signal) => {
+    const res = await checkStatus(await send(url, { headers, signal, cache: 'no-store' }));
+    return unwrapEnvelope(await readJson(res));
   });
 }
 

@@ -3,7 +3,7 @@
 import { state, getConfig, loadStoredSites, loadStoredSecrets, clearCache } from './state.js';
 import { showApp, showLogin, setConnBanner, tellSitesKeptAside, tellNoKeyring } from './ui/screen.js';
 import { onSitesKeptAside, onNoKeyringNotice } from './storage.js';
-import { renderSiteSwitcher, bindSiteSwitcher, syncUserSettings, hasActiveSite } from './sites.js';
+import { renderSiteSwitcher, bindSiteSwitcher, syncUserSettings, hasActiveSite, setActiveSite } from './sites.js';
 import { showAddSiteOverlay, bindAddSite } from './add-site.js';
 import { checkPluginVersion, isLeaving } from './version-sync.js';
 import { activeSecretStatus } from './secret-recovery.js';
@@ -16,10 +16,12 @@ import {
 } from './nav.js';
 import { startTheme, bindThemeMenu, closeThemeMenu } from './ui/theme.js';
 import { bindShortcuts } from './ui/shortcuts.js';
+import { startAlerts, closeAlertsPanel } from './alerts/alerts.js';
 
 // Escape closes whatever is open over the dashboard: menus, the drawer, the add-site dialog.
 function closeOpenLayers() {
   closeThemeMenu();
+  closeAlertsPanel();
   const siteMenu = document.getElementById('vlt-site-menu');
   if (siteMenu) siteMenu.hidden = true;
   closeNav();
@@ -37,6 +39,13 @@ function bindKeys() {
     },
     closeAll: closeOpenLayers,
   });
+}
+
+// A click on an alert's notification: that site's Overview, with the window brought forward.
+function openSiteOverview(id) {
+  const changed = id !== state.activeId && setActiveSite(id);
+  if (state.view !== 'overview') switchView('overview');
+  if (changed) showCurrentSite();
 }
 
 // What the page before this one read in this launch (the shell moving to a release folder).
@@ -80,6 +89,7 @@ async function startPage() {
   bindViews();
   bindThemeMenu();
   bindKeys();
+  startAlerts({ onOpenSite: openSiteOverview });
   bindCompareSwitch(() => {
     if (hasActiveSite() && (state.view === 'overview' || state.view === 'portfolio')) renderView(state.view);
   });

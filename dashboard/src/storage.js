@@ -18,6 +18,9 @@ export const KEYS = {
   chat: 'vlt_chat_',
   pluginVersion: 'vlt_pv_',
   keyringNotice: 'vlt_keyring_notice',
+  alerts: 'vlt_alerts',
+  alertSites: 'vlt_alert_sites',
+  alertSwitches: 'vlt_alert_switches',
 };
 
 // A stored record whose secret is in the keyring carries this field instead of the secret.
