@@ -7,7 +7,7 @@ import { destroyCharts } from './ui/charts.js';
 import { handleApiError } from './api.js';
 import { hasActiveSite, clearAllSites, renderSiteSwitcher } from './sites.js';
 import { checkPluginVersion } from './version-sync.js';
-import { activeSecretStatus, renderSecretRecovery } from './secret-recovery.js';
+import { activeSecretStatus, recoveryStatus, renderSecretRecovery } from './secret-recovery.js';
 import { VIEWS, viewOf } from './views/index.js';
 
 const REFRESH_OVERVIEW_MS = 30000;
@@ -25,8 +25,9 @@ function stopAutoRefresh() {
 
 // -> a promise that settles once the view has drawn or failed (at once for a view that does not say).
 function callRender(name, container) {
-  // Without its password every read would be refused and send the user to the welcome screen.
-  if (activeSecretStatus()) {
+  // Without its password every read would be refused and send the user to the welcome screen. While
+  // start-up still waits for the keyring the view draws its stored figures and its reads wait.
+  if (recoveryStatus()) {
     setLoading(false);
     renderSecretRecovery(container, () => renderView(state.view));
     return;
@@ -69,7 +70,8 @@ export function renderView(name) {
   return drawn;
 }
 
-export function switchView(name) {
+// The view's container, sidebar link and title, without drawing it.
+export function selectView(name) {
   const old = byId('vlt-view-' + state.view);
   if (old) {
     old.hidden = true;
@@ -89,6 +91,10 @@ export function switchView(name) {
   const title = byId('vlt-view-title');
   const view = viewOf(name);
   if (title) title.textContent = view ? view.title : name;
+}
+
+export function switchView(name) {
+  selectView(name);
   renderView(name);
 }
 
