@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Starts the stand-in site for trying the dashboard by hand:
 //   node demo-site/demo.mjs [--port 8787] [--seed 1] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop]
-//                           [--model-latency ms] [--open <program>] [--state <file>]
+//                           [--model-latency ms] [--plugin-version x.y.z] [--open <program>] [--state <file>]
 // With --open the program is started too, and the site stops when the program exits.
 // The site's password, one-time code and account list are kept in the state file (default
 // build/demo-site-state.json) across runs, so the program reconnects to it the next time.
@@ -23,6 +23,7 @@ const { values } = parseArgs({
     empty: { type: 'boolean', default: false },
     'no-shop': { type: 'boolean', default: false },
     'model-latency': { type: 'string', default: '0' },
+    'plugin-version': { type: 'string' },
     open: { type: 'string' },
     state: { type: 'string', default: DEFAULT_STATE },
     help: { type: 'boolean', short: 'h', default: false },
@@ -30,7 +31,7 @@ const { values } = parseArgs({
 });
 
 if (values.help) {
-  console.log('usage: node demo-site/demo.mjs [--port N] [--seed N] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop] [--model-latency ms] [--open <program>] [--state <file>]');
+  console.log('usage: node demo-site/demo.mjs [--port N] [--seed N] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop] [--model-latency ms] [--plugin-version x.y.z] [--open <program>] [--state <file>]');
   process.exit(0);
 }
 
@@ -60,6 +61,7 @@ try {
   site = await startDemoSite({
     port, seed, today: values.today, hostile: values.hostile, empty: values.empty, shop: !values['no-shop'], portTries: 20, modelLatencyMs,
     ...toSiteOptions(kept.saved),
+    ...(values['plugin-version'] ? { version: values['plugin-version'] } : {}),
     onOtp: (code) => { if (started) console.log(`New app code: ${code}`); },
     onChange: save,
   });
