@@ -92,15 +92,15 @@ test('an AI key no longer in the keyring: the chat asks for it again in AI Setti
 test('a keyring that answers late: stored figures at once, never the welcome screen, and the password then reads the site', async () => {
   const base = `vlt_dc_${t.site.url}/wp-json/vlt/v1/`;
   const stored = { pageviews: 512, sessions: 211, avg_time: 65, bounce_rate: 38.5, daily: [{ day: '2026-11-30', views: 512 }] };
-  // Every frame from the first paint on: was the welcome screen or its install block visible?
+  // Time stands still, so the keyring's answer comes within start-up's wait, however slow the machine.
+  await freezeClock(t.page);
+  // At every change of the document from its start: is the welcome screen or its install block shown?
   await t.context.addInitScript(() => {
     window.__welcomeSeen = 0;
-    const look = () => {
-      const shown = (id) => { const el = document.getElementById(id); return !!el && el.getClientRects().length > 0; };
+    const shown = (id) => { const el = document.getElementById(id); return !!el && el.getClientRects().length > 0; };
+    new MutationObserver(() => {
       if (shown('vlt-login') || shown('vlt-welcome-install')) window.__welcomeSeen += 1;
-      requestAnimationFrame(look);
-    };
-    requestAnimationFrame(look);
+    }).observe(document, { childList: true, subtree: true, attributes: true, attributeFilter: ['hidden'] });
   });
   const keyring = await fakeKeyring(t.context, { items: { 'site:kept': t.site.credentials }, hold: ['secret_get'] });
   await openDashboard(t.page, t.pageUrl, {
