@@ -3,7 +3,8 @@
 // figures to storage); the next start is watched frame by frame. The welcome screen never shows, a
 // click on Pages at the first figures is still Pages three seconds later, and the page loads once
 // when the plugin's version is the running build, twice (keeping the view) for another release.
-// Built against an asset table whose archive holds 2.4.25: a copy of this page with one file more,
+// Built against an asset table whose archive holds 2.4.27 (a release older than the running one is
+// never opened while passwords are in the keyring): a copy of this page with one file more,
 // so it is another release to the packer.
 #include <chrono>
 #include <optional>
@@ -230,15 +231,15 @@ TEST_F(FirstMinuteTest, PluginOnAnotherReleaseTwoLoadsAndTheViewKept) {
   const std::string start = env(kStart);
   if (start == "seed") return seed();
   if (start == "watch") {
-    watch("/v/2.4.25/stable/");
+    watch("/v/2.4.27/stable/");
     EXPECT_EQ(welcome_samples(), 0u) << "the welcome screen showed during start-up";
     EXPECT_EQ(samples_off_pages_after_click(), 0u) << "the view left Pages after the click";
     EXPECT_EQ(samples_.back().view, "pages");
-    std::vector<std::string> want = {"veltrano://localhost/", "veltrano://localhost/v/2.4.25/stable/"};
+    std::vector<std::string> want = {"veltrano://localhost/", "veltrano://localhost/v/2.4.27/stable/"};
     EXPECT_EQ(committed_uris_, want);
     return;
   }
-  run("2.4.25");
+  run("2.4.27");
 }
 
 }  // namespace
