@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Starts the stand-in site for trying the dashboard by hand:
 //   node demo-site/demo.mjs [--port 8787] [--seed 1] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop]
-//                           [--model-latency ms] [--open <program>] [--state <file>] [--sites N]
+//                           [--model-latency ms] [--plugin-version x.y.z] [--open <program>] [--state <file>] [--sites N]
 //                           [--spike <factor>] [--down-after <minutes>]
 // --spike counts yesterday's visits of the first site `factor` times over and --down-after makes it
 // fail with 503 after that many minutes: the program's alerts then have something to say.
@@ -28,6 +28,7 @@ const { values } = parseArgs({
     empty: { type: 'boolean', default: false },
     'no-shop': { type: 'boolean', default: false },
     'model-latency': { type: 'string', default: '0' },
+    'plugin-version': { type: 'string' },
     open: { type: 'string' },
     state: { type: 'string', default: DEFAULT_STATE },
     sites: { type: 'string', default: '1' },
@@ -38,7 +39,7 @@ const { values } = parseArgs({
 });
 
 if (values.help) {
-  console.log('usage: node demo-site/demo.mjs [--port N] [--seed N] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop] [--model-latency ms] [--open <program>] [--state <file>] [--sites N] [--spike <factor>] [--down-after <minutes>]');
+  console.log('usage: node demo-site/demo.mjs [--port N] [--seed N] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop] [--model-latency ms] [--plugin-version x.y.z] [--open <program>] [--state <file>] [--sites N] [--spike <factor>] [--down-after <minutes>]');
   process.exit(0);
 }
 
@@ -85,6 +86,7 @@ async function startOne(i) {
     port: port === 0 ? 0 : port + i, seed: seed + i, label: nameOf(i), today: values.today, hostile: values.hostile,
     empty: values.empty, shop: i === 0 && !values['no-shop'], portTries: count > 1 ? 1 : 20, modelLatencyMs,
     ...toSiteOptions(kept.saved),
+    ...(values['plugin-version'] ? { version: values['plugin-version'] } : {}),
     onOtp: (code) => { if (started) console.log(`New app code for ${nameOf(i)}: ${code}`); },
     onChange: save,
   });

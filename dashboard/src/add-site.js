@@ -137,9 +137,20 @@ async function onConnect(onConnected) {
 }
 
 // onConnected(): the new site is stored and active, and the overlay is closed.
+// Enter in a field of a step does what the step's primary button does (nothing while it is disabled).
+function submitOnEnter(stepId, buttonId) {
+  byId(stepId).addEventListener('keydown', (e) => {
+    if (e.key !== 'Enter' || e.isComposing || e.target.tagName !== 'INPUT') return;
+    e.preventDefault();
+    byId(buttonId).click();
+  });
+}
+
 export function bindAddSite({ onConnected }) {
   byId('vlt-add-verify-btn').addEventListener('click', onVerify);
   byId('vlt-add-cancel-btn').addEventListener('click', hideAddSiteOverlay);
   byId('vlt-add-back-btn').addEventListener('click', onBack);
   byId('vlt-add-confirm-btn').addEventListener('click', () => onConnect(onConnected));
+  submitOnEnter('vlt-add-step-1', 'vlt-add-verify-btn');
+  submitOnEnter('vlt-add-step-2', 'vlt-add-confirm-btn');
 }

@@ -36,6 +36,22 @@ export class HttpError extends Error {
 // A successful status whose body is not JSON; the parser's own message is kept.
 export class NotJson extends SyntaxError {}
 
+// The read was not sent: the keyring did not give the active site's password. The page says so in
+// the view itself, so the view's own error display keeps out of it.
+export class PasswordUnread extends Error {
+  constructor() {
+    super('password not read');
+  }
+}
+
+// Awaited before a read goes out (set once at start-up): the active site's password may still be on
+// its way from the keyring.
+let beforeRead = null;
+
+export function holdReadsWith(fn) {
+  beforeRead = typeof fn === 'function' ? fn : null;
+}
+
 export function getAuthHeaders(url) {
   return buildAuthHeaders(url, getConfig(), state.siteUrl, state.credentials);
 }
@@ -196,6 +212,7 @@ export async function settleReads() {
 }
 
 async function readThrough(url, params) {
+  if (beforeRead) await beforeRead();
   let data;
   try {
     data = capRows(await withTimeLimit((signal) => fetchPayload(url, signal)), params && params.limit);
@@ -325,6 +342,7 @@ function withCurrentNonce(url, headers) {
 // stored), anything else becomes a line in the view.
 export function handleApiError(err, container) {
   setLoading(false);
+  if (err instanceof PasswordUnread) return;
   if (err instanceof AuthError) {
     showLogin();
     return;

@@ -6,13 +6,14 @@ import { onSitesKeptAside, onNoKeyringNotice } from './storage.js';
 import { renderSiteSwitcher, bindSiteSwitcher, syncUserSettings, hasActiveSite, setActiveSite } from './sites.js';
 import { showAddSiteOverlay, bindAddSite } from './add-site.js';
 import { checkPluginVersion, isLeaving } from './version-sync.js';
-import { activeSecretStatus } from './secret-recovery.js';
-import { receiveHandover } from './read-handover.js';
+import { activeSecretStatus, waitForKeyring, passwordForReads } from './secret-recovery.js';
+import { receiveHandover, receivedPlace } from './read-handover.js';
+import { holdReadsWith } from './api.js';
 import { bindInstallPrompt } from './install-prompt.js';
 import { bindCompareSwitch } from './compare-switch.js';
 import {
   renderView, showCurrentSite, bindNav, bindViews, bindPeriodSelect, bindMenuToggle, bindSignOut,
-  switchView, closeNav, listPageViews,
+  switchView, selectView, closeNav, listPageViews,
 } from './nav.js';
 import { startTheme, bindThemeMenu, closeThemeMenu } from './ui/theme.js';
 import { bindShortcuts } from './ui/shortcuts.js';
@@ -48,22 +49,31 @@ function openSiteOverview(id) {
   if (changed) showCurrentSite();
 }
 
-// What the page before this one read in this launch (the shell moving to a release folder).
-function adoptHandedOverReads() {
+// What the page before this one read in this launch (the shell moving to a release folder), and
+// where the user was on it: the view, period and dates open as they were left.
+function adoptHandover() {
   Object.assign(state.cache, receiveHandover(state.siteUrl));
+  const place = receivedPlace();
+  if (!place) return;
+  state.period = place.period;
+  state.dateFrom = place.dateFrom;
+  state.dateTo = place.dateTo;
+  if (listPageViews().some((v) => v.id === place.view)) selectView(place.view);
 }
 
-async function startPage() {
+function startPage() {
   onSitesKeptAside(tellSitesKeptAside);
   onNoKeyringNotice(tellNoKeyring);
   loadStoredSites();
-  // No request leaves before the keyring has answered (in the shell only; a browser does not wait).
+  // In the shell the passwords come from the keyring. The screen does not wait for them: a stored
+  // site opens the dashboard on its stored figures at once, and its reads wait for the password.
   const secrets = loadStoredSecrets();
-  if (secrets) await secrets;
+  holdReadsWith(passwordForReads);
+  if (secrets) waitForKeyring(secrets);
   const nonceMode = !!getConfig().nonce && !!state.siteUrl;
   // A site whose password the keyring has not given stays on the dashboard, which says why.
   if ((state.siteUrl && (state.credentials || activeSecretStatus())) || nonceMode) {
-    adoptHandedOverReads();
+    adoptHandover();
     renderSiteSwitcher();
     showApp();
     const checked = checkPluginVersion();
@@ -73,6 +83,8 @@ async function startPage() {
     Promise.all([drawn, checked]).then(() => {
       if (!isLeaving()) syncUserSettings();
     });
+    // A keyring that gave no password by the end of the wait: the view says so and offers what to do.
+    if (secrets) secrets.then(() => { if (activeSecretStatus()) renderView(state.view); });
   } else {
     showLogin();
   }

@@ -7,7 +7,7 @@ import { destroyCharts } from './ui/charts.js';
 import { handleApiError } from './api.js';
 import { hasActiveSite, clearAllSites, renderSiteSwitcher, setActiveSite } from './sites.js';
 import { checkPluginVersion } from './version-sync.js';
-import { activeSecretStatus, renderSecretRecovery } from './secret-recovery.js';
+import { activeSecretStatus, recoveryStatus, renderSecretRecovery } from './secret-recovery.js';
 import { VIEWS, START_VIEW, viewOf } from './views/index.js';
 
 const REFRESH_OVERVIEW_MS = 30000;
@@ -26,10 +26,13 @@ function stopAutoRefresh() {
 // -> a promise that settles once the view has drawn or failed (at once for a view that does not say).
 // Without its password every read of the active site would be refused and send the user to the
 // welcome screen; a view of all sites reads each with its own and says which one lacks it.
-const waitsForPassword = (view) => !!activeSecretStatus() && !(view && view.allSites);
+// `status` tells whether the password is missing: at a drawing only once start-up stopped waiting
+// for the keyring; for the periodic redraw as long as it has not come.
+const waitsForPassword = (view, status = recoveryStatus) => !!status() && !(view && view.allSites);
 
 function callRender(name, container) {
   const view = viewOf(name);
+  // While start-up still waits for the keyring the view draws its stored figures and its reads wait.
   if (waitsForPassword(view)) {
     setLoading(false);
     renderSecretRecovery(container, () => renderView(state.view));
@@ -52,7 +55,7 @@ export function startAutoRefresh() {
   const ms = state.view === 'overview' ? REFRESH_OVERVIEW_MS : REFRESH_OTHER_MS;
   refreshTimer = setInterval(() => {
     const view = viewOf(state.view);
-    if (!hasActiveSite() || state.connState === 'offline' || waitsForPassword(view)) return;
+    if (!hasActiveSite() || state.connState === 'offline' || waitsForPassword(view, activeSecretStatus)) return;
     const container = byId('vlt-view-' + state.view);
     if (!container || !view || !view.render) return;
     clearCache();
@@ -72,7 +75,8 @@ export function renderView(name) {
   return drawn;
 }
 
-export function switchView(name) {
+// The view's container, sidebar link and title, without drawing it.
+export function selectView(name) {
   const old = byId('vlt-view-' + state.view);
   if (old) {
     old.hidden = true;
@@ -92,6 +96,10 @@ export function switchView(name) {
   const title = byId('vlt-view-title');
   const view = viewOf(name);
   if (title) title.textContent = view ? view.title : name;
+}
+
+export function switchView(name) {
+  selectView(name);
   renderView(name);
 }
 

@@ -39,5 +39,5 @@ test('fetch is called by api.js, and by version-sync.js for the page\'s own file
   const callers = files.filter((f) => /\bfetch\(/.test(source(f).replace(/^\s*\/\/.*$/gm, ''))).sort();
   assert.deepEqual(callers, ['api.js', 'version-sync.js']);
   const own = [...source('version-sync.js').matchAll(/\bfetch\(([^,)]+)/g)].map((m) => m[1]);
-  assert.deepEqual(own, ['path', "'/dist/update.json'", "route.folder + 'index.html'"]);
+  assert.deepEqual(own, ["'/same-build.json'", 'path', "'/dist/update.json'", "route.folder + 'index.html'"]);
 });
