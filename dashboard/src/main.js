@@ -16,6 +16,7 @@ import {
 } from './nav.js';
 import { startTheme, bindThemeMenu, closeThemeMenu } from './ui/theme.js';
 import { bindShortcuts } from './ui/shortcuts.js';
+import { followReducedMotion } from './ui/charts.js';
 
 // Escape closes whatever is open over the dashboard: menus, the drawer, the add-site dialog.
 function closeOpenLayers() {
@@ -96,4 +97,5 @@ async function startPage() {
 }
 
 startTheme();
+followReducedMotion();
 document.addEventListener('DOMContentLoaded', startPage);
