@@ -16,7 +16,7 @@ function fillMark(html, mark, lines) {
 // views: [[id, { label }], …] in sidebar order; the first is the one shown at start.
 export function fillViews(template, views) {
   const nav = views.map(([id, view], i) =>
-    `<li><a href="#" class="vlt-nav-link${i === 0 ? ' vlt-active' : ''}" data-view="${escAttr(id)}">${escAttr(view.label)}</a></li>`);
+    `<li><a href="#" class="vlt-nav-link${i === 0 ? ' vlt-active' : ''}"${i === 0 ? ' aria-current="page"' : ''} data-view="${escAttr(id)}">${escAttr(view.label)}</a></li>`);
   const containers = views.map(([id], i) =>
     `<div id="vlt-view-${escAttr(id)}" class="vlt-view${i === 0 ? ' vlt-active"' : '" hidden'}></div>`);
   return fillMark(fillMark(template, NAV_MARK, nav), VIEWS_MARK, containers);

@@ -3,7 +3,7 @@
 import { state, getConfig, loadStoredSites, loadStoredSecrets, clearCache } from './state.js';
 import { showApp, showLogin, setConnBanner, tellSitesKeptAside, tellNoKeyring } from './ui/screen.js';
 import { onSitesKeptAside, onNoKeyringNotice } from './storage.js';
-import { renderSiteSwitcher, bindSiteSwitcher, syncUserSettings, hasActiveSite } from './sites.js';
+import { renderSiteSwitcher, bindSiteSwitcher, syncUserSettings, hasActiveSite, closeSiteMenu } from './sites.js';
 import { showAddSiteOverlay, bindAddSite } from './add-site.js';
 import { checkPluginVersion, isLeaving } from './version-sync.js';
 import { activeSecretStatus } from './secret-recovery.js';
@@ -21,8 +21,7 @@ import { followReducedMotion } from './ui/charts.js';
 // Escape closes whatever is open over the dashboard: menus, the drawer, the add-site dialog.
 function closeOpenLayers() {
   closeThemeMenu();
-  const siteMenu = document.getElementById('vlt-site-menu');
-  if (siteMenu) siteMenu.hidden = true;
+  closeSiteMenu();
   closeNav();
   const addSite = document.getElementById('vlt-add-site');
   if (addSite && !addSite.hidden) document.getElementById('vlt-add-cancel-btn')?.click();

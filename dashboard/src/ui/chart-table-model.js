@@ -34,5 +34,5 @@ export function buildChartTable(type, data, title) {
     return row;
   });
   const caption = title || datasets.map((ds) => ds.label).filter(Boolean).join(' and ') || 'Chart';
-  return { name: `${caption}, ${KINDS[type] || 'chart'}`, caption, head, rows };
+  return { name: KINDS[type] ? `${caption}, ${KINDS[type]}` : caption, caption, head, rows };
 }
