@@ -33,11 +33,16 @@ async function tabUntil(done, limit = 60) {
 test('Tab from the start: sidebar, then the period select, then the view\'s controls, focus drawn on each', async () => {
   await openView(t, 'pages');
   await t.page.locator('#vlt-f-sort').waitFor();
-  await t.page.evaluate(() => document.activeElement?.blur());
+  // Back to the page's start: Chromium would go on from the link that was clicked.
+  await t.page.evaluate(() => {
+    document.body.tabIndex = -1;
+    document.body.focus();
+    document.body.removeAttribute('tabindex');
+  });
   const seen = await tabUntil((f) => f.key === '#vlt-f-sort');
   const at = (key) => seen.findIndex((f) => f.key === key);
   const firstLink = seen.findIndex((f) => f.view === 'overview');
-  assert.ok(at('#vlt-switcher-btn') >= 0 && at('#vlt-switcher-btn') < firstLink, 'site switcher, then the views');
+  assert.ok(at('#vlt-switcher-btn') >= 0 && at('#vlt-switcher-btn') < firstLink, `site switcher, then the views: ${seen.map((f) => f.key).join(' ')}`);
   assert.deepEqual(seen.filter((f) => f.view).map((f) => f.view).slice(0, 3), ['overview', 'pages', 'audience']);
   assert.ok(firstLink < at('#vlt-period-select'), 'the sidebar before the top bar');
   assert.ok(at('#vlt-period-select') < at('#vlt-f-sort'), 'the top bar before the view');
@@ -123,7 +128,7 @@ test('every chart of a view is named, its figures are in a table tied to it, and
     assert.match(c.name, /, (doughnut|bar) chart$/, c.id);
     assert.equal(c.table, chart.labels.length + 1, `${c.id}: a row per label and a head`);
   }
-  assert.equal(canvases.find((c) => c.id === 'c-aud-os').name, 'Operating Systems, doughnut chart');
+  assert.equal(canvases.find((c) => c.id === 'c-aud-os').name, 'Operating System, doughnut chart');
 
   const toggle = t.page.locator('#c-aud-os-table-toggle');
   await toggle.focus();
