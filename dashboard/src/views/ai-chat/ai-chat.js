@@ -1,6 +1,8 @@
 // AI Chat: the snapshot, the quick questions, the messages kept per site, asking the provider, and
-// the voice controls. Everything below belongs to one drawing; an answer that arrives after a newer
-// drawing is stored for the site it was asked on and shown only while the chat still shows that site.
+// the voice controls. Everything below belongs to one drawing, and only the drawing on screen acts:
+// a replaced one answers no click and sends nothing, since it holds an earlier site's credentials and
+// an earlier provider's key. An answer to a question it did send is still stored for the site it
+// was asked on, and shown only while the chat still shows that site.
 import { state } from '../../state.js';
 import { aiKeyStatus, rereadAiKey } from '../../storage.js';
 import { setLoading } from '../../ui/screen.js';
@@ -51,6 +53,9 @@ function setPending(view, delta) {
   if (on) view.els.messages.scrollTop = view.els.messages.scrollHeight;
 }
 
+// The drawing on screen: the newest one, while the chat is the view shown.
+const isLive = (view) => current === view && state.view === 'ai-chat' && view.els.input.isConnected;
+
 // The drawing that shows this site's conversation now: the asking one, or a newer one of the same site.
 function shownDrawing(asked) {
   if (current === asked) return asked;
@@ -95,6 +100,7 @@ async function askProvider(view, question, period) {
 }
 
 async function doSend(view) {
+  if (!isLive(view)) return;
   const { input } = view.els;
   const question = cleanQuestion(input.value);
   if (!question) return;
@@ -112,6 +118,7 @@ async function doSend(view) {
 }
 
 function clearChat(view) {
+  if (!isLive(view)) return;
   if (!globalThis.confirm(CHAT_TEXTS.confirmClear)) return;
   clearChatHistory(view.siteUrl);
   view.list = [];
@@ -126,7 +133,7 @@ function installSpeakListener(view) {
   if (!view) return;
   speakListener = (e) => {
     const text = e.detail && e.detail.text;
-    if (typeof text === 'string' && text !== '') view.voice.speakText(text);
+    if (typeof text === 'string' && text !== '' && isLive(view)) view.voice.speakText(text);
   };
   document.addEventListener(SPEAK_EVENT, speakListener);
 }
@@ -140,7 +147,8 @@ function wire(view) {
     doSend(view);
   });
   els.send.addEventListener('click', () => doSend(view));
-  view.root.addEventListener('click', (e) => {
+  // On the drawing's own chip row: the view's container outlives every drawing.
+  els.chips.addEventListener('click', (e) => {
     const chip = e.target.closest('.vlt-ai-chip');
     if (!chip) return;
     els.input.value = chip.getAttribute('data-q') || '';
@@ -165,7 +173,6 @@ export function renderAiChat(container, nav = {}) {
   container.innerHTML = buildChatMarkup({ configured, model: configured ? rec.model : '', showMic, showStop });
   const q = (id) => container.querySelector('#' + id);
   const view = {
-    root: container,
     siteUrl: state.siteUrl,
     headers: aiToolHeaders(state.siteUrl),
     record: configured ? { ...rec } : null,
@@ -175,13 +182,14 @@ export function renderAiChat(container, nav = {}) {
     els: {
       messages: q('vlt-ai-messages'), insights: q('vlt-ai-insights'), input: q('vlt-ai-input'), send: q('vlt-ai-send'),
       typing: q('vlt-ai-typing'), count: q('vlt-ai-msg-count'), mic: q('vlt-ai-mic'), stop: q('vlt-ai-stop-speech'),
-      status: q('vlt-ai-voice-status'), chevron: q('vlt-ai-insights-chevron'),
+      status: q('vlt-ai-voice-status'), chevron: q('vlt-ai-insights-chevron'), chips: q('vlt-ai-quick-actions'),
     },
   };
   view.voice = createVoice({
     record: view.record, els: view.els, win, recognitionAllowed,
     onFinal: () => doSend(view), fitInput: () => autoResize(view),
   });
+  if (current) current.voice.stopListening(); // a transcript must not reach a replaced drawing
   current = view;
 
   if (view.list.length) for (const r of view.list) addAiMessage(view.els.messages, r.role, r.text, true);

@@ -12,9 +12,13 @@ const KEY_PLACEHOLDER = 'sk-… (leave empty if not needed)';
 const row = (inner, { id = '', hidden = false } = {}) =>
   `<div class="vlt-form-row"${id ? ` id="${id}"` : ''}${hidden ? ' hidden' : ''}>${inner}</div>`;
 const label = (forId, text) => `<label class="vlt-filter-label"${forId ? ` for="${forId}"` : ''}>${text}</label>`;
-const checkbox = (id, text, on) =>
-  `<label style="display:flex;align-items:center;gap:8px;font-size:13px;margin-bottom:10px;cursor:pointer;">`
-  + `<input type="checkbox" id="${id}"${on ? ' checked' : ''}> ${text}</label>`;
+const checkbox = (id, text, on, { disabled = false, note = '' } = {}) =>
+  `<label style="display:flex;align-items:center;gap:8px;font-size:13px;margin-bottom:${note ? 2 : 10}px;cursor:${disabled ? 'default' : 'pointer'};">`
+  + `<input type="checkbox" id="${id}"${on ? ' checked' : ''}${disabled ? ` disabled aria-describedby="${id}-note"` : ''}> ${text}</label>`
+  + (note ? `<p id="${id}-note" class="vlt-form-note">${note}</p>` : '');
+
+// The shell's web process goes down when recognition starts, so the microphone is never offered there.
+export const NO_RECOGNITION_NOTE = 'Speech recognition is not available in the desktop program; voice output works here.';
 
 // -> { html, preset }: the form for this record (null: nothing configured) on this platform.
 export function buildSettingsForm(record, isDesktop) {
@@ -52,7 +56,8 @@ export function buildSettingsForm(record, isDesktop) {
     + desktopRow
     + '<div style="border-top:1px solid #e0e0e0;margin:18px 0 14px;"></div>'
     + '<h3 style="margin:0 0 12px;font-size:14px;">Voice &amp; Speech</h3>'
-    + checkbox('vlt-ai-voice-input', 'Voice input (microphone) — speak your questions', rec.voiceInput)
+    + checkbox('vlt-ai-voice-input', 'Voice input (microphone) — speak your questions', rec.voiceInput,
+      isDesktop ? { disabled: true, note: NO_RECOGNITION_NOTE } : {})
     + checkbox('vlt-ai-voice-output', 'Voice output (speaker) — hear answers read aloud', rec.voiceOutput)
     + checkbox('vlt-ai-auto-speak', 'Auto-speak new answers', rec.autoSpeak)
     + row(`${label('vlt-ai-voice-lang', 'Language')}<select id="vlt-ai-voice-lang">${langs}</select>`)
