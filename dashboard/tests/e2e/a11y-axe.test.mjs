@@ -8,7 +8,9 @@ import { VIEWS } from '../../src/views/index.js';
 import { useDashboard, openSite, openDashboard, openChat, providerRecord, answerText } from './helpers/index.mjs';
 import { axeFindings, describeFindings } from './helpers/axe.mjs';
 
-const t = useDashboard({ seed: 5, shop: true, context: { bypassCSP: true } });
+// Reduced motion: a colour caught half-way through its transition (a button coming back from
+// disabled) is not the page's; at rest both settings give the same colours.
+const t = useDashboard({ seed: 5, shop: true, context: { bypassCSP: true, reducedMotion: 'reduce' } });
 
 const THEMES = ['light', 'dark'];
 // The frame around the views is the same in every state: with data the whole page is checked,
