@@ -140,12 +140,13 @@ async function refreshNonce(signal) {
   if (body && typeof body.nonce === 'string' && body.nonce) config.nonce = body.nonce;
 }
 
-async function fetchPayload(url, signal) {
-  let res = await send(url, { headers: getAuthHeaders(url), signal });
+// `headersFor(url)`: the authentication of the site read (the active one unless told).
+async function fetchPayload(url, signal, headersFor = getAuthHeaders) {
+  let res = await send(url, { headers: headersFor(url), signal });
   if (res.status === 403 && isNonceUrl(url, getConfig())) {
     discard(res);
     await refreshNonce(signal);
-    res = await send(url, { headers: getAuthHeaders(url), signal });
+    res = await send(url, { headers: headersFor(url), signal });
   }
   await checkStatus(res);
   return unwrapEnvelope(await readJson(res));
@@ -153,7 +154,7 @@ async function fetchPayload(url, signal) {
 
 // A server error or an unreadable body is a site in trouble, not a verdict on the figures:
 // with a stored copy it is handled like no answer.
-function isSiteTrouble(err) {
+export function isSiteTrouble(err) {
   return err instanceof NoAnswer || err instanceof NotJson || (err instanceof HttpError && err.status >= 500);
 }
 
@@ -208,6 +209,14 @@ async function readThrough(url, params) {
   dcSet(url, data);
   if (state.connState === 'site-down') setConnBanner(null);
   return data;
+}
+
+// One plugin read of any stored site with that site's own authentication (its credentials go to its
+// own address only), under the same time limit and row caps as apiGet; no cache, no banner: a view
+// reading many sites tells each one's state itself (see site-reads.js).
+export function fetchSitePayload(site, url, limit) {
+  const headersFor = (u) => buildAuthHeaders(u, getConfig(), site.siteUrl, site.credentials);
+  return withTimeLimit(async (signal) => capRows(await fetchPayload(url, signal, headersFor), limit));
 }
 
 // The export file of the active site: only the authenticating header goes with it, nothing is cached.

@@ -81,7 +81,7 @@ async function startPage() {
   bindThemeMenu();
   bindKeys();
   bindCompareSwitch(() => {
-    if (hasActiveSite() && state.view === 'overview') renderView('overview');
+    if (hasActiveSite() && (state.view === 'overview' || state.view === 'portfolio')) renderView(state.view);
   });
 
   if (navigator.onLine === false) setConnBanner('offline');

@@ -5,10 +5,10 @@ import { setLoading, showLogin } from './ui/screen.js';
 import { showFiguresTime } from './ui/figures-time.js';
 import { destroyCharts } from './ui/charts.js';
 import { handleApiError } from './api.js';
-import { hasActiveSite, clearAllSites, renderSiteSwitcher } from './sites.js';
+import { hasActiveSite, clearAllSites, renderSiteSwitcher, setActiveSite } from './sites.js';
 import { checkPluginVersion } from './version-sync.js';
 import { activeSecretStatus, renderSecretRecovery } from './secret-recovery.js';
-import { VIEWS, viewOf } from './views/index.js';
+import { VIEWS, START_VIEW, viewOf } from './views/index.js';
 
 const REFRESH_OVERVIEW_MS = 30000;
 const REFRESH_OTHER_MS = 60000;
@@ -24,20 +24,23 @@ function stopAutoRefresh() {
 }
 
 // -> a promise that settles once the view has drawn or failed (at once for a view that does not say).
+// Without its password every read of the active site would be refused and send the user to the
+// welcome screen; a view of all sites reads each with its own and says which one lacks it.
+const waitsForPassword = (view) => !!activeSecretStatus() && !(view && view.allSites);
+
 function callRender(name, container) {
-  // Without its password every read would be refused and send the user to the welcome screen.
-  if (activeSecretStatus()) {
+  const view = viewOf(name);
+  if (waitsForPassword(view)) {
     setLoading(false);
     renderSecretRecovery(container, () => renderView(state.view));
     return;
   }
-  const view = viewOf(name);
   if (!view || !view.render) {
     setLoading(false);
     return Promise.resolve();
   }
   try {
-    return Promise.resolve(view.render(container, { openView: switchView })).catch(() => {});
+    return Promise.resolve(view.render(container, { openView: switchView, openSite: openSiteOverview })).catch(() => {});
   } catch (err) {
     handleApiError(err, container); // a view that throws must not leave the overlay up
     return Promise.resolve();
@@ -48,9 +51,9 @@ export function startAutoRefresh() {
   stopAutoRefresh();
   const ms = state.view === 'overview' ? REFRESH_OVERVIEW_MS : REFRESH_OTHER_MS;
   refreshTimer = setInterval(() => {
-    if (!hasActiveSite() || state.connState === 'offline' || activeSecretStatus()) return;
-    const container = byId('vlt-view-' + state.view);
     const view = viewOf(state.view);
+    if (!hasActiveSite() || state.connState === 'offline' || waitsForPassword(view)) return;
+    const container = byId('vlt-view-' + state.view);
     if (!container || !view || !view.render) return;
     clearCache();
     callRender(state.view, container);
@@ -107,6 +110,15 @@ export function showCurrentSite() {
     return;
   }
   renderView(state.view);
+  checkPluginVersion();
+}
+
+// A site chosen in a view of all sites becomes the active one, and its Overview opens.
+function openSiteOverview(id) {
+  if (!setActiveSite(id)) return;
+  renderSiteSwitcher();
+  destroyCharts();
+  switchView(START_VIEW);
   checkPluginVersion();
 }
 

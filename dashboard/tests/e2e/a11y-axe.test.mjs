@@ -62,6 +62,7 @@ for (const theme of THEMES) {
     await t.page.fill('#vlt-add-otp', '000000');
     await t.page.click('#vlt-add-verify-btn');
     await t.page.locator('#vlt-add-otp-error:not([hidden])').waitFor();
+    await t.page.locator('#vlt-add-verify-btn:enabled').waitFor(); // the error comes a moment before the button is back
     findings.push(...await axeFindings(t.page, `${theme}/add-site step 1`));
     await t.page.fill('#vlt-add-otp', t.site.otp);
     await t.page.click('#vlt-add-verify-btn');
@@ -69,6 +70,7 @@ for (const theme of THEMES) {
     await t.page.fill('#vlt-add-app-pass', 'wrong password');
     await t.page.click('#vlt-add-confirm-btn');
     await t.page.locator('#vlt-add-error:not([hidden])').waitFor();
+    await t.page.locator('#vlt-add-confirm-btn:enabled').waitFor();
     findings.push(...await axeFindings(t.page, `${theme}/add-site step 2`));
     check(findings);
   });
