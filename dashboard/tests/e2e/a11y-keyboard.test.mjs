@@ -3,6 +3,7 @@
 // speak (named canvas, figures table, "Table" toggle) and keep still under reduced motion.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { VIEWS } from '../../src/views/index.js';
 import { useDashboard, openSite, openView, chartOf } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 4 });
@@ -41,9 +42,9 @@ test('Tab from the start: sidebar, then the period select, then the view\'s cont
   });
   const seen = await tabUntil((f) => f.key === '#vlt-f-sort');
   const at = (key) => seen.findIndex((f) => f.key === key);
-  const firstLink = seen.findIndex((f) => f.view === 'overview');
+  const firstLink = seen.findIndex((f) => f.view);
   assert.ok(at('#vlt-switcher-btn') >= 0 && at('#vlt-switcher-btn') < firstLink, `site switcher, then the views: ${seen.map((f) => f.key).join(' ')}`);
-  assert.deepEqual(seen.filter((f) => f.view).map((f) => f.view).slice(0, 3), ['overview', 'pages', 'audience']);
+  assert.deepEqual(seen.filter((f) => f.view).map((f) => f.view).slice(0, 3), Object.keys(VIEWS).slice(0, 3), 'the views in sidebar order');
   assert.ok(firstLink < at('#vlt-period-select'), 'the sidebar before the top bar');
   assert.ok(at('#vlt-period-select') < at('#vlt-f-sort'), 'the top bar before the view');
   const undrawn = seen.filter((f) => !f.drawn).map((f) => f.key);
