@@ -9,6 +9,8 @@ const BLOCKING = new Set(['serious', 'critical']);
 // instead of the whole document.
 export async function axeFindings(page, where, { scope } = {}) {
   if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.addScriptTag({ path: AXE_PATH });
+  // Two frames, so style changes just made (a button enabled again ends its transition) are drawn.
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   const { violations } = await page.evaluate((sel) => window.axe.run(sel ? { include: [sel] } : document, { resultTypes: ['violations'] }), scope);
   return violations.filter((v) => BLOCKING.has(v.impact)).map((v) => ({
     where,
