@@ -17,7 +17,7 @@ function fillMark(html, mark, lines) {
 export function fillViews(template, views, startView) {
   if (!views.some(([id]) => id === startView)) throw new Error(`the start view ${startView} is not in the view table`);
   const nav = views.map(([id, view]) =>
-    `<li><a href="#" class="vlt-nav-link${id === startView ? ' vlt-active' : ''}" data-view="${escAttr(id)}">${escAttr(view.label)}</a></li>`);
+    `<li><a href="#" class="vlt-nav-link${id === startView ? ' vlt-active' : ''}"${id === startView ? ' aria-current="page"' : ''} data-view="${escAttr(id)}">${escAttr(view.label)}</a></li>`);
   const containers = views.map(([id]) =>
     `<div id="vlt-view-${escAttr(id)}" class="vlt-view${id === startView ? ' vlt-active"' : '" hidden'}></div>`);
   return fillMark(fillMark(template, NAV_MARK, nav), VIEWS_MARK, containers);

@@ -5,11 +5,14 @@ import { persistSite } from './sites.js';
 import { basicCredentials, stripTrailingSlash } from './sites-model.js';
 import { isHttpUrl, readOtp, MESSAGES } from './add-site-model.js';
 import { showLogin, showAddSite } from './ui/screen.js';
+import { keepFocusInside, returnFocus } from './ui/focus.js';
 
 const byId = (id) => document.getElementById(id);
 
 // What the first step verified ({ siteUrl, username, siteLabel }), held for the second; null otherwise.
 let pending = null;
+// The control that opened the dialog, to give focus back to.
+let opener = null;
 
 function setError(id, text) {
   const box = byId(id);
@@ -30,6 +33,7 @@ function showStep(n) {
 }
 
 export function showAddSiteOverlay() {
+  opener = document.activeElement;
   showStep(1);
   const url = byId('vlt-add-site-url');
   url.value = '';
@@ -50,6 +54,9 @@ export function hideAddSiteOverlay() {
   byId('vlt-add-site').hidden = true;
   if (state.sites.length) byId('vlt-app').hidden = false;
   else showLogin();
+  // "+ Add site" has gone with its menu; the switcher stands for it.
+  returnFocus(opener, ['#vlt-switcher-btn', '#vlt-get-started-btn']);
+  opener = null;
 }
 
 const refusalText = (body) => (body && typeof body === 'object' && body.message ? String(body.message) : MESSAGES.codeRefused);
@@ -103,6 +110,7 @@ function onBack() {
   showStep(1);
   pending = null;
   resetButton('vlt-add-verify-btn', 'Verify Code');
+  byId('vlt-add-otp').focus();
 }
 
 async function onConnect(onConnected) {
@@ -147,6 +155,7 @@ function submitOnEnter(stepId, buttonId) {
 }
 
 export function bindAddSite({ onConnected }) {
+  keepFocusInside(byId('vlt-add-site'));
   byId('vlt-add-verify-btn').addEventListener('click', onVerify);
   byId('vlt-add-cancel-btn').addEventListener('click', hideAddSiteOverlay);
   byId('vlt-add-back-btn').addEventListener('click', onBack);

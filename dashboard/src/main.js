@@ -3,7 +3,7 @@
 import { state, getConfig, loadStoredSites, loadStoredSecrets, clearCache } from './state.js';
 import { showApp, showLogin, setConnBanner, tellSitesKeptAside, tellNoKeyring } from './ui/screen.js';
 import { onSitesKeptAside, onNoKeyringNotice } from './storage.js';
-import { renderSiteSwitcher, bindSiteSwitcher, syncUserSettings, hasActiveSite, setActiveSite } from './sites.js';
+import { renderSiteSwitcher, bindSiteSwitcher, syncUserSettings, hasActiveSite, setActiveSite, closeSiteMenu } from './sites.js';
 import { showAddSiteOverlay, bindAddSite } from './add-site.js';
 import { checkPluginVersion, isLeaving } from './version-sync.js';
 import { activeSecretStatus, waitForKeyring, passwordForReads } from './secret-recovery.js';
@@ -18,13 +18,13 @@ import {
 import { startTheme, bindThemeMenu, closeThemeMenu } from './ui/theme.js';
 import { bindShortcuts } from './ui/shortcuts.js';
 import { startAlerts, closeAlertsPanel } from './alerts/alerts.js';
+import { followReducedMotion } from './ui/charts.js';
 
 // Escape closes whatever is open over the dashboard: menus, the drawer, the add-site dialog.
 function closeOpenLayers() {
   closeThemeMenu();
   closeAlertsPanel();
-  const siteMenu = document.getElementById('vlt-site-menu');
-  if (siteMenu) siteMenu.hidden = true;
+  closeSiteMenu();
   closeNav();
   const addSite = document.getElementById('vlt-add-site');
   if (addSite && !addSite.hidden) document.getElementById('vlt-add-cancel-btn')?.click();
@@ -118,4 +118,5 @@ function startPage() {
 }
 
 startTheme();
+followReducedMotion();
 document.addEventListener('DOMContentLoaded', startPage);

@@ -83,7 +83,10 @@ export function selectView(name) {
     old.classList.remove('vlt-active');
   }
   const oldLink = document.querySelector('.vlt-nav-link.vlt-active');
-  if (oldLink) oldLink.classList.remove('vlt-active');
+  if (oldLink) {
+    oldLink.classList.remove('vlt-active');
+    oldLink.removeAttribute('aria-current');
+  }
   state.view = name;
   const next = byId('vlt-view-' + name);
   if (next) {
@@ -91,7 +94,9 @@ export function selectView(name) {
     next.classList.add('vlt-active');
   }
   for (const link of document.querySelectorAll('.vlt-nav-link')) {
-    if (link.dataset.view === name) link.classList.add('vlt-active');
+    if (link.dataset.view !== name) continue;
+    link.classList.add('vlt-active');
+    link.setAttribute('aria-current', 'page');
   }
   const title = byId('vlt-view-title');
   const view = viewOf(name);
@@ -180,16 +185,29 @@ export function bindPeriodSelect() {
   if (to) to.addEventListener('change', onDate);
 }
 
+// The drawer (narrow windows): opening it moves focus to the current view's link; closing it
+// gives focus that was inside back to the menu toggle, when the toggle is on show.
 export function toggleNav() {
-  navOpen = !navOpen;
+  if (navOpen) {
+    closeNav();
+    return;
+  }
+  navOpen = true;
   const nav = byId('vlt-nav');
-  if (nav) nav.classList.toggle('vlt-nav-open', navOpen);
+  if (nav) nav.classList.add('vlt-nav-open');
+  byId('vlt-menu-toggle')?.setAttribute('aria-expanded', 'true');
+  (nav?.querySelector('.vlt-nav-link.vlt-active') || nav?.querySelector('a, button'))?.focus();
 }
 
 export function closeNav() {
+  const wasOpen = navOpen;
   navOpen = false;
   const nav = byId('vlt-nav');
   if (nav) nav.classList.remove('vlt-nav-open');
+  const toggle = byId('vlt-menu-toggle');
+  if (!toggle) return;
+  toggle.setAttribute('aria-expanded', 'false');
+  if (wasOpen && nav && nav.contains(document.activeElement) && toggle.getClientRects().length) toggle.focus();
 }
 
 export function bindMenuToggle() {

@@ -1,4 +1,5 @@
 // Chart helpers: one look for every statistics chart, at most one live chart per canvas.
+import { describeChart, forgetChartTable } from './chart-table.js';
 
 // canvas id -> the live chart drawn on it; a chart must be destroyed before its canvas is reused.
 const charts = new Map();
@@ -115,7 +116,26 @@ export function resolveCanvas(id) {
 export function registerChart(id, chart) {
   charts.set(id, chart);
   if (themeColours) restyleChart(chart);
+  describeChart(chart);
   return chart;
+}
+
+const REDUCED_MOTION = '(prefers-reduced-motion: reduce)';
+let motionQuery = null;
+let chartAnimation = null; // Chart.js's own animation settings, given back when motion is fine again
+
+// With reduced motion asked for, charts appear at once instead of growing into place.
+function applyMotion() {
+  globalThis.Chart.defaults.animation = motionQuery.matches ? false : chartAnimation;
+}
+
+export function followReducedMotion() {
+  const Chart = globalThis.Chart;
+  if (!Chart || typeof globalThis.matchMedia !== 'function' || motionQuery) return;
+  chartAnimation = Chart.defaults.animation;
+  motionQuery = globalThis.matchMedia(REDUCED_MOTION);
+  motionQuery.addEventListener('change', applyMotion);
+  applyMotion();
 }
 
 // Chart.js copies the default tick and grid colours into each scale when a chart is made, so a
@@ -163,6 +183,7 @@ export function applyChartColours(colours) {
 // One chart, by its canvas id, e.g. before the canvas leaves the page for good.
 export function destroyChart(id) {
   pendingLines.delete(id);
+  forgetChartTable(id);
   const chart = charts.get(id);
   charts.delete(id);
   try {
@@ -229,6 +250,7 @@ export function updateLine(id, labels, datasets) {
   chart.data.datasets = config.data.datasets;
   chart.options.plugins.legend.display = config.options.plugins.legend.display;
   chart.update('none');
+  describeChart(chart);
   return true;
 }
 

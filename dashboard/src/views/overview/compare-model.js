@@ -81,6 +81,15 @@ export function buildDelta(current, previous, better = 1) {
   return { text: `${rise ? '▲' : '▼'} ${shown} %`, tone: rise === better > 0 ? 'good' : 'bad' };
 }
 
+// A change as a screen reader says it: "up 12.4 % on the previous period" for "▲ 12.4 %".
+export function toSpokenChange(delta) {
+  const text = String(delta?.text ?? '');
+  if (text.startsWith('▲')) return `up ${text.slice(1).trim()} on the previous period`;
+  if (text.startsWith('▼')) return `down ${text.slice(1).trim()} on the previous period`;
+  if (delta?.tone === 'flat') return 'no change on the previous period';
+  return 'no previous figure to compare with';
+}
+
 // The four KPI changes in card order; all "—" without a previous answer.
 export function buildDeltas(current, previous) {
   return KPI_FIELDS.map(({ field, better }) =>

@@ -20,7 +20,7 @@ const NAV = ['overview', 'pages', 'audience', 'referrers', 'behavior', 'woocomme
 const LABELS = ['Overview', 'Pages', 'Audience', 'Referrers', 'Behavior', 'WooCommerce', 'Campaigns', 'User Flow',
   'Clicks', 'Heatmap', 'Export', 'Install', 'AI Settings', 'AI Chat'];
 const containers = (html) => ids(html).filter((id) => id.startsWith('vlt-view-') && id !== 'vlt-view-title').map((id) => id.slice(9));
-const navLinks = (html) => [...html.matchAll(/class="vlt-nav-link[^"]*" data-view="([^"]+)">([^<]*)</g)].map((m) => [m[1], m[2]]);
+const navLinks = (html) => [...html.matchAll(/class="vlt-nav-link[^"]*"[^>]* data-view="([^"]+)"[^>]*>([^<]*)</g)].map((m) => [m[1], m[2]]);
 
 test('index.html: view containers and navigation entries in their orders, scripts in order, no inline script', () => {
   const table = Object.entries(VIEW_TABLE);
@@ -39,7 +39,7 @@ test('index.html: view containers and navigation entries in their orders, script
 test('index.html: only the start view (the Overview, not the first in the sidebar) is active and shown', () => {
   assert.equal(START_VIEW, 'overview');
   assert.notEqual(Object.keys(VIEW_TABLE)[0], START_VIEW, 'the sidebar starts with another view');
-  assert.match(main, /<a href="#" class="vlt-nav-link vlt-active" data-view="overview">Overview<\/a>/);
+  assert.match(main, /<a href="#" class="vlt-nav-link vlt-active" aria-current="page" data-view="overview">Overview<\/a>/);
   assert.match(main, /<div id="vlt-view-overview" class="vlt-view vlt-active"><\/div>/);
   assert.equal(main.match(/vlt-nav-link vlt-active/g).length, 1);
   assert.equal(main.match(/class="vlt-view" hidden/g).length, Object.keys(VIEW_TABLE).length - 1);
