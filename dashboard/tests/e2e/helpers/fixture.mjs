@@ -4,7 +4,7 @@
 //   test('…', async () => { await openDashboard(t.page, t.pageUrl, { sites: [siteRecord(t.site)] }); … });
 import { before, after, beforeEach, afterEach } from 'node:test';
 import { startDemoSite } from '../../../../demo-site/index.mjs';
-import { launchBrowser, newPage } from './browser.mjs';
+import { launchBrowser, newPage, assertNoPageErrors } from './browser.mjs';
 import { servePage } from './page-server.mjs';
 
 export function useDashboard({ site: siteOptions = {}, context: contextOptions = {}, ...rest } = {}) {
@@ -21,7 +21,11 @@ export function useDashboard({ site: siteOptions = {}, context: contextOptions =
     Object.assign(t, await newPage(t.browser, contextOptions));
   });
   afterEach(async () => {
-    await t.context?.close();
+    try {
+      assertNoPageErrors(t.errors);
+    } finally {
+      await t.context?.close();
+    }
   });
   after(async () => {
     await t.site?.close();
