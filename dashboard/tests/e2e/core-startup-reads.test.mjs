@@ -4,7 +4,7 @@ import { test, before, after, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   startDemoSite, launchBrowser, newPage, assertNoPageErrors, startPageServer, siteRecord, readKpis, answerDialogs,
-  countNavigations, gate,
+  countNavigations, gate, freezeClock,
 } from './helpers/index.mjs';
 
 const rig = { browser: null, site: null, pages: null, context: null, page: null, errors: [] };
@@ -91,14 +91,20 @@ test('a launch reads each start-up endpoint once, in a browser and in the shell 
 });
 
 // The plugin check has answered and the page has had a turn: an account sync that did not wait for
-// the first drawing would have asked by now.
+// the first drawing would have asked by now. (A message turn: the page's timers stand still.)
 async function untilSyncWouldHaveAsked(page) {
   await page.locator('#vlt-plugin-version', { hasText: 'v2.4.26' }).waitFor();
-  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve)));
+  await page.evaluate(() => new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve();
+    channel.port2.postMessage(0);
+  }));
 }
 
 test('the account sync asks only once the Overview shows its figures', async () => {
-  // The figures are held back until a sync that asked at once would have asked.
+  // The figures are held back until a sync that asked at once would have asked; time stands still,
+  // so the page's own time limit cannot end the wait first on a slow machine.
+  await freezeClock(rig.page);
   const figures = gate();
   rig.site.setFault('overview', { hold: figures.hold });
   await prepare(rig.page, { shell: false });
@@ -112,30 +118,29 @@ test('the account sync asks only once the Overview shows its figures', async () 
     };
   });
   const asked = answerDialogs(rig.page, [false]);
-  const listRead = rig.site.waitForRequest('user-settings');
   await rig.page.goto(rig.pages.base + '/index.html');
   await untilSyncWouldHaveAsked(rig.page);
   assert.equal(rig.site.requestsTo('user-settings').length, 0, 'no list read before the figures');
   figures.release();
   await readKpis(rig.page);
-  await listRead;
+  await rig.site.waitForRequest('user-settings', { includePast: true });
   await rig.page.waitForFunction(() => window.__figuresAtQuestion.length > 0);
   assert.equal(asked.length >= 1, true);
   assert.deepEqual(await rig.page.evaluate(() => window.__figuresAtQuestion), [4]);
 });
 
 test('a failed first draw still lets the sync run, after it', async () => {
+  await freezeClock(rig.page);
   const failure = gate();
   rig.site.setFault('overview', { status: 500, hold: failure.hold });
   rig.site.setUserSites([{ id: 'site-1', label: 'Demo Shop', siteUrl: rig.site.url }]);
   await prepare(rig.page, { shell: false });
-  const pushed = rig.site.waitForRequest((r) => r.method === 'POST' && r.endpoint === 'user-settings');
   await rig.page.goto(rig.pages.base + '/index.html');
   await untilSyncWouldHaveAsked(rig.page);
   const beforeFailure = rig.site.requests.length;
   failure.release();
   await rig.page.locator('#vlt-view-overview .vlt-empty').waitFor();
-  await pushed;
+  await rig.site.waitForRequest((r) => r.method === 'POST' && r.endpoint === 'user-settings', { includePast: true });
   const listRead = rig.site.requests.findIndex((r) => r.method === 'GET' && r.endpoint === 'user-settings');
   assert.ok(listRead >= beforeFailure, `the list was read at request ${listRead}, before the failed draw (${beforeFailure})`);
 });
