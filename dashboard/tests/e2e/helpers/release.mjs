@@ -93,6 +93,8 @@ export async function startPluginSite({ version = '2.4.26', channel } = {}) {
 export async function seedSite(context, siteBase, id = 's1') {
   const sites = [{ id, label: 'Stand-in', siteUrl: siteBase, appUrl: '', credentials: Buffer.from('admin:app pass').toString('base64') }];
   await context.addInitScript(([list, active]) => {
+    // The script runs in every document of the context; a blank or error page has no storage to seed.
+    if (!location.protocol.startsWith('http')) return;
     if (localStorage.getItem('vlt_sites') === null) {
       localStorage.setItem('vlt_sites', list);
       localStorage.setItem('vlt_active', active);
