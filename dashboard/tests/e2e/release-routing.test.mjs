@@ -109,6 +109,7 @@ test('update banner: shown once when the manifest is newer, escaped, dismissable
 test('with a password kept in the keyring, a release older than the keyring change is not opened', async () => {
   rig.site.info = { version: '2.4.21', channel: 'beta' };
   await rig.context.addInitScript((base) => {
+    if (!location.protocol.startsWith('http')) return; // a blank or error page has no storage
     localStorage.setItem('vlt_sites', JSON.stringify([{ id: 's1', label: 'Stand-in', siteUrl: base, appUrl: '', credentials: '', credentialsIn: 'keyring' }]));
   }, rig.site.base);
   const { page, navigations } = await openAndSettle('/index.html', '2.4.21');

@@ -6,7 +6,7 @@
 // them all, t.site first, each reset before every test like t.site.
 import { before, after, beforeEach, afterEach } from 'node:test';
 import { startDemoSite } from '../../../../demo-site/index.mjs';
-import { launchBrowser, newPage } from './browser.mjs';
+import { launchBrowser, newPage, assertNoPageErrors } from './browser.mjs';
 import { servePage } from './page-server.mjs';
 
 export function useDashboard({ site: siteOptions = {}, context: contextOptions = {}, moreSites = [], ...rest } = {}) {
@@ -25,7 +25,11 @@ export function useDashboard({ site: siteOptions = {}, context: contextOptions =
     Object.assign(t, await newPage(t.browser, contextOptions));
   });
   afterEach(async () => {
-    await t.context?.close();
+    try {
+      assertNoPageErrors(t.errors);
+    } finally {
+      await t.context?.close();
+    }
   });
   after(async () => {
     for (const site of t.sites.slice(1)) await site.close();

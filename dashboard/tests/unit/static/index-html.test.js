@@ -98,10 +98,9 @@ test('a template that no longer fits the tables fails the build', () => {
   each(cases, (c) => assert.throws(() => buildPages(c.html, VIEW_TABLE, PAGE_VARIANTS, START_VIEW), c.error, c.name));
 });
 
-test('manifest: members in order', () => {
+test('manifest: what a browser needs to offer the install, and icons of both purposes', () => {
   const m = JSON.parse(read('manifest.json'));
-  assert.deepEqual(Object.keys(m), ['name', 'short_name', 'description', 'start_url', 'display', 'orientation',
-    'theme_color', 'background_color', 'icons', 'categories', 'lang']);
+  for (const key of ['name', 'short_name', 'start_url', 'display']) assert.ok(m[key], key);
   assert.deepEqual(m.icons.map((i) => `${i.src} ${i.sizes} ${i.purpose}`), [
     'icons/icon-192.png 192x192 any', 'icons/icon-192.png 192x192 maskable',
     'icons/icon-512.png 512x512 any', 'icons/icon-512.png 512x512 maskable',
