@@ -33,8 +33,11 @@ package-arm64:
 serve: build
 	node scripts/serve-page.mjs $(BUILD)/page
 
+# `make demo DEMO_SITES=3`: three stand-in sites, each with its own figures and password;
+# DEMO_ARGS passes more options to demo-site/demo.mjs (e.g. "--spike 3 --down-after 5").
+DEMO_SITES ?= 1
 demo: build
-	node demo-site/demo.mjs --open $(BUILD)/veltrano
+	node demo-site/demo.mjs --sites $(DEMO_SITES) --open $(BUILD)/veltrano $(DEMO_ARGS)
 
 bench: build
 	$(BUILD)/tests/veltrano_bench

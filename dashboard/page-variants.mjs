@@ -35,7 +35,6 @@ function environment({ tag, name, theme, strip, border, tagColour, line, host, c
       // index.html's install block, from its opening line to its closing one (the next "  </div>").
       [/\n {2}<div id="vlt-welcome-install"[\s\S]*?\n {2}<\/div>(?=\n<\/div>)/, ''],
       ['Veltrano <span id="vlt-plugin-version"', `Veltrano ${envTag} <span id="vlt-plugin-version"`],
-      [' aria-label="Switch site"', ''],
       ['<script src="config.js"></script>', `<script src="${config}"></script>`],
     ],
   };

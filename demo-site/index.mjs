@@ -1,7 +1,7 @@
 // The stand-in WordPress site with the Veltrano plugin, for tests and `make demo`.
 //   const site = await startDemoSite({ seed: 7, today: '2026-12-01' });
 //   site.url, site.user, site.password, site.otp, site.nonce
-//   site.setFault('overview', { status: 500 }); site.setRoute('/wp-json/vlt/v1/info', handler); site.setData('pages', {...})
+//   site.setFault('overview', { status: 500 }); site.setFault('*', { drop: true }) (stops answering); site.setSpike('2026-11-30', 3); site.setRoute('/wp-json/vlt/v1/info', handler); site.setData('pages', {...})
 //   await site.waitForRequest('overview'); site.requests; site.reset(); await site.close();
 //   site.model: the stand-in chat-completions service on the same address (lib/model-service.mjs)
 import { createServer } from 'node:http';
@@ -57,6 +57,8 @@ export async function startDemoSite(options = {}) {
     setRoute(path, routeHandler) { state.routes.set(path.startsWith('/') ? path : NAMESPACE + path, routeHandler); },
     setData(endpoint, payload) { state.data.set(endpoint, payload); },
     setEmpty(on = true) { state.empty = on; },
+    // One day's visits counted `factor` times over (YYYY-MM-DD; null clears), for traffic alerts.
+    setSpike(day, factor) { state.setSpike(day, factor); },
     setUserSites(list) { state.setUserSites(list); },
     rotateNonce() { return state.rotateNonce(); },
     logOut() { state.logOut(); },

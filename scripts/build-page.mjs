@@ -5,7 +5,7 @@ import { cpSync, mkdirSync, rmSync, copyFileSync, renameSync, readdirSync, readF
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { buildPages } from './page-html.mjs';
-import { VIEWS } from '../dashboard/src/views/index.js';
+import { VIEWS, START_VIEW } from '../dashboard/src/views/index.js';
 import { PAGE_VARIANTS } from '../dashboard/page-variants.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
@@ -42,7 +42,7 @@ rmSync(staging, { recursive: true, force: true });
 mkdirSync(staging, { recursive: true });
 cpSync(join(root, 'dashboard/static'), staging, { recursive: true });
 const template = readFileSync(join(root, 'dashboard/static/index.html'), 'utf8');
-for (const [name, html] of Object.entries(buildPages(template, VIEWS, PAGE_VARIANTS))) {
+for (const [name, html] of Object.entries(buildPages(template, VIEWS, PAGE_VARIANTS, START_VIEW))) {
   writeFileSync(join(staging, name), html);
 }
 fillBuildTokens(staging);

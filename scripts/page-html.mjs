@@ -13,12 +13,13 @@ function fillMark(html, mark, lines) {
   return html.slice(0, m.index) + lines.map((line) => m[1] + line).join('\n') + html.slice(m.index + m[0].length);
 }
 
-// views: [[id, { label }], …] in sidebar order; the first is the one shown at start.
-export function fillViews(template, views) {
-  const nav = views.map(([id, view], i) =>
-    `<li><a href="#" class="vlt-nav-link${i === 0 ? ' vlt-active' : ''}" data-view="${escAttr(id)}">${escAttr(view.label)}</a></li>`);
-  const containers = views.map(([id], i) =>
-    `<div id="vlt-view-${escAttr(id)}" class="vlt-view${i === 0 ? ' vlt-active"' : '" hidden'}></div>`);
+// views: [[id, { label }], …] in sidebar order; startView: the id of the one shown at start.
+export function fillViews(template, views, startView) {
+  if (!views.some(([id]) => id === startView)) throw new Error(`the start view ${startView} is not in the view table`);
+  const nav = views.map(([id, view]) =>
+    `<li><a href="#" class="vlt-nav-link${id === startView ? ' vlt-active' : ''}"${id === startView ? ' aria-current="page"' : ''} data-view="${escAttr(id)}">${escAttr(view.label)}</a></li>`);
+  const containers = views.map(([id]) =>
+    `<div id="vlt-view-${escAttr(id)}" class="vlt-view${id === startView ? ' vlt-active"' : '" hidden'}></div>`);
   return fillMark(fillMark(template, NAV_MARK, nav), VIEWS_MARK, containers);
 }
 
@@ -31,11 +32,11 @@ function applyEdit(html, [find, replacement], file) {
 }
 
 // -> { 'index.html': text, 'index-dev.html': text, … }
-export function buildPages(template, viewTable, variants) {
+export function buildPages(template, viewTable, variants, startView) {
   const views = Object.entries(viewTable);
-  const pages = { 'index.html': fillViews(template, views) };
+  const pages = { 'index.html': fillViews(template, views, startView) };
   for (const [file, { omitViews = [], edits }] of Object.entries(variants)) {
-    const html = fillViews(template, views.filter(([id]) => !omitViews.includes(id)));
+    const html = fillViews(template, views.filter(([id]) => !omitViews.includes(id)), startView);
     pages[file] = edits.reduce((text, edit) => applyEdit(text, edit, file), html);
   }
   return pages;

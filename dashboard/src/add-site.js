@@ -5,11 +5,14 @@ import { persistSite } from './sites.js';
 import { basicCredentials, stripTrailingSlash } from './sites-model.js';
 import { isHttpUrl, readOtp, MESSAGES } from './add-site-model.js';
 import { showLogin, showAddSite } from './ui/screen.js';
+import { keepFocusInside, returnFocus } from './ui/focus.js';
 
 const byId = (id) => document.getElementById(id);
 
 // What the first step verified ({ siteUrl, username, siteLabel }), held for the second; null otherwise.
 let pending = null;
+// The control that opened the dialog, to give focus back to.
+let opener = null;
 
 function setError(id, text) {
   const box = byId(id);
@@ -30,6 +33,7 @@ function showStep(n) {
 }
 
 export function showAddSiteOverlay() {
+  opener = document.activeElement;
   showStep(1);
   const url = byId('vlt-add-site-url');
   url.value = '';
@@ -50,6 +54,9 @@ export function hideAddSiteOverlay() {
   byId('vlt-add-site').hidden = true;
   if (state.sites.length) byId('vlt-app').hidden = false;
   else showLogin();
+  // "+ Add site" has gone with its menu; the switcher stands for it.
+  returnFocus(opener, ['#vlt-switcher-btn', '#vlt-get-started-btn']);
+  opener = null;
 }
 
 const refusalText = (body) => (body && typeof body === 'object' && body.message ? String(body.message) : MESSAGES.codeRefused);
@@ -103,6 +110,7 @@ function onBack() {
   showStep(1);
   pending = null;
   resetButton('vlt-add-verify-btn', 'Verify Code');
+  byId('vlt-add-otp').focus();
 }
 
 async function onConnect(onConnected) {
@@ -137,9 +145,21 @@ async function onConnect(onConnected) {
 }
 
 // onConnected(): the new site is stored and active, and the overlay is closed.
+// Enter in a field of a step does what the step's primary button does (nothing while it is disabled).
+function submitOnEnter(stepId, buttonId) {
+  byId(stepId).addEventListener('keydown', (e) => {
+    if (e.key !== 'Enter' || e.isComposing || e.target.tagName !== 'INPUT') return;
+    e.preventDefault();
+    byId(buttonId).click();
+  });
+}
+
 export function bindAddSite({ onConnected }) {
+  keepFocusInside(byId('vlt-add-site'));
   byId('vlt-add-verify-btn').addEventListener('click', onVerify);
   byId('vlt-add-cancel-btn').addEventListener('click', hideAddSiteOverlay);
   byId('vlt-add-back-btn').addEventListener('click', onBack);
   byId('vlt-add-confirm-btn').addEventListener('click', () => onConnect(onConnected));
+  submitOnEnter('vlt-add-step-1', 'vlt-add-verify-btn');
+  submitOnEnter('vlt-add-step-2', 'vlt-add-confirm-btn');
 }

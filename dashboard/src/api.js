@@ -13,6 +13,9 @@ import { setLoading, showLogin, setConnBanner } from './ui/screen.js';
 // No answer at all (the platform's network failure), as opposed to a bad answer.
 export class NoAnswer extends TypeError {}
 
+// No answer within the time limit: the site was reached, or at least the network was there.
+export class TimedOut extends NoAnswer {}
+
 // The site refused the credentials (401, or 403 after any nonce refresh). The message is the kind's name.
 export class AuthError extends Error {
   constructor(status) {
@@ -32,6 +35,22 @@ export class HttpError extends Error {
 
 // A successful status whose body is not JSON; the parser's own message is kept.
 export class NotJson extends SyntaxError {}
+
+// The read was not sent: the keyring did not give the active site's password. The page says so in
+// the view itself, so the view's own error display keeps out of it.
+export class PasswordUnread extends Error {
+  constructor() {
+    super('password not read');
+  }
+}
+
+// Awaited before a read goes out (set once at start-up): the active site's password may still be on
+// its way from the keyring.
+let beforeRead = null;
+
+export function holdReadsWith(fn) {
+  beforeRead = typeof fn === 'function' ? fn : null;
+}
 
 export function getAuthHeaders(url) {
   return buildAuthHeaders(url, getConfig(), state.siteUrl, state.credentials);
@@ -59,7 +78,7 @@ export const READ_TIME_LIMIT_MS = 20000;
 // Every request leaves here, so every answer of the serving site can renew the nonce.
 function send(url, init) {
   return fetch(url, init).then(takeRenewedNonce(url), (err) => {
-    if (init && init.signal && init.signal.aborted) throw new NoAnswer('The site did not answer within 20 seconds');
+    if (init && init.signal && init.signal.aborted) throw new TimedOut('The site did not answer within 20 seconds');
     const e = new NoAnswer(err && err.message ? err.message : 'Failed to fetch');
     e.cause = err;
     throw e;
@@ -82,7 +101,7 @@ async function withTimeLimit(read) {
   try {
     return await read(controller.signal);
   } catch (err) {
-    if (controller.signal.aborted && !(err instanceof NoAnswer)) throw new NoAnswer('The site did not answer within 20 seconds');
+    if (controller.signal.aborted && !(err instanceof NoAnswer)) throw new TimedOut('The site did not answer within 20 seconds');
     throw err;
   } finally {
     clearTimeout(timer);
@@ -140,12 +159,13 @@ async function refreshNonce(signal) {
   if (body && typeof body.nonce === 'string' && body.nonce) config.nonce = body.nonce;
 }
 
-async function fetchPayload(url, signal) {
-  let res = await send(url, { headers: getAuthHeaders(url), signal });
+// `headersFor(url)`: the authentication of the site read (the active one unless told).
+async function fetchPayload(url, signal, headersFor = getAuthHeaders) {
+  let res = await send(url, { headers: headersFor(url), signal });
   if (res.status === 403 && isNonceUrl(url, getConfig())) {
     discard(res);
     await refreshNonce(signal);
-    res = await send(url, { headers: getAuthHeaders(url), signal });
+    res = await send(url, { headers: headersFor(url), signal });
   }
   await checkStatus(res);
   return unwrapEnvelope(await readJson(res));
@@ -153,7 +173,7 @@ async function fetchPayload(url, signal) {
 
 // A server error or an unreadable body is a site in trouble, not a verdict on the figures:
 // with a stored copy it is handled like no answer.
-function isSiteTrouble(err) {
+export function isSiteTrouble(err) {
   return err instanceof NoAnswer || err instanceof NotJson || (err instanceof HttpError && err.status >= 500);
 }
 
@@ -192,6 +212,7 @@ export async function settleReads() {
 }
 
 async function readThrough(url, params) {
+  if (beforeRead) await beforeRead();
   let data;
   try {
     data = capRows(await withTimeLimit((signal) => fetchPayload(url, signal)), params && params.limit);
@@ -208,6 +229,14 @@ async function readThrough(url, params) {
   dcSet(url, data);
   if (state.connState === 'site-down') setConnBanner(null);
   return data;
+}
+
+// One plugin read of any stored site with that site's own authentication (its credentials go to its
+// own address only), under the same time limit and row caps as apiGet; no cache, no banner: a view
+// reading many sites tells each one's state itself (see site-reads.js).
+export function fetchSitePayload(site, url, limit) {
+  const headersFor = (u) => buildAuthHeaders(u, getConfig(), site.siteUrl, site.credentials);
+  return withTimeLimit(async (signal) => capRows(await fetchPayload(url, signal, headersFor), limit));
 }
 
 // The export file of the active site: only the authenticating header goes with it, nothing is cached.
@@ -230,6 +259,31 @@ export function fetchPluginInfo() {
       throw new HttpError(res.status);
     }
     return readJson(res);
+  });
+}
+
+// Whether a site's plugin answers at all: its `info`, without credentials, caches or banners.
+// Resolves with the status of any answer below 500; a server error rejects with HttpError.
+export function pingSite(siteUrl) {
+  const url = buildApiUrl(stripTrailingSlash(siteUrl), 'info');
+  return withTimeLimit(async (signal) => {
+    const res = await send(url, { headers: { Accept: 'application/json' }, signal, cache: 'no-store' });
+    discard(res);
+    if (res.status >= 500) throw new HttpError(res.status);
+    return res.status;
+  });
+}
+
+// One site's daily series over its own date range, with that site's own credentials (never the
+// active site's), outside the caches and banners. Null when no credentials apply to it.
+export async function readSiteDaily(site, dateFrom, dateTo) {
+  const siteUrl = stripTrailingSlash(site.siteUrl);
+  const url = buildApiUrl(siteUrl, 'overview', { period: 'custom', date_from: dateFrom, date_to: dateTo });
+  const headers = buildAuthHeaders(url, getConfig(), siteUrl, site.credentials);
+  if (!hasAuth(headers)) return null;
+  return withTimeLimit(async (signal) => {
+    const res = await checkStatus(await send(url, { headers, signal, cache: 'no-store' }));
+    return unwrapEnvelope(await readJson(res));
   });
 }
 
@@ -288,6 +342,7 @@ function withCurrentNonce(url, headers) {
 // stored), anything else becomes a line in the view.
 export function handleApiError(err, container) {
   setLoading(false);
+  if (err instanceof PasswordUnread) return;
   if (err instanceof AuthError) {
     showLogin();
     return;

@@ -3,25 +3,28 @@
 import { state, getConfig, loadStoredSites, loadStoredSecrets, clearCache } from './state.js';
 import { showApp, showLogin, setConnBanner, tellSitesKeptAside, tellNoKeyring } from './ui/screen.js';
 import { onSitesKeptAside, onNoKeyringNotice } from './storage.js';
-import { renderSiteSwitcher, bindSiteSwitcher, syncUserSettings, hasActiveSite } from './sites.js';
+import { renderSiteSwitcher, bindSiteSwitcher, syncUserSettings, hasActiveSite, setActiveSite, closeSiteMenu } from './sites.js';
 import { showAddSiteOverlay, bindAddSite } from './add-site.js';
 import { checkPluginVersion, isLeaving } from './version-sync.js';
-import { activeSecretStatus } from './secret-recovery.js';
-import { receiveHandover } from './read-handover.js';
+import { activeSecretStatus, waitForKeyring, passwordForReads } from './secret-recovery.js';
+import { receiveHandover, receivedPlace } from './read-handover.js';
+import { holdReadsWith } from './api.js';
 import { bindInstallPrompt } from './install-prompt.js';
 import { bindCompareSwitch } from './compare-switch.js';
 import {
   renderView, showCurrentSite, bindNav, bindViews, bindPeriodSelect, bindMenuToggle, bindSignOut,
-  switchView, closeNav, listPageViews,
+  switchView, selectView, closeNav, listPageViews,
 } from './nav.js';
 import { startTheme, bindThemeMenu, closeThemeMenu } from './ui/theme.js';
 import { bindShortcuts } from './ui/shortcuts.js';
+import { startAlerts, closeAlertsPanel } from './alerts/alerts.js';
+import { followReducedMotion } from './ui/charts.js';
 
 // Escape closes whatever is open over the dashboard: menus, the drawer, the add-site dialog.
 function closeOpenLayers() {
   closeThemeMenu();
-  const siteMenu = document.getElementById('vlt-site-menu');
-  if (siteMenu) siteMenu.hidden = true;
+  closeAlertsPanel();
+  closeSiteMenu();
   closeNav();
   const addSite = document.getElementById('vlt-add-site');
   if (addSite && !addSite.hidden) document.getElementById('vlt-add-cancel-btn')?.click();
@@ -39,22 +42,38 @@ function bindKeys() {
   });
 }
 
-// What the page before this one read in this launch (the shell moving to a release folder).
-function adoptHandedOverReads() {
-  Object.assign(state.cache, receiveHandover(state.siteUrl));
+// A click on an alert's notification: that site's Overview, with the window brought forward.
+function openSiteOverview(id) {
+  const changed = id !== state.activeId && setActiveSite(id);
+  if (state.view !== 'overview') switchView('overview');
+  if (changed) showCurrentSite();
 }
 
-async function startPage() {
+// What the page before this one read in this launch (the shell moving to a release folder), and
+// where the user was on it: the view, period and dates open as they were left.
+function adoptHandover() {
+  Object.assign(state.cache, receiveHandover(state.siteUrl));
+  const place = receivedPlace();
+  if (!place) return;
+  state.period = place.period;
+  state.dateFrom = place.dateFrom;
+  state.dateTo = place.dateTo;
+  if (listPageViews().some((v) => v.id === place.view)) selectView(place.view);
+}
+
+function startPage() {
   onSitesKeptAside(tellSitesKeptAside);
   onNoKeyringNotice(tellNoKeyring);
   loadStoredSites();
-  // No request leaves before the keyring has answered (in the shell only; a browser does not wait).
+  // In the shell the passwords come from the keyring. The screen does not wait for them: a stored
+  // site opens the dashboard on its stored figures at once, and its reads wait for the password.
   const secrets = loadStoredSecrets();
-  if (secrets) await secrets;
+  holdReadsWith(passwordForReads);
+  if (secrets) waitForKeyring(secrets);
   const nonceMode = !!getConfig().nonce && !!state.siteUrl;
   // A site whose password the keyring has not given stays on the dashboard, which says why.
   if ((state.siteUrl && (state.credentials || activeSecretStatus())) || nonceMode) {
-    adoptHandedOverReads();
+    adoptHandover();
     renderSiteSwitcher();
     showApp();
     const checked = checkPluginVersion();
@@ -64,6 +83,8 @@ async function startPage() {
     Promise.all([drawn, checked]).then(() => {
       if (!isLeaving()) syncUserSettings();
     });
+    // A keyring that gave no password by the end of the wait: the view says so and offers what to do.
+    if (secrets) secrets.then(() => { if (activeSecretStatus()) renderView(state.view); });
   } else {
     showLogin();
   }
@@ -80,8 +101,9 @@ async function startPage() {
   bindViews();
   bindThemeMenu();
   bindKeys();
+  startAlerts({ onOpenSite: openSiteOverview });
   bindCompareSwitch(() => {
-    if (hasActiveSite() && state.view === 'overview') renderView('overview');
+    if (hasActiveSite() && (state.view === 'overview' || state.view === 'portfolio')) renderView(state.view);
   });
 
   if (navigator.onLine === false) setConnBanner('offline');
@@ -96,4 +118,5 @@ async function startPage() {
 }
 
 startTheme();
+followReducedMotion();
 document.addEventListener('DOMContentLoaded', startPage);

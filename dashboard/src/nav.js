@@ -5,10 +5,10 @@ import { setLoading, showLogin } from './ui/screen.js';
 import { showFiguresTime } from './ui/figures-time.js';
 import { destroyCharts } from './ui/charts.js';
 import { handleApiError } from './api.js';
-import { hasActiveSite, clearAllSites, renderSiteSwitcher } from './sites.js';
+import { hasActiveSite, clearAllSites, renderSiteSwitcher, setActiveSite } from './sites.js';
 import { checkPluginVersion } from './version-sync.js';
-import { activeSecretStatus, renderSecretRecovery } from './secret-recovery.js';
-import { VIEWS, viewOf } from './views/index.js';
+import { activeSecretStatus, recoveryStatus, renderSecretRecovery } from './secret-recovery.js';
+import { VIEWS, START_VIEW, viewOf } from './views/index.js';
 
 const REFRESH_OVERVIEW_MS = 30000;
 const REFRESH_OTHER_MS = 60000;
@@ -24,20 +24,26 @@ function stopAutoRefresh() {
 }
 
 // -> a promise that settles once the view has drawn or failed (at once for a view that does not say).
+// Without its password every read of the active site would be refused and send the user to the
+// welcome screen; a view of all sites reads each with its own and says which one lacks it.
+// `status` tells whether the password is missing: at a drawing only once start-up stopped waiting
+// for the keyring; for the periodic redraw as long as it has not come.
+const waitsForPassword = (view, status = recoveryStatus) => !!status() && !(view && view.allSites);
+
 function callRender(name, container) {
-  // Without its password every read would be refused and send the user to the welcome screen.
-  if (activeSecretStatus()) {
+  const view = viewOf(name);
+  // While start-up still waits for the keyring the view draws its stored figures and its reads wait.
+  if (waitsForPassword(view)) {
     setLoading(false);
     renderSecretRecovery(container, () => renderView(state.view));
     return;
   }
-  const view = viewOf(name);
   if (!view || !view.render) {
     setLoading(false);
     return Promise.resolve();
   }
   try {
-    return Promise.resolve(view.render(container, { openView: switchView })).catch(() => {});
+    return Promise.resolve(view.render(container, { openView: switchView, openSite: openSiteOverview })).catch(() => {});
   } catch (err) {
     handleApiError(err, container); // a view that throws must not leave the overlay up
     return Promise.resolve();
@@ -48,9 +54,9 @@ export function startAutoRefresh() {
   stopAutoRefresh();
   const ms = state.view === 'overview' ? REFRESH_OVERVIEW_MS : REFRESH_OTHER_MS;
   refreshTimer = setInterval(() => {
-    if (!hasActiveSite() || state.connState === 'offline' || activeSecretStatus()) return;
-    const container = byId('vlt-view-' + state.view);
     const view = viewOf(state.view);
+    if (!hasActiveSite() || state.connState === 'offline' || waitsForPassword(view, activeSecretStatus)) return;
+    const container = byId('vlt-view-' + state.view);
     if (!container || !view || !view.render) return;
     clearCache();
     callRender(state.view, container);
@@ -69,14 +75,18 @@ export function renderView(name) {
   return drawn;
 }
 
-export function switchView(name) {
+// The view's container, sidebar link and title, without drawing it.
+export function selectView(name) {
   const old = byId('vlt-view-' + state.view);
   if (old) {
     old.hidden = true;
     old.classList.remove('vlt-active');
   }
   const oldLink = document.querySelector('.vlt-nav-link.vlt-active');
-  if (oldLink) oldLink.classList.remove('vlt-active');
+  if (oldLink) {
+    oldLink.classList.remove('vlt-active');
+    oldLink.removeAttribute('aria-current');
+  }
   state.view = name;
   const next = byId('vlt-view-' + name);
   if (next) {
@@ -84,11 +94,17 @@ export function switchView(name) {
     next.classList.add('vlt-active');
   }
   for (const link of document.querySelectorAll('.vlt-nav-link')) {
-    if (link.dataset.view === name) link.classList.add('vlt-active');
+    if (link.dataset.view !== name) continue;
+    link.classList.add('vlt-active');
+    link.setAttribute('aria-current', 'page');
   }
   const title = byId('vlt-view-title');
   const view = viewOf(name);
   if (title) title.textContent = view ? view.title : name;
+}
+
+export function switchView(name) {
+  selectView(name);
   renderView(name);
 }
 
@@ -102,6 +118,15 @@ export function showCurrentSite() {
     return;
   }
   renderView(state.view);
+  checkPluginVersion();
+}
+
+// A site chosen in a view of all sites becomes the active one, and its Overview opens.
+function openSiteOverview(id) {
+  if (!setActiveSite(id)) return;
+  renderSiteSwitcher();
+  destroyCharts();
+  switchView(START_VIEW);
   checkPluginVersion();
 }
 
@@ -160,16 +185,29 @@ export function bindPeriodSelect() {
   if (to) to.addEventListener('change', onDate);
 }
 
+// The drawer (narrow windows): opening it moves focus to the current view's link; closing it
+// gives focus that was inside back to the menu toggle, when the toggle is on show.
 export function toggleNav() {
-  navOpen = !navOpen;
+  if (navOpen) {
+    closeNav();
+    return;
+  }
+  navOpen = true;
   const nav = byId('vlt-nav');
-  if (nav) nav.classList.toggle('vlt-nav-open', navOpen);
+  if (nav) nav.classList.add('vlt-nav-open');
+  byId('vlt-menu-toggle')?.setAttribute('aria-expanded', 'true');
+  (nav?.querySelector('.vlt-nav-link.vlt-active') || nav?.querySelector('a, button'))?.focus();
 }
 
 export function closeNav() {
+  const wasOpen = navOpen;
   navOpen = false;
   const nav = byId('vlt-nav');
   if (nav) nav.classList.remove('vlt-nav-open');
+  const toggle = byId('vlt-menu-toggle');
+  if (!toggle) return;
+  toggle.setAttribute('aria-expanded', 'false');
+  if (wasOpen && nav && nav.contains(document.activeElement) && toggle.getClientRects().length) toggle.focus();
 }
 
 export function bindMenuToggle() {

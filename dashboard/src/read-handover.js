@@ -1,33 +1,54 @@
 // Answers a page hands to the page that replaces it within one launch (the shell moving to the
 // release folder of the plugin), so that the next page starts from them instead of asking the site
-// again. Kept in session storage: it lives as long as the window and only until the next page reads it.
+// again, and the place the user had: view, period and custom dates. Kept in session storage: it lives
+// as long as the window and only until the next page reads it.
 const KEY = 'vlt_handover';
 // Older than this, a handover is not from the navigation just made (a reload much later, say).
 export const HANDOVER_MAX_AGE_MS = 60000;
 
 // url -> answer, taken once each by the page that received them.
 let handed = {};
+let handedPlace = null;
 
-// The text kept for the next page: which site the answers are from, when, and the answers by URL.
-export function toHandoverText(siteUrl, entries, now) {
-  return JSON.stringify({ siteUrl, at: now, entries });
+// The text kept for the next page: which site the answers are from, when, the answers by URL, and
+// the user's place ({ view, period, dateFrom, dateTo }) when there is one.
+export function toHandoverText(siteUrl, entries, now, place = null) {
+  return JSON.stringify(place ? { siteUrl, at: now, entries, place } : { siteUrl, at: now, entries });
 }
 
-// The answers of a handover for this site, or {} when there is none, it is damaged, too old or
+// The record of a handover for this site, or null when there is none, it is damaged, too old or
 // from another site.
-export function fromHandoverText(text, siteUrl, now) {
-  if (typeof text !== 'string' || !siteUrl) return {};
+function readRecord(text, siteUrl, now) {
+  if (typeof text !== 'string' || !siteUrl) return null;
   let record;
   try {
     record = JSON.parse(text);
   } catch {
-    return {};
+    return null;
   }
-  if (!record || typeof record !== 'object' || record.siteUrl !== siteUrl) return {};
+  if (!record || typeof record !== 'object' || record.siteUrl !== siteUrl) return null;
   const age = now - record.at;
-  if (!(age >= 0 && age <= HANDOVER_MAX_AGE_MS)) return {};
-  const entries = record.entries;
+  return age >= 0 && age <= HANDOVER_MAX_AGE_MS ? record : null;
+}
+
+// The answers of a handover for this site, or {}.
+export function fromHandoverText(text, siteUrl, now) {
+  const entries = readRecord(text, siteUrl, now)?.entries;
   return entries && typeof entries === 'object' && !Array.isArray(entries) ? entries : {};
+}
+
+const DAY = /^\d{4}-\d{2}-\d{2}$/;
+const isName = (v) => typeof v === 'string' && v !== '' && v.length <= 64;
+const isDay = (v) => v === '' || (typeof v === 'string' && DAY.test(v));
+
+// The place handed over with the answers, or null when there is none or any part of it is malformed.
+// Which views exist is the receiving page's to check.
+export function placeFromHandoverText(text, siteUrl, now) {
+  const place = readRecord(text, siteUrl, now)?.place;
+  if (!place || typeof place !== 'object') return null;
+  const { view, period, dateFrom, dateTo } = place;
+  if (!isName(view) || !isName(period) || !isDay(dateFrom) || !isDay(dateTo)) return null;
+  return { view, period, dateFrom, dateTo };
 }
 
 function sessionStore() {
@@ -39,9 +60,9 @@ function sessionStore() {
 }
 
 // Best effort: without session storage the next page simply asks again.
-export function handOver(siteUrl, entries, now = Date.now()) {
+export function handOver(siteUrl, entries, now = Date.now(), place = null) {
   try {
-    sessionStore()?.setItem(KEY, toHandoverText(siteUrl, entries, now));
+    sessionStore()?.setItem(KEY, toHandoverText(siteUrl, entries, now, place));
   } catch {
     // full or unavailable
   }
@@ -58,7 +79,13 @@ export function receiveHandover(siteUrl, now = Date.now()) {
     text = null;
   }
   handed = fromHandoverText(text, siteUrl, now);
+  handedPlace = placeFromHandoverText(text, siteUrl, now);
   return handed;
+}
+
+// The place the previous page handed over with its answers, or null.
+export function receivedPlace() {
+  return handedPlace;
 }
 
 // One handed-over answer, once; undefined when there is none.

@@ -1,9 +1,9 @@
 // A stored site whose password the keyring did not give (no answer yet, an error, or no item left)
 // stays on the dashboard: its view area says so and offers to ask the keyring again or to type the
 // application password again. Nothing stored is deleted; a late answer from the keyring still counts.
-import { state, syncActiveState, clearCache } from './state.js';
-import { secretStatusOf, rereadSiteSecret, onSecretRead, writeSites } from './storage.js';
-import { apiGet, AuthError } from './api.js';
+import { state, syncActiveState, clearCache, takeActiveSecret } from './state.js';
+import { secretStatusOf, rereadSiteSecret, onSecretRead, writeSites, siteSecretRead } from './storage.js';
+import { apiGet, AuthError, PasswordUnread } from './api.js';
 import { basicCredentials } from './sites-model.js';
 import { MESSAGES } from './add-site-model.js';
 import { esc } from './ui/format.js';
@@ -25,6 +25,33 @@ const activeSite = () => state.sites.find((s) => s.id === state.activeId) || nul
 // 'pending', 'failed' or 'missing' while the active site waits for its password; null otherwise.
 export function activeSecretStatus() {
   return secretStatusOf(activeSite());
+}
+
+let startWaiting = false;
+
+// Start-up's wait for the keyring (`reading` settles when it is over): meanwhile a view draws its
+// stored figures and its reads wait for the password instead of saying that it is missing.
+export function waitForKeyring(reading) {
+  startWaiting = true;
+  const over = () => { startWaiting = false; };
+  reading.then(over, over);
+}
+
+// What the view must say instead of reading: the status, except for a password start-up still waits for.
+export function recoveryStatus() {
+  const status = activeSecretStatus();
+  return status === 'pending' && startWaiting ? null : status;
+}
+
+// Awaited before every read: a read for the active site waits while the keyring is reading its
+// password, then goes with it; without one it is not sent (PasswordUnread) and the view says why.
+export async function passwordForReads() {
+  if (state.credentials) return;
+  const site = activeSite();
+  if (secretStatusOf(site) === 'pending') await siteSecretRead(site);
+  if (state.credentials || !site || site.id !== state.activeId) return;
+  takeActiveSecret();
+  if (!state.credentials && secretStatusOf(site)) throw new PasswordUnread();
 }
 
 function finish() {

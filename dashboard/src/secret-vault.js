@@ -13,6 +13,8 @@ let keyringMissing = false;
 let onMissing = () => {};
 let onRead = () => {};
 let queue = Promise.resolve();
+// Slot -> the keyring read on its way (or last made) for it.
+const readings = new Map();
 
 export const slotKey = (slot) => (slot.kind === 'site' ? `site:${slot.site}` : slot.kind);
 
@@ -66,7 +68,18 @@ export function unreadReason(slot) {
 
 // Fills record[field] from the keyring. A slot the keyring cannot read stays marked, so the next
 // write of the record keeps pointing at the keyring instead of dropping the secret.
-export async function readInto(record, field, slot) {
+export function readInto(record, field, slot) {
+  const reading = readNow(record, field, slot);
+  readings.set(slotKey(slot), reading);
+  return reading;
+}
+
+// Settles once the last read asked for the slot has answered (at once when none was asked).
+export function readingOf(slot) {
+  return readings.get(slotKey(slot)) || Promise.resolve();
+}
+
+async function readNow(record, field, slot) {
   const key = slotKey(slot);
   unread.set(key, 'pending');
   try {
@@ -139,6 +152,7 @@ export function resetVault() {
   held.clear();
   marked.clear();
   unread.clear();
+  readings.clear();
   keyringMissing = false;
   onMissing = () => {};
   onRead = () => {};

@@ -95,16 +95,33 @@ export function renderSiteSwitcher() {
   label.textContent = active ? active.label : '—';
   menu.innerHTML = state.sites.map((s) => {
     const cls = s.id === state.activeId ? 'vlt-site-menu-item vlt-active' : 'vlt-site-menu-item';
+    const current = s.id === state.activeId ? ' aria-current="true"' : '';
     return `<div class="${cls}" data-id="${esc(s.id)}">` +
-      `<span class="vlt-site-menu-label">${esc(s.label)}</span>` +
+      `<button type="button" class="vlt-site-menu-label"${current}>${esc(s.label)}</button>` +
       `<button type="button" class="vlt-site-menu-remove" data-remove-id="${esc(s.id)}" title="Remove site" aria-label="Remove ${esc(s.label)}">×</button>` +
       '</div>';
   }).join('') + '<button type="button" id="vlt-site-menu-add-btn" class="vlt-site-menu-add">+ Add site</button>';
 }
 
-function closeMenu() {
+// Closes the menu; focus that was inside it goes back to the switcher. -> whether it was open.
+export function closeSiteMenu() {
   const menu = document.getElementById('vlt-site-menu');
-  if (menu) menu.hidden = true;
+  const btn = document.getElementById('vlt-switcher-btn');
+  if (!menu || menu.hidden) return false;
+  const hadFocus = menu.contains(document.activeElement);
+  menu.hidden = true;
+  if (btn) {
+    btn.setAttribute('aria-expanded', 'false');
+    if (hadFocus) btn.focus();
+  }
+  return true;
+}
+const closeMenu = closeSiteMenu;
+
+function openMenu(btn, menu) {
+  menu.hidden = false;
+  btn.setAttribute('aria-expanded', 'true');
+  (menu.querySelector('.vlt-active .vlt-site-menu-label') || menu.querySelector('button'))?.focus();
 }
 
 // The menu tells the page through callbacks: onSiteChanged() once another site is active (or the
@@ -144,7 +161,12 @@ export function bindSiteSwitcher(callbacks) {
   if (!btn || !menu) return;
   btn.addEventListener('click', (e) => {
     e.stopPropagation();
-    menu.hidden = !menu.hidden;
+    if (menu.hidden) openMenu(btn, menu);
+    else closeMenu();
+  });
+  // Tabbing out of the open menu closes it.
+  menu.addEventListener('focusout', (e) => {
+    if (!menu.hidden && e.relatedTarget && !menu.contains(e.relatedTarget) && e.relatedTarget !== btn) closeMenu();
   });
   menu.addEventListener('click', (e) => onMenuClick(e, callbacks));
   document.addEventListener('click', closeMenu);

@@ -72,7 +72,15 @@ export function loadStoredSites(config = getConfig(), s = state) {
 // nothing is to be waited for. `options` (waitMs, timer, cancel) are for tests.
 export function loadStoredSecrets(s = state, options) {
   const reading = readStoredSecrets(s.sites, s.aiProvider, options);
-  return reading && reading.then(() => syncActiveState(s));
+  return reading && reading.then(() => takeActiveSecret(s));
+}
+
+// The active site's password, come from the keyring after the page started: only the credentials
+// change (the answers already in memory are the same site's).
+export function takeActiveSecret(s = state) {
+  const site = s.sites.find((x) => x.id === s.activeId);
+  if (!site || s.credentials || String(site.siteUrl || '') !== s.siteUrl) return;
+  s.credentials = String(site.credentials || '');
 }
 
 // A WordPress site serving this page with a nonce is the first site, kept without credentials.

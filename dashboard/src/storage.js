@@ -3,7 +3,7 @@
 import { setWithEviction } from './data-cache.js';
 import {
   keyringInUse, siteSlotOf, AI_KEY_SLOT, noteMarked, isMarked, isHeld, serial, readInto, keep, forget,
-  siteSlotsKnown, onKeyringMissing, onSecretRead, unreadReason, anySecretKept, letGo,
+  siteSlotsKnown, onKeyringMissing, onSecretRead, unreadReason, anySecretKept, letGo, readingOf,
 } from './secret-vault.js';
 
 export const KEYS = {
@@ -18,6 +18,9 @@ export const KEYS = {
   chat: 'vlt_chat_',
   pluginVersion: 'vlt_pv_',
   keyringNotice: 'vlt_keyring_notice',
+  alerts: 'vlt_alerts',
+  alertSites: 'vlt_alert_sites',
+  alertSwitches: 'vlt_alert_switches',
 };
 
 // A stored record whose secret is in the keyring carries this field instead of the secret.
@@ -286,6 +289,12 @@ export function secretStatusOf(site) {
 function reread(record, field, slot) {
   if (!record || !slot || record[field] || !isMarked(slot)) return Promise.resolve();
   return readInto(record, field, slot);
+}
+
+// Settles once the keyring has answered for the site's password (at once when it was not asked).
+export function siteSecretRead(site) {
+  const slot = site ? siteSlotOf(site) : null;
+  return slot ? readingOf(slot) : Promise.resolve();
 }
 
 // Asks the keyring again for a site whose secret did not arrive.

@@ -92,6 +92,22 @@ export function decideRoute(pluginVersion, channel, currentVersion, list) {
   return { kind: 'newest', latest, target };
 }
 
+// "/v/2.4.26/stable/index.html" -> "/v/2.4.26/stable/"; null at the root or anywhere else.
+export function releaseFolderOf(pathname) {
+  const m = /^\/v\/\d+\.\d+\.\d+\/[^/]+\//.exec(String(pathname));
+  return m ? m[0] : null;
+}
+
+// Whether moving from `pathname` to `folder` would load the very files already running: the target
+// is one of the folders the build names as holding the root's files (`sameBuild`), and this page is
+// the root or one of those folders itself. The page then only takes the folder's address.
+export function isSameBuildMove(folder, pathname, sameBuild) {
+  if (!Array.isArray(sameBuild) || !sameBuild.includes(folder)) return false;
+  const own = releaseFolderOf(pathname);
+  if (own !== null) return sameBuild.includes(own);
+  return getDesktopCurrentVersion(pathname) === null;
+}
+
 // The update banner is due when the manifest names a version newer than the newest bundle.
 export function needsDesktopUpdate(manifestVersion, latest) {
   return latest !== null && typeof manifestVersion === 'string' && compareVersions(manifestVersion, latest) > 0;

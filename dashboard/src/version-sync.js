@@ -11,7 +11,7 @@ import { esc } from './ui/format.js';
 import { isDesktopShell } from './desktop.js';
 import { KEYS, readText, writeText, secretsInKeyring } from './storage.js';
 import {
-  getDesktopCurrentVersion, planRoute, decideRoute, guardRoute, newestVersion, needsDesktopUpdate,
+  getDesktopCurrentVersion, planRoute, decideRoute, guardRoute, newestVersion, needsDesktopUpdate, isSameBuildMove,
 } from './version-model.js';
 
 // A load navigates at most once, even when the dashboard is shown again before the page ends.
@@ -26,12 +26,18 @@ export function isLeaving() {
   return navigating;
 }
 
-// The next page starts with the answers this one has, so a launch reads each of them once.
+// Where the user is at the moment of handing over: the next page opens there.
+const placeNow = () => ({ view: state.view, period: state.period, dateFrom: state.dateFrom, dateTo: state.dateTo });
+
+// The next page starts with the answers this one has, so a launch reads each of them once, and on
+// the view, period and dates the user has when this page goes (a click made during the move counts).
 async function handOverReads() {
   await Promise.race([settleReads(), new Promise((resolve) => setTimeout(resolve, HANDOVER_WAIT_MS))]);
   const entries = { ...state.cache };
   if (infoAnswer) entries[infoAnswer.url] = infoAnswer.body;
-  handOver(state.siteUrl, entries);
+  const siteUrl = state.siteUrl;
+  handOver(siteUrl, entries, Date.now(), placeNow());
+  window.addEventListener('pagehide', () => handOver(siteUrl, entries, Date.now(), placeNow()), { once: true });
 }
 
 // An answer we do not read would hold its connection until garbage collection.
@@ -44,6 +50,32 @@ async function navigateTo(folder) {
   navigating = true;
   await handOverReads();
   window.location.assign(folder);
+}
+
+// The release folders holding this very build, as the build named them; none when it did not (an
+// older store answers the unknown path with index.html, which is no JSON).
+async function fetchSameBuild() {
+  try {
+    const res = await fetch('/same-build.json');
+    if (!res.ok) {
+      discard(res);
+      return [];
+    }
+    const list = await res.json();
+    return Array.isArray(list) ? list : [];
+  } catch {
+    return [];
+  }
+}
+
+// A folder holding the running build gets its address only: loading the same files again would cost
+// a second start and drop what the user did meanwhile. Any other folder is loaded.
+function moveTo(folder, sameBuild) {
+  if (isSameBuildMove(folder, window.location.pathname, sameBuild)) {
+    window.history.replaceState(window.history.state, '', folder);
+    return;
+  }
+  navigateTo(folder);
 }
 
 // A list file that is missing counts as empty; one that is not a JSON array ends the routing.
@@ -77,6 +109,7 @@ export async function desktopNavigateToVersion(pluginVersion, channel) {
   const current = getDesktopCurrentVersion();
   const plan = planRoute(pluginVersion, channel, current);
   if (!plan) return;
+  const sameBuild = fetchSameBuild();
   try {
     let list = await fetchList(plan.listFile);
     if (list.length === 0 && plan.fallbackListFile) list = await fetchList(plan.fallbackListFile);
@@ -85,18 +118,23 @@ export async function desktopNavigateToVersion(pluginVersion, channel) {
       showReleaseKeptNote(pluginVersion);
       return;
     }
+    const same = await sameBuild;
     if (route.kind === 'archived') {
+      if (isSameBuildMove(route.folder, window.location.pathname, same)) {
+        moveTo(route.folder, same);
+        return;
+      }
       try {
         const head = await fetch(route.folder + 'index.html', { method: 'HEAD' });
         if (head.ok) navigateTo(route.folder);
-        else if (route.fallback) navigateTo(route.fallback);
+        else if (route.fallback) moveTo(route.fallback, same);
       } catch {
         // no answer: stay where we are
       }
       return;
     }
     checkUpdateManifest(pluginVersion, list, route.latest);
-    if (route.target) navigateTo(route.target);
+    if (route.target) moveTo(route.target, same);
   } catch {
     // routing is best effort
   }

@@ -1,5 +1,6 @@
 // Fault switches: per endpoint name, per path ('/wp-json/'), or '*' for every REST request.
-// A fault is { status, notJson, drop, stall, latencyMs, times }; `stall` never answers;
+// A fault is { status, notJson, drop, stall, latencyMs, hold, times }; `stall` never answers;
+// `hold` is a promise the answer waits for, so a test decides when it comes;
 // `times` limits it to the next n requests.
 
 export function setFault(site, key, fault) {

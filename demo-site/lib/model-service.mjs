@@ -1,8 +1,9 @@
 // A stand-in OpenAI-compatible chat service, mounted under /v1/ on the stand-in site's address.
 //   site.model.endpoint        http://127.0.0.1:<port>/v1/chat/completions  (paste under "Custom")
 //   site.model.modelsUrl       http://127.0.0.1:<port>/v1/models
-//   site.model.setFault(key, { status, message, notJson, drop, emptyChoices, emptyBody, latencyMs, times, appendText })
+//   site.model.setFault(key, { status, message, notJson, drop, emptyChoices, emptyBody, latencyMs, hold, times, appendText })
 //     key: 'chat/completions', 'models' or '*'; `status` with `message` answers { error: { message } };
+//     `hold` is a promise the answer waits for (a test releases it when its order needs the answer);
 //     `times` limits the fault to the next n requests; `appendText` is added to an answer as its own
 //     last line (e.g. a figure the data does not hold).
 //   site.model.clearFault(key); site.model.requests; site.model.preflights; site.model.requestsTo(match);
@@ -105,6 +106,7 @@ export async function handleModelRequest(model, req, res, url, corsOrigins) {
   const fault = takeModelFault(model, endpoint);
   const latency = (fault?.latencyMs ?? 0) || model.latencyMs;
   if (latency > 0) await delay(latency);
+  if (fault?.hold) await fault.hold;
   if (await applyFault(fault, req, res)) return;
 
   const allowed = { 'chat/completions': 'POST', models: 'GET' }[endpoint];

@@ -58,6 +58,7 @@ async function handle(site, req, res) {
   }
   const latency = (fault?.latencyMs ?? 0) || site.options.latencyMs;
   if (latency > 0) await delay(latency);
+  if (fault?.hold) await fault.hold;
   if (fault?.drop) {
     req.socket.destroy();
     return;

@@ -37,6 +37,7 @@ export const DEFAULTS = {
   modelKey: '',
   models: undefined,
   modelLatencyMs: 0,
+  spike: null, // { day: 'YYYY-MM-DD', factor }: that day's visits counted `factor` times over
   now: () => Date.now(), // the site's clock: code and nonce lifetimes run on it
   nonceLifetimeMs: null, // null: one nonce for the site's whole life; WordPress's default is a day
   indexNonce: true, // the REST index hands the logged-in user a nonce (core's index does not)
@@ -122,9 +123,16 @@ export function createSiteState(input = {}) {
       options.onChange?.();
     },
 
+    spike: null,
+    setSpike(day, factor) {
+      const n = parseDay(day ?? '');
+      state.spike = n !== null && Number.isInteger(factor) && factor >= 0 ? { day: n, factor } : null;
+    },
     sessionsByDay(day) {
       if (state.empty || day > today || day <= today - HISTORY_DAYS) return [];
-      return store.day(day);
+      const sessions = store.day(day);
+      if (state.spike?.day !== day) return sessions;
+      return Array.from({ length: state.spike.factor }, () => sessions).flat();
     },
     // -> the context every report reads, or { error } for unreadable custom dates.
     reportContext(query) {
@@ -136,6 +144,7 @@ export function createSiteState(input = {}) {
       return { site: state, model, query, range, days, sessions, sessionsByDay: state.sessionsByDay };
     },
   };
+  if (options.spike) state.setSpike(options.spike.day, options.spike.factor);
   state.issueOtp(options.otp);
   if (Number.isFinite(options.otpIssuedAt)) state.otpIssuedAt = options.otpIssuedAt;
   return state;

@@ -135,13 +135,17 @@ test('switches: refusal, not JSON, empty choices, empty body, dropped connection
   assert.equal(plain, '**12** pageviews from **5** sessions; bounce rate *40%*, average time `30s`.\nYou also had **7,777** visits.');
   assert.doesNotMatch(await contentOf(await ask('What is my traffic overview?', small)), /7,777/, 'added to one answer only');
 
-  site.model.setFault('models', { latencyMs: 150 });
-  const started = Date.now();
+  // A delayed answer is overtaken by one asked after it without a delay.
+  site.model.setFault('models', { latencyMs: 300, times: 1 });
+  const answered = [];
   const waited = site.model.waitForRequest('models');
-  const slow = fetch(site.model.modelsUrl);
+  const slow = fetch(site.model.modelsUrl).then((res) => { answered.push('delayed'); return res; });
   assert.equal((await waited).method, 'GET', 'the request is logged before the delay');
+  const quick = await fetch(site.model.modelsUrl);
+  answered.push('undelayed');
+  assert.equal(quick.status, 200);
   assert.equal((await slow).status, 200);
-  assert.ok(Date.now() - started >= 140);
+  assert.deepEqual(answered, ['undelayed', 'delayed']);
 });
 
 test('bad requests get OpenAI-shaped errors', async () => {

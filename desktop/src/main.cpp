@@ -6,6 +6,8 @@
 #include "asset_store.h"
 #include "bridge.h"
 #include "model_server.h"
+#include "notification_commands.h"
+#include "platform/desktop_notifier.h"
 #include "platform/render_nodes.h"
 #include "platform/secret_service_store.h"
 #include "platform/shell.h"
@@ -37,6 +39,7 @@ int main() {
   vlt::register_model_server_commands(commands->bridge, commands->ollama, commands->config);
   vlt::register_secret_commands(commands->bridge, std::make_shared<vlt::SecretServiceStore>());
   vlt::register_report_commands(commands->bridge, app.page_printer());
+  vlt::register_notification_commands(commands->bridge, std::make_shared<vlt::GioNoticeSink>());
   app.set_bridge(std::shared_ptr<const vlt::Bridge>(commands, &commands->bridge));
 
   app.on_close_request([commands] { vlt::close_model_server(commands->ollama); });

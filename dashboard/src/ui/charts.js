@@ -1,5 +1,6 @@
 // Chart helpers: one look for every statistics chart, at most one live chart per canvas.
 import { noteMarksPlugin, NOTE_MARKS_ID } from './note-marks.js';
+import { describeChart, forgetChartTable } from './chart-table.js';
 
 // canvas id -> the live chart drawn on it; a chart must be destroyed before its canvas is reused.
 const charts = new Map();
@@ -122,7 +123,26 @@ export function resolveCanvas(id) {
 export function registerChart(id, chart) {
   charts.set(id, chart);
   if (themeColours) restyleChart(chart);
+  describeChart(chart);
   return chart;
+}
+
+const REDUCED_MOTION = '(prefers-reduced-motion: reduce)';
+let motionQuery = null;
+let chartAnimation = null; // Chart.js's own animation settings, given back when motion is fine again
+
+// With reduced motion asked for, charts appear at once instead of growing into place.
+function applyMotion() {
+  globalThis.Chart.defaults.animation = motionQuery.matches ? false : chartAnimation;
+}
+
+export function followReducedMotion() {
+  const Chart = globalThis.Chart;
+  if (!Chart || typeof globalThis.matchMedia !== 'function' || motionQuery) return;
+  chartAnimation = Chart.defaults.animation;
+  motionQuery = globalThis.matchMedia(REDUCED_MOTION);
+  motionQuery.addEventListener('change', applyMotion);
+  applyMotion();
 }
 
 // Chart.js copies the default tick and grid colours into each scale when a chart is made, so a
@@ -170,6 +190,7 @@ export function applyChartColours(colours) {
 // One chart, by its canvas id, e.g. before the canvas leaves the page for good.
 export function destroyChart(id) {
   pendingLines.delete(id);
+  forgetChartTable(id);
   const chart = charts.get(id);
   charts.delete(id);
   try {
@@ -237,6 +258,7 @@ export function updateLine(id, labels, datasets, marks) {
   chart.options.plugins.legend.display = config.options.plugins.legend.display;
   if (Array.isArray(marks)) chart.options.plugins[NOTE_MARKS_ID] = { marks };
   chart.update('none');
+  describeChart(chart);
   return true;
 }
 

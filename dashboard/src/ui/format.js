@@ -13,13 +13,18 @@ function oneDecimal(n, unit) {
   return `${Math.floor(tenths / 10)}.${tenths % 10}`;
 }
 
+// The user's number format, made once: toLocaleString builds a new formatter on every call, which
+// shows when a view formats hundreds of figures at a time.
+let localFormat = null;
+const localNumber = () => (localFormat ||= new Intl.NumberFormat());
+
 export function fmt(n) {
   if (n === undefined || n === null) return DASH;
   const i = leadingInt(n);
   if (Number.isNaN(i)) return DASH; // text that holds no number: a dash beats "NaN"
   if (i >= 1e6) return oneDecimal(i, 1e6) + 'M';
   if (i >= 1e3) return oneDecimal(i, 1e3) + 'K';
-  return i.toLocaleString();
+  return localNumber().format(i);
 }
 
 export function fmtSecs(s) {

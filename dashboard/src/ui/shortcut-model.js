@@ -2,12 +2,12 @@
 //
 // Views are reached with "g" then a letter (as in many web tools), so that single letters stay free
 // and each view gets its own mnemonic letter instead of a number nobody remembers past 9:
-//   g o Overview, g p Pages, g a Audience, g r Referrers, g b Behavior, g w WooCommerce,
+//   g l All Sites (the whole "list"), g o Overview, g p Pages, g a Audience, g r Referrers, g b Behavior, g w WooCommerce,
 //   g c Campaigns, g f User Flow, g k Clicks, g h Heatmap, g e Export, g i Install,
 //   g s AI Settings, g t AI Chat ("talk").
 
 export const VIEW_KEYS = {
-  overview: 'o', pages: 'p', audience: 'a', referrers: 'r', behavior: 'b', woocommerce: 'w', campaigns: 'c',
+  portfolio: 'l', overview: 'o', pages: 'p', audience: 'a', referrers: 'r', behavior: 'b', woocommerce: 'w', campaigns: 'c',
   'user-flow': 'f', clicks: 'k', heatmap: 'h', export: 'e', install: 'i', 'ai-settings': 's', 'ai-chat': 't',
 };
 

@@ -1,6 +1,7 @@
 // Keyboard shortcuts and the sheet that lists them ("?", or the top bar's ⌨ button).
 // The actions come from main.js as callbacks: openView(id), refresh(), closeAll() for Escape.
 import { topbarIconButton } from './topbar-button.js';
+import { keepFocusInside } from './focus.js';
 import { resolveShortcut, stepPeriod, buildViewShortcuts, SHORTCUT_LIST } from './shortcut-model.js';
 
 const byId = (id) => document.getElementById(id);
@@ -64,6 +65,7 @@ function buildSheet(views) {
   card.append(head, buildRows(views));
   box.append(card);
   box.addEventListener('click', (e) => { if (e.target === box) closeShortcutSheet(); });
+  keepFocusInside(box);
   document.body.append(box);
   return box;
 }

@@ -23,11 +23,29 @@ function applyTheme() {
   }
 }
 
+// Focus that was in the menu goes back to its button.
 export function closeThemeMenu() {
   if (!menu || menu.hidden) return false;
+  const hadFocus = menu.contains(document.activeElement);
   menu.hidden = true;
   button.setAttribute('aria-expanded', 'false');
+  if (hadFocus) button.focus();
   return true;
+}
+
+// Up and Down move between the choices, Home and End to the ends; Tab leaves and closes.
+function onMenuKey(e) {
+  const items = [...menu.children];
+  const at = items.indexOf(document.activeElement);
+  const to = { ArrowDown: at + 1, ArrowUp: at - 1, Home: 0, End: items.length - 1 }[e.key];
+  if (e.key === 'Tab') {
+    menu.hidden = true;
+    button.setAttribute('aria-expanded', 'false');
+    return;
+  }
+  if (to === undefined) return;
+  e.preventDefault();
+  items[(to + items.length) % items.length].focus();
 }
 
 function choose(value) {
@@ -66,6 +84,7 @@ function buildMenu(bar) {
     if (!menu.hidden) menu.querySelector('[aria-checked="true"]')?.focus();
   });
   menu.addEventListener('click', (e) => e.stopPropagation());
+  menu.addEventListener('keydown', onMenuKey);
   document.addEventListener('click', closeThemeMenu);
   wrap.append(button, menu);
   bar.insertBefore(wrap, bar.querySelector('.vlt-custom-dates'));

@@ -1,7 +1,9 @@
 // The one table of views, in sidebar order. The page build writes the sidebar entries and the view
-// containers (`vlt-view-<id>`) of index.html from it; the first entry is the one shown at start.
+// containers (`vlt-view-<id>`) of index.html from it. START_VIEW is the one shown at start.
 //   label: the sidebar link text; title: the top bar's heading; render(container): draws the view;
 //   bind(): optional, installs the view's document listeners once at start-up.
+//   allSites: reads every site with its own password, so the active site's missing one does not stop it.
+import { renderPortfolio } from './portfolio/portfolio.js';
 import { renderOverview } from './overview/overview.js';
 import { renderPages } from './lists/pages.js';
 import { renderAudience } from './audience/audience.js';
@@ -17,7 +19,10 @@ import { renderInstall } from './install/install.js';
 import { renderAiSettings, bindAiSettings } from './ai-settings/ai-settings.js';
 import { renderAiChat } from './ai-chat/ai-chat.js';
 
+export const START_VIEW = 'overview';
+
 export const VIEWS = {
+  portfolio: { label: 'All Sites', title: 'All Sites', render: renderPortfolio, allSites: true },
   overview: { label: 'Overview', title: 'Overview', render: renderOverview },
   pages: { label: 'Pages', title: 'Top Pages', render: renderPages },
   audience: { label: 'Audience', title: 'Audience', render: renderAudience },

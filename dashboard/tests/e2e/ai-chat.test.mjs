@@ -2,7 +2,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  useDashboard, openChat, ask, answerText, chatKeyOf, readStorage,
+  useDashboard, openChat, ask, answerText, chatKeyOf, readStorage, gate,
 } from './helpers/index.mjs';
 import { SYSTEM_PROMPT } from '../../src/ai/chat-model.js';
 
@@ -176,23 +176,31 @@ test('Clear asks first; without a provider it empties an old conversation too', 
 
 test('two questions in flight both get answers; a late answer after a redraw is kept and shown', async () => {
   const view = await openChat(t);
-  t.site.model.setFault('chat/completions', { latencyMs: 400, times: 1 });
+  // The first answer is held until the second question has its answer.
+  const first = gate();
+  t.site.model.setFault('chat/completions', { hold: first.hold, times: 1 });
   await t.page.fill('#vlt-ai-input', 'Show me my top pages');
   await t.page.press('#vlt-ai-input', 'Enter');
   await view.locator('#vlt-ai-typing').waitFor();
   assert.equal(await t.page.isDisabled('#vlt-ai-send'), true);
   await ask(t.page, 'Where is my traffic coming from?', 2);
+  first.release();
   await answerText(t.page, 3);
   assert.equal(await view.locator('#vlt-ai-msg-count').textContent(), '4 messages');
   assert.equal(await t.page.isDisabled('#vlt-ai-send'), false);
   assert.equal(await view.locator('#vlt-ai-typing').isVisible(), false);
 
-  t.site.model.setFault('chat/completions', { latencyMs: 600, times: 1 });
+  // The answer is held until the chat has been drawn again for the new period.
+  const late = gate();
+  t.site.model.setFault('chat/completions', { hold: late.hold, times: 1 });
   const sent = t.site.model.waitForRequest('chat/completions');
   await t.page.fill('#vlt-ai-input', 'What is my bounce rate trend?');
   await t.page.press('#vlt-ai-input', 'Enter');
   await sent;
+  const redrawn = t.site.waitForRequest((r) => r.endpoint === 'ai/tool' && r.body?.params?.period === '7d');
   await t.page.selectOption('#vlt-period-select', '7d'); // redraws the chat while the answer is pending
+  await redrawn;
+  late.release();
   await view.locator('.vlt-ai-msg-ai', { hasText: 'Your bounce rate is' }).waitFor();
   const stored = await storedChat(t.page);
   assert.equal(stored.length, 6);

@@ -147,3 +147,20 @@ test('Back keeps the typed fields; Cancel returns to the dashboard when a site i
   await t.page.locator('#vlt-app:not([hidden])').waitFor();
   assert.equal(await visibleScreen(t.page), 'dashboard');
 });
+
+test('Enter in a field submits its step: the code in step 1, the password in step 2', async () => {
+  await openOverlay();
+  await t.page.fill('#vlt-add-site-url', t.site.url);
+  await t.page.fill('#vlt-add-otp', t.site.otp);
+  const verified = t.site.waitForRequest('verify-otp');
+  await t.page.press('#vlt-add-otp', 'Enter');
+  await verified;
+  await t.page.locator('#vlt-add-step-2:not([hidden])').waitFor();
+
+  await t.page.fill('#vlt-add-app-pass', t.site.password);
+  await t.page.press('#vlt-add-app-pass', 'Enter');
+  await readKpis(t.page);
+  assert.equal(await visibleScreen(t.page), 'dashboard');
+  assert.equal((await readStoredSites(t.page)).length, 1);
+  assert.equal(t.site.requestsTo('verify-otp').length, 1, 'one Enter, one request');
+});

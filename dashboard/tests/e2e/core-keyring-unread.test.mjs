@@ -88,3 +88,35 @@ test('an AI key no longer in the keyring: the chat asks for it again in AI Setti
   assert.equal(await ask(t.page, 'How many pageviews?', 2), CHAT_TEXTS.keyMissing);
   assert.equal(t.site.model.requestsTo('chat/completions').length, 0);
 });
+
+test('a keyring that answers late: stored figures at once, never the welcome screen, and the password then reads the site', async () => {
+  const base = `vlt_dc_${t.site.url}/wp-json/vlt/v1/`;
+  const stored = { pageviews: 512, sessions: 211, avg_time: 65, bounce_rate: 38.5, daily: [{ day: '2026-11-30', views: 512 }] };
+  // Time stands still, so the keyring's answer comes within start-up's wait, however slow the machine.
+  await freezeClock(t.page);
+  // At every change of the document from its start: is the welcome screen or its install block shown?
+  await t.context.addInitScript(() => {
+    window.__welcomeSeen = 0;
+    const shown = (id) => { const el = document.getElementById(id); return !!el && el.getClientRects().length > 0; };
+    new MutationObserver(() => {
+      if (shown('vlt-login') || shown('vlt-welcome-install')) window.__welcomeSeen += 1;
+    }).observe(document, { childList: true, subtree: true, attributes: true, attributeFilter: ['hidden'] });
+  });
+  const keyring = await fakeKeyring(t.context, { items: { 'site:kept': t.site.credentials }, hold: ['secret_get'] });
+  await openDashboard(t.page, t.pageUrl, {
+    sites: [keyringRecord()],
+    storage: { vlt_compare: '0', [base + 'overview?period=30d']: { ts: Date.now() - 60000, d: stored } },
+  });
+  const kpis = await readKpis(t.page);
+  assert.equal(kpis.Pageviews, '512', 'the stored figures, before the keyring has answered');
+  assert.equal(keyring.calls.length, 0);
+  assert.equal(t.site.requestsTo('overview').length, 0, 'no read without the password');
+
+  const read = t.site.waitForRequest('overview');
+  keyring.release();
+  assert.equal((await read).headers.authorization, `Basic ${t.site.credentials}`);
+  await t.page.waitForFunction((v) => document.querySelector('#vlt-view-overview .vlt-kpi-value')?.textContent !== v, '512');
+  assert.equal(await recovery().count(), 0, 'a late keyring is not a missing password');
+  assert.equal(await visibleScreen(t.page), 'dashboard');
+  assert.equal(await t.page.evaluate(() => window.__welcomeSeen), 0, 'the welcome screen never showed');
+});

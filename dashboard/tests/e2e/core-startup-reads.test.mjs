@@ -3,10 +3,11 @@
 import { test, before, after, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  startDemoSite, launchBrowser, newPage, startPageServer, siteRecord, readKpis, answerDialogs, countNavigations,
+  startDemoSite, launchBrowser, newPage, assertNoPageErrors, startPageServer, siteRecord, readKpis, answerDialogs,
+  countNavigations, gate, freezeClock,
 } from './helpers/index.mjs';
 
-const rig = { browser: null, site: null, pages: null, context: null, page: null };
+const rig = { browser: null, site: null, pages: null, context: null, page: null, errors: [] };
 before(async () => {
   rig.browser = await launchBrowser();
   rig.site = await startDemoSite({ seed: 3, today: '2026-12-01' });
@@ -27,8 +28,12 @@ beforeEach(async () => {
   Object.assign(rig, await newPage(rig.browser));
 });
 afterEach(async () => {
-  await rig.context?.close();
-  await rig.pages?.close();
+  try {
+    assertNoPageErrors(rig.errors);
+  } finally {
+    await rig.context?.close();
+    await rig.pages?.close();
+  }
 });
 
 // Stores the stand-in site as the active one before the page's own script runs, and plays the
@@ -61,7 +66,7 @@ test('a launch reads each start-up endpoint once, in a browser and in the shell 
   ];
   for (const c of cases) {
     rig.site.reset();
-    const { context, page } = await newPage(rig.browser);
+    const { context, page, errors } = await newPage(rig.browser);
     try {
       await prepare(page, c);
       answerDialogs(page, [true]); // "Add them to sync?" -> the list is pushed
@@ -78,15 +83,30 @@ test('a launch reads each start-up endpoint once, in a browser and in the shell 
         info: 1, overview: 1, 'overview, previous period': 1, pages: 1, referrers: 1, 'user-settings': 1,
       }, c.name);
       assert.equal(await page.locator('#vlt-plugin-version').textContent(), 'v2.4.26', c.name);
+      assertNoPageErrors(errors);
     } finally {
       await context.close();
     }
   }
 });
 
+// The plugin check has answered and the page has had a turn: an account sync that did not wait for
+// the first drawing would have asked by now. (A message turn: the page's timers stand still.)
+async function untilSyncWouldHaveAsked(page) {
+  await page.locator('#vlt-plugin-version', { hasText: 'v2.4.26' }).waitFor();
+  await page.evaluate(() => new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve();
+    channel.port2.postMessage(0);
+  }));
+}
+
 test('the account sync asks only once the Overview shows its figures', async () => {
-  // The figures come later than the account list, so a question asked at once would come first.
-  rig.site.setFault('overview', { latencyMs: 400 });
+  // The figures are held back until a sync that asked at once would have asked; time stands still,
+  // so the page's own time limit cannot end the wait first on a slow machine.
+  await freezeClock(rig.page);
+  const figures = gate();
+  rig.site.setFault('overview', { hold: figures.hold });
   await prepare(rig.page, { shell: false });
   // What is on screen at the moment each question is asked.
   await rig.page.addInitScript(() => {
@@ -98,24 +118,29 @@ test('the account sync asks only once the Overview shows its figures', async () 
     };
   });
   const asked = answerDialogs(rig.page, [false]);
-  const listRead = rig.site.waitForRequest('user-settings');
   await rig.page.goto(rig.pages.base + '/index.html');
+  await untilSyncWouldHaveAsked(rig.page);
+  assert.equal(rig.site.requestsTo('user-settings').length, 0, 'no list read before the figures');
+  figures.release();
   await readKpis(rig.page);
-  await listRead;
+  await rig.site.waitForRequest('user-settings', { includePast: true });
   await rig.page.waitForFunction(() => window.__figuresAtQuestion.length > 0);
   assert.equal(asked.length >= 1, true);
   assert.deepEqual(await rig.page.evaluate(() => window.__figuresAtQuestion), [4]);
 });
 
 test('a failed first draw still lets the sync run, after it', async () => {
-  rig.site.setFault('overview', { status: 500, latencyMs: 300 });
+  await freezeClock(rig.page);
+  const failure = gate();
+  rig.site.setFault('overview', { status: 500, hold: failure.hold });
   rig.site.setUserSites([{ id: 'site-1', label: 'Demo Shop', siteUrl: rig.site.url }]);
   await prepare(rig.page, { shell: false });
-  const pushed = rig.site.waitForRequest((r) => r.method === 'POST' && r.endpoint === 'user-settings');
   await rig.page.goto(rig.pages.base + '/index.html');
+  await untilSyncWouldHaveAsked(rig.page);
+  const beforeFailure = rig.site.requests.length;
+  failure.release();
   await rig.page.locator('#vlt-view-overview .vlt-empty').waitFor();
-  await pushed;
-  const overview = rig.site.requestsTo('overview')[0];
-  const list = rig.site.requestsTo((r) => r.method === 'GET' && r.endpoint === 'user-settings')[0];
-  assert.ok(list.time >= overview.time + 300, `list read ${list.time - overview.time} ms after the overview read`);
+  await rig.site.waitForRequest((r) => r.method === 'POST' && r.endpoint === 'user-settings', { includePast: true });
+  const listRead = rig.site.requests.findIndex((r) => r.method === 'GET' && r.endpoint === 'user-settings');
+  assert.ok(listRead >= beforeFailure, `the list was read at request ${listRead}, before the failed draw (${beforeFailure})`);
 });

@@ -2,8 +2,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  useDashboard, openDashboard, siteRecord, readStorage, readKpis, visibleScreen, newPage, answerDialogs, readStoredSites,
-  addSiteThroughForm,
+  useDashboard, openDashboard, siteRecord, readStorage, readKpis, visibleScreen, newPage, assertNoPageErrors,
+  answerDialogs, readStoredSites, addSiteThroughForm,
 } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 2 });
@@ -71,7 +71,7 @@ test('the welcome screen offers the desktop program in a browser, never inside t
   ];
   for (const c of cases) {
     const name = `${c.path} ${c.shell ? 'in the desktop program' : 'in a browser'}`;
-    const { context, page } = await newPage(t.browser);
+    const { context, page, errors } = await newPage(t.browser);
     // The program's bridge global, as the shell injects it at document start.
     if (c.shell) await page.addInitScript(() => { window.vltDesktop = { invoke: () => Promise.reject(new Error('none')) }; });
     await openDashboard(page, t.pageUrl, { path: c.path }); // resolves after load: start-up has run
@@ -85,6 +85,7 @@ test('the welcome screen offers the desktop program in a browser, never inside t
       });
       assert.ok(Math.abs(top - bottom) <= 2, `${name}: card ${top}px from the top, ${bottom}px from the bottom`);
     }
+    assertNoPageErrors(errors);
     await context.close();
   }
 });

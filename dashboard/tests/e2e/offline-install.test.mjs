@@ -7,7 +7,7 @@ import { useReleaseHarness } from './helpers/index.mjs';
 const rig = useReleaseHarness();
 
 async function openWelcome() {
-  const context = await rig.browser.newContext({ serviceWorkers: 'block' });
+  const context = await rig.newContext({ serviceWorkers: 'block' });
   const page = await context.newPage();
   await page.goto(rig.pageServer.base + '/index.html');
   await page.locator('#vlt-login').waitFor();

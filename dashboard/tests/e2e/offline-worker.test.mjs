@@ -124,7 +124,7 @@ test('activation keeps its own cache; a version-folder worker also keeps the oth
     { name: 'root', path: '/index.html', own: CACHE, kept: [] },
   ];
   for (const c of cases) {
-    const ctx = await rig.browser.newContext();
+    const ctx = await rig.newContext();
     const page = await ctx.newPage();
     await page.goto(rig.pageServer.base + '/not-the-page'); // same origin, no worker yet
     await page.evaluate(() => Promise.all(['vlt-v2-4-15', 'vlt-2-4-25', 'other'].map((n) => caches.open(n))));

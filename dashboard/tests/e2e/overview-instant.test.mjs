@@ -1,8 +1,9 @@
 // Instant start: figures stored by an earlier visit are drawn before the site answers, marked with
-// their time, and replaced by the site's answer; a refresh updates the view in place.
+// their time, and replaced by the site's answer; a refresh updates the view in place. What every view
+// shares (refused credentials, a late answer, a refresh's wait) is tested with the others in views-instant.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useDashboard, openSite, waitForKpis, loadedRows, visibleScreen, freezeClock } from './helpers/index.mjs';
+import { useDashboard, openSite, waitForKpis, loadedRows, freezeClock } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 9, context: { timezoneId: 'UTC' } });
 
@@ -100,32 +101,6 @@ test('a site that does not answer leaves the stored figures, and the banner tell
   assert.equal(await asOf().textContent(), 'as of 08:15');
 });
 
-test('refused credentials still lead to the welcome screen when stored figures were drawn', async () => {
-  t.site.setFault('overview', { status: 401 });
-  await openSite(t, storedCopies());
-  await t.page.waitForFunction(() => !document.getElementById('vlt-login').hidden);
-  assert.equal(await visibleScreen(t.page), 'welcome');
-});
-
-test('an answer for a period no longer chosen is dropped', async () => {
-  let release;
-  const gate = new Promise((resolve) => { release = resolve; });
-  t.site.setRoute('overview', async (req, res, { query }) => {
-    if (query.get('period') === '30d') await gate;
-    return query.get('period') === '30d' ? STORED : FRESH;
-  });
-  const late = t.page.waitForResponse((r) => r.url().includes('/overview?period=30d'));
-  await openSite(t, { vlt_compare: '0' });
-  await t.site.waitForRequest('overview', { includePast: true });
-  await t.page.selectOption('#vlt-period-select', '7d');
-  await waitForKpis(t.page, FRESH_KPIS);
-  release();
-  await late;
-  // One more round trip to the page after the late answer has been handled.
-  await t.page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
-  await waitForKpis(t.page, FRESH_KPIS);
-});
-
 test('a refresh updates the figures in place: same cards, same chart', async () => {
   await freezeClock(t.page);
   t.site.setData('overview', STORED);
@@ -142,9 +117,6 @@ test('a refresh updates the figures in place: same cards, same chart', async () 
   const asked = t.site.waitForRequest('overview');
   await t.page.clock.runFor(30000);
   await asked;
-  // While the tick's read is out, the figures on screen stay as they are, with no stored-copy mark.
-  assert.equal(await asOf().isHidden(), true);
-  await waitForKpis(t.page, STORED_KPIS);
   release();
   await waitForKpis(t.page, FRESH_KPIS);
   const after = await t.page.evaluate(() => ({

@@ -109,6 +109,7 @@ test('update banner: shown once when the manifest is newer, escaped, dismissable
 test('with a password kept in the keyring, a release older than the keyring change is not opened', async () => {
   rig.site.info = { version: '2.4.21', channel: 'beta' };
   await rig.context.addInitScript((base) => {
+    if (!location.protocol.startsWith('http')) return; // a blank or error page has no storage
     localStorage.setItem('vlt_sites', JSON.stringify([{ id: 's1', label: 'Stand-in', siteUrl: base, appUrl: '', credentials: '', credentialsIn: 'keyring' }]));
   }, rig.site.base);
   const { page, navigations } = await openAndSettle('/index.html', '2.4.21');
@@ -118,4 +119,59 @@ test('with a password kept in the keyring, a release older than the keyring chan
   assert.deepEqual(navigations, ['/index.html']);
   assert.equal(rig.pageServer.hits('/v/2.4.21/beta/index.html'), 0);
   assert.equal(await page.locator('#vlt-secret-recovery').count(), 1, 'the site waits for its password here');
+});
+
+test('a release folder holding the running build is taken by address only, and later requests go there', async () => {
+  rig.pageServer.routes.set('/same-build.json', answer(200, JSON.stringify(['/v/2.4.26/beta/', '/v/2.4.26/stable/'])));
+  const cases = [
+    { name: 'the plugin is the running build', version: '2.4.26', channel: 'stable', path: '/v/2.4.26/stable/' },
+    { name: 'not archived: the newest is the running build', version: '2.4.20', channel: 'beta', path: '/v/2.4.26/beta/' },
+  ];
+  for (const c of cases) {
+    rig.site.info = { version: c.version, channel: c.channel };
+    rig.pageServer.requests.length = 0;
+    const page = await rig.context.newPage();
+    let loads = 0;
+    page.on('domcontentloaded', () => { loads += 1; });
+    await page.goto(rig.pageServer.base + '/index.html');
+    await page.waitForFunction((p) => location.pathname === p, c.path);
+    await page.locator('#vlt-plugin-version', { hasText: 'v' + c.version }).waitFor();
+    await page.waitForLoadState('networkidle');
+    assert.equal(loads, 1, `${c.name}: no second load`);
+    assert.deepEqual(rig.pageServer.requests.filter((r) => r.method === 'HEAD'), [], c.name);
+    await page.evaluate(() => fetch('manifest.json'));
+    assert.equal(rig.pageServer.hits(c.path + 'manifest.json'), 1, `${c.name}: relative requests go to the folder`);
+    await page.close();
+  }
+});
+
+test('a move to another release opens on the view, period and dates the user had when the page went', async () => {
+  rig.site.info = { version: '2.4.25', channel: 'stable' };
+  // The plugin's answer waits until the user has moved on, so the move happens after the click.
+  let answerInfo;
+  const held = new Promise((resolve) => { answerInfo = resolve; });
+  rig.site.routes.set('/wp-json/vlt/v1/info', async (req, res, cors) => {
+    await held;
+    rig.site.respond(200, JSON.stringify({ ok: true, data: rig.site.info }))(req, res, cors);
+  });
+  const page = await rig.context.newPage();
+  const navigations = countNavigations(page);
+  await page.goto(rig.pageServer.base + '/index.html');
+  await page.click('[data-view="pages"]');
+  await page.selectOption('#vlt-period-select', 'custom');
+  await page.fill('#vlt-date-from', '2026-10-01');
+  await page.fill('#vlt-date-to', '2026-10-31');
+  answerInfo();
+  await page.waitForURL('**/v/2.4.25/stable/');
+  await page.locator('#vlt-view-pages:not([hidden])').waitFor();
+  assert.deepEqual(navigations, ['/index.html', '/v/2.4.25/stable/']);
+  assert.deepEqual(await page.evaluate(() => ({
+    title: document.getElementById('vlt-view-title').textContent,
+    link: document.querySelector('.vlt-nav-link.vlt-active').dataset.view,
+    period: document.getElementById('vlt-period-select').value,
+    from: document.getElementById('vlt-date-from').value,
+    to: document.getElementById('vlt-date-to').value,
+    overviewShown: !document.getElementById('vlt-view-overview').hidden,
+  })), { title: 'Top Pages', link: 'pages', period: 'custom', from: '2026-10-01', to: '2026-10-31', overviewShown: false });
+  await page.close();
 });

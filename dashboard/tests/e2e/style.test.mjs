@@ -33,6 +33,7 @@ test('below 768px the sidebar is an off-canvas drawer that the menu toggle slide
 
   await t.page.click('#vlt-menu-toggle');
   await t.page.waitForFunction(() => document.getElementById('vlt-nav').getBoundingClientRect().left === 0);
+  assert.match(await t.page.locator('#vlt-nav').getAttribute('class'), /vlt-nav-open/);
   const nav = await rectOf('#vlt-nav');
   assert.equal(nav.width, 220);
   assert.equal(nav.height, 720, 'drawer spans the window height');
@@ -44,6 +45,14 @@ test('below 768px the sidebar is an off-canvas drawer that the menu toggle slide
   await t.page.mouse.click(500, 400);
   await t.page.waitForFunction(() => document.getElementById('vlt-nav').getBoundingClientRect().right <= 0);
   assert.notEqual(await hitAt(500, 400), 'vlt-main');
+  assert.doesNotMatch(await t.page.locator('#vlt-nav').getAttribute('class'), /vlt-nav-open/);
+
+  // A click on a view in the drawer shows that view and closes the drawer.
+  await t.page.click('#vlt-menu-toggle');
+  await t.page.waitForFunction(() => document.getElementById('vlt-nav').getBoundingClientRect().left === 0);
+  await t.page.click('.vlt-nav-link[data-view="pages"]');
+  await t.page.waitForFunction(() => document.getElementById('vlt-nav').getBoundingClientRect().right <= 0);
+  assert.equal(await t.page.locator('#vlt-view-title').textContent(), 'Top Pages');
 });
 
 test('from 768px the sidebar stands beside the main area and the toggle and dimming layer are gone', async () => {

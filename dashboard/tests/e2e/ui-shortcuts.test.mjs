@@ -23,7 +23,7 @@ test('"?" and the ⌨ button open the list; Escape closes it and gives the focus
   await t.page.keyboard.press('?');
   assert.equal(await sheetShown(), true);
   const rows = await t.page.locator('#vlt-shortcuts dt').allTextContents();
-  assert.equal(rows.filter((r) => r.startsWith('g then ')).length, 14, 'one row per view');
+  assert.equal(rows.filter((r) => r.startsWith('g then ')).length, Object.keys(VIEW_KEYS).length, 'one row per view');
   assert.ok(rows.includes('?') && rows.includes('r') && rows.includes('[') && rows.includes(']'), rows.join(' | '));
   await t.page.keyboard.press('Escape');
   assert.equal(await sheetShown(), false);
@@ -39,7 +39,7 @@ test('"?" and the ⌨ button open the list; Escape closes it and gives the focus
   assert.equal(await sheetShown(), false);
 });
 
-test('"g" then a letter opens each of the fourteen views', async () => {
+test('"g" then a letter opens each view', async () => {
   await open();
   for (const [view, key] of Object.entries(VIEW_KEYS)) {
     await t.page.keyboard.press('g');

@@ -17,7 +17,7 @@ test('Clicks: rows without rank, dash for an empty destination, bars labelled by
   ] });
   const view = await openView(t, 'clicks');
   await t.page.waitForFunction(() => window.Chart.getChart('c-click-bar'));
-  assert.deepEqual(await cellTexts(view.locator('table')), [
+  assert.deepEqual(await cellTexts(view.locator('table.vlt-table')), [
     ['https', 'https://a.test/x', 'a', 'Buy', '1.5K'],
     ['tel', '—', 'button', 'Call <us>', '7'],
   ]);

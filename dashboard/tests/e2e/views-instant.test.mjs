@@ -2,7 +2,7 @@
 // marked with its time, and replaced by the site's answer, mark and all.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useDashboard, openView, visibleScreen } from './helpers/index.mjs';
+import { useDashboard, openSite, openView, visibleScreen, waitForKpis, gate } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 11, shop: true, context: { timezoneId: 'UTC' } });
 
@@ -85,22 +85,32 @@ for (const c of CASES) {
   });
 }
 
-test('a filter chosen in the stored bar, before the site answers, stays chosen in the site\'s bar', async () => {
-  await t.page.clock.install({ time: NOW });
-  const c = CASES.find((x) => x.view === 'pages');
-  t.site.setData('filter-options', { pages: ['/a', '/b'], browsers: ['Firefox'], os: [] });
-  const release = holdBack('pages', c.answer('freshword'));
-  await openView(t, 'pages', { storage: storedCopies(c) });
-  await showing('pages', 'storedword');
-  await t.page.selectOption('#vlt-f-path', '/a');
-  await t.page.selectOption('#vlt-f-sort', 'avg_time');
-  release();
-  await showing('pages', 'freshword');
-  assert.deepEqual(
-    await t.page.evaluate(() => ['vlt-f-path', 'vlt-f-browser', 'vlt-f-sort'].map((id) => document.getElementById(id).value)),
-    ['/a', '', 'avg_time'],
-  );
-});
+// A filter chosen in the stored bar, before the site answers, stays chosen in the site's bar where
+// that bar still offers it; a choice the site no longer offers falls back to all.
+const KEPT_FILTERS = [
+  { name: 'still offered', pages: ['/a', '/b'], want: ['/a', '', 'avg_time'], shown: '/a' },
+  { name: 'no longer offered', pages: ['/b'], want: ['', '', 'avg_time'], shown: 'All Pages' },
+];
+for (const k of KEPT_FILTERS) {
+  test(`a filter chosen in the stored bar before the site answers, ${k.name} by the site`, async () => {
+    await t.page.clock.install({ time: NOW });
+    const c = CASES.find((x) => x.view === 'pages');
+    t.site.setData('filter-options', { pages: k.pages, browsers: ['Firefox'], os: [] });
+    const release = holdBack('pages', c.answer('freshword'));
+    await openView(t, 'pages', { storage: storedCopies(c) });
+    await showing('pages', 'storedword');
+    await t.page.selectOption('#vlt-f-path', '/a');
+    await t.page.selectOption('#vlt-f-sort', 'avg_time');
+    release();
+    await showing('pages', 'freshword');
+    assert.deepEqual(
+      await t.page.evaluate(() => ['vlt-f-path', 'vlt-f-browser', 'vlt-f-sort'].map((id) => document.getElementById(id).value)),
+      k.want,
+    );
+    const path = t.page.locator('#vlt-f-path');
+    assert.equal(await path.evaluate((el) => el.options[el.selectedIndex]?.text), k.shown);
+  });
+}
 
 test('a stored copy that cannot be drawn is left for the site to replace', async () => {
   await t.page.clock.install({ time: NOW });
@@ -115,56 +125,93 @@ test('a stored copy that cannot be drawn is left for the site to replace', async
   await showing('clicks', 'freshword');
 });
 
-test('refused credentials still lead to the welcome screen over stored figures', async () => {
-  const c = CASES.find((x) => x.view === 'behavior');
-  let release;
-  const gate = new Promise((resolve) => { release = resolve; });
-  t.site.setRoute('behavior', async (req, res) => {
-    await gate;
-    res.writeHead(401, { 'content-type': 'application/json' });
-    res.end(JSON.stringify({ code: 'rest_forbidden' }));
-  });
-  await openView(t, 'behavior', { storage: storedCopies(c) });
-  await showing('behavior', 'storedword');
-  release();
-  await t.page.waitForFunction(() => !document.getElementById('vlt-login').hidden);
-  assert.equal(await visibleScreen(t.page), 'welcome');
+// The Overview beside one other view for the checks every view shares. Its word is a pageview count.
+const COUNTS = { storedword: 512, freshword: 734, lateword: 919, firstword: 611 };
+const overviewFigures = (w) => ({
+  pageviews: COUNTS[w], sessions: 211, avg_time: 65, bounce_rate: 38.5,
+  daily: [{ day: '2026-11-30', views: 300 }, { day: '2026-12-01', views: 100 }],
 });
+const OVERVIEW = { view: 'overview', answer: overviewFigures, mark: '#vlt-ov-as-of', tick: 30000 };
+const overviewCopies = () => {
+  const base = `vlt_dc_${t.site.url}/wp-json/vlt/v1/`;
+  return {
+    vlt_compare: '0',
+    [base + 'overview?period=30d']: { ts: STORED_AT, d: overviewFigures('storedword') },
+    [base + 'pages?period=30d&limit=5']: { ts: STORED_AT, d: { pages: [{ page: '/stored-page', views: 40 }] } },
+    [base + 'referrers?period=30d&limit=5']: { ts: STORED_AT, d: { referrers: [{ domain: 'stored.example', pageviews: 30 }] } },
+  };
+};
+const viewCase = (view) => ({ ...CASES.find((x) => x.view === view), mark: `#vlt-view-${view} > .vlt-as-of`, tick: 60000 });
+const copiesOf = (c) => (c === OVERVIEW ? overviewCopies() : storedCopies(c));
 
-test('a late answer for a period no longer chosen is dropped', async () => {
-  const c = CASES.find((x) => x.view === 'campaigns');
-  let release;
-  const gate = new Promise((resolve) => { release = resolve; });
-  t.site.setRoute('campaigns', async (req, res, { query }) => {
-    if (query.get('period') === '30d') await gate;
-    return c.answer(query.get('period') === '30d' ? 'lateword' : 'freshword');
-  });
-  const late = t.page.waitForResponse((r) => r.url().includes('/campaigns?period=30d'));
-  await openView(t, 'campaigns', { storage: storedCopies(c) });
-  await showing('campaigns', 'storedword');
-  await t.page.selectOption('#vlt-period-select', '7d');
-  await showing('campaigns', 'freshword');
-  release();
-  await late;
-  await t.page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
-  const text = await textOf('campaigns');
-  assert.ok(text.includes('freshword') && !text.includes('lateword'));
-  assert.equal(await t.page.locator('#vlt-view-campaigns .vlt-as-of').count(), 0);
-});
+async function openCase(c, storage) {
+  if (c !== OVERVIEW) return openView(t, c.view, { storage });
+  await openSite(t, storage);
+  return t.page.locator('#vlt-view-overview');
+}
+const shows = (c, word) => (c === OVERVIEW
+  ? waitForKpis(t.page, { Pageviews: String(COUNTS[word]), Sessions: '211', 'Avg. Time': '1m 5s', 'Bounce Rate': '38.5%' })
+  : showing(c.view, word, c.chart));
+const hasWord = async (c, word) => (c === OVERVIEW
+  ? (await t.page.locator('#vlt-view-overview .vlt-kpi-value').first().textContent()) === String(COUNTS[word])
+  : (await textOf(c.view, c.chart)).includes(word));
 
-test('a refresh keeps the figures on screen, unmarked, until the site answers', async () => {
-  await t.page.clock.install({ time: NOW });
-  const c = CASES.find((x) => x.view === 'pages');
-  t.site.setData('pages', c.answer('firstword'));
-  const container = await openView(t, 'pages');
-  await showing('pages', 'firstword');
-  const release = holdBack('pages', c.answer('freshword'));
-  const asked = t.site.waitForRequest('pages');
-  await t.page.clock.runFor(60000);
-  await asked;
-  // The copy this very visit stored is not drawn again as an earlier visit's.
-  assert.equal(await container.locator('.vlt-as-of').count(), 0);
-  assert.ok((await textOf('pages')).includes('firstword'));
-  release();
-  await showing('pages', 'freshword');
-});
+for (const c of [OVERVIEW, viewCase('behavior')]) {
+  test(`${c.view}: refused credentials still lead to the welcome screen over stored figures`, async () => {
+    const refusal = gate();
+    t.site.setRoute(c.view, async (req, res) => {
+      await refusal.hold;
+      res.writeHead(401, { 'content-type': 'application/json' });
+      res.end(JSON.stringify({ code: 'rest_forbidden' }));
+    });
+    await openCase(c, copiesOf(c));
+    await shows(c, 'storedword');
+    refusal.release();
+    await t.page.waitForFunction(() => !document.getElementById('vlt-login').hidden);
+    assert.equal(await visibleScreen(t.page), 'welcome');
+  });
+}
+
+for (const c of [OVERVIEW, viewCase('campaigns')]) {
+  test(`${c.view}: a late answer for a period no longer chosen is dropped`, async () => {
+    const late = gate();
+    t.site.setRoute(c.view, async (req, res, { query }) => {
+      if (query.get('period') === '30d') await late.hold;
+      return c.answer(query.get('period') === '30d' ? 'lateword' : 'freshword');
+    });
+    const lateAnswer = t.page.waitForResponse((r) => r.url().includes(`/${c.view}?period=30d`));
+    await openCase(c, copiesOf(c));
+    await shows(c, 'storedword');
+    await t.page.selectOption('#vlt-period-select', '7d');
+    await shows(c, 'freshword');
+    late.release();
+    await lateAnswer;
+    // One more round trip to the page after the late answer has been handled.
+    await t.page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    assert.equal(await hasWord(c, 'freshword'), true);
+    assert.equal(await hasWord(c, 'lateword'), false);
+    assert.equal(await t.page.locator(c.mark).isVisible(), false);
+  });
+}
+
+for (const c of [OVERVIEW, viewCase('pages')]) {
+  test(`${c.view}: a refresh keeps the figures on screen, unmarked, until the site answers`, async () => {
+    await t.page.clock.install({ time: NOW });
+    t.site.setData(c.view, c.answer('firstword'));
+    await openCase(c, c === OVERVIEW ? { vlt_compare: '0' } : {});
+    await shows(c, 'firstword');
+    const refreshed = gate();
+    t.site.setRoute(c.view, async () => {
+      await refreshed.hold;
+      return c.answer('freshword');
+    });
+    const asked = t.site.waitForRequest(c.view);
+    await t.page.clock.runFor(c.tick);
+    await asked;
+    // The copy this very visit stored is not drawn again as an earlier visit's.
+    assert.equal(await t.page.locator(c.mark).isVisible(), false);
+    assert.equal(await hasWord(c, 'firstword'), true);
+    refreshed.release();
+    await shows(c, 'freshword');
+  });
+}

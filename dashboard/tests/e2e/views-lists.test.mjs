@@ -18,10 +18,10 @@ test('Pages: rows, chart of the first ten, sort links, filters with Clear', asyn
 
   assert.equal(await view.locator('#vlt-f-os').count(), 0, 'an empty choice list leaves its select out');
   assert.deepEqual(await view.locator('#vlt-f-path option').allTextContents(), ['All Pages', 'Page A', '/b']);
-  const rows = await cellTexts(view.locator('table'));
+  const rows = await cellTexts(view.locator('table.vlt-table'));
   assert.deepEqual(rows[0], ['1', LONG, '1.5K', '2m 5s']);
   assert.deepEqual(rows[1], ['2', '/p0', '100', '—']);
-  assert.deepEqual(await view.locator('thead th').allTextContents(), ['#', 'Page', 'Views ↓', 'Avg Time']);
+  assert.deepEqual(await view.locator('table.vlt-table thead th').allTextContents(), ['#', 'Page', 'Views ↓', 'Avg Time']);
 
   const chart = await chartOf(t.page, 'c-pages-bar');
   assert.equal(chart.labels.length, 10);
@@ -69,7 +69,7 @@ test('Referrers: shares of the listed rows, direct visits, empty landing page', 
   const view = await openView(t, 'referrers');
   await view.locator('#c-ref-bar').waitFor();
   assert.equal(await view.locator('.vlt-filter-bar select').count(), 0, 'no pages: only the Filter button');
-  assert.deepEqual(await cellTexts(view.locator('table')), [
+  assert.deepEqual(await cellTexts(view.locator('table.vlt-table')), [
     ['1', 'news.test', '/launch', '30', '75.0%'],
     ['2', '(direct)', '—', '10', '25.0%'],
     ['3', '<b>x</b>', '/z', '0', '0.0%'],
@@ -93,7 +93,7 @@ test('Campaigns: medium choices from the first answer, all-zero shares, empty re
   const view = await openView(t, 'campaigns');
   await view.locator('#c-camp-bar').waitFor();
   assert.deepEqual(await view.locator('#vlt-f-medium option').allTextContents(), ['All Mediums', 'email', 'cpc']);
-  const rows = await cellTexts(view.locator('table'));
+  const rows = await cellTexts(view.locator('table.vlt-table'));
   assert.deepEqual(rows[0], ['1', '—', '—', 'email', '0', '4', '0%']);
   assert.deepEqual((await chartOf(t.page, 'c-camp-bar')).labels, ['?', 'spring', 'fall']);
 

@@ -126,6 +126,29 @@ test('asking again after a failed read fills the site in', async () => {
   assert.equal(secretStatusOf(s.sites[0]), null);
 });
 
+test('an AI key the keyring holds back: pending after the wait, kept by a save meanwhile, filled in by the late answer', async () => {
+  shell({ items: { 'ai-key': 'sk-1' }, hold: ['secret_get'] });
+  const t = manualTimer();
+  const s = startPage({ vlt_ai_provider: JSON.stringify({ endpoint: 'e', apiKey: '', model: 'm', apiKeyIn: 'keyring' }) });
+  const reading = loadStoredSecrets(s, t);
+  t.fire();
+  await reading;
+  assert.equal(s.aiProvider.apiKey, '');
+  assert.equal(aiKeyStatus(s.aiProvider), 'pending');
+  assert.equal(await writeAiProvider({ ...s.aiProvider, model: 'm2' }), true);
+  const rec = JSON.parse(store.getItem(KEYS.aiProvider));
+  assert.deepEqual([rec.apiKeyIn, rec.apiKey, rec.model], ['keyring', '', 'm2'], 'still points at the keyring');
+  assert.equal(keyring.commands('secret_delete').length, 0, 'a key not yet read is not a key saved empty');
+
+  const read = new Promise((resolve) => onSecretRead(resolve));
+  keyring.release();
+  assert.equal((await read).kind, 'ai-key');
+  await settled();
+  assert.equal(s.aiProvider.apiKey, 'sk-1');
+  assert.equal(aiKeyStatus(s.aiProvider), null);
+  assert.equal(keyring.items.get('ai-key'), 'sk-1');
+});
+
 test('a key the keyring could not give belongs to its endpoint: same endpoint keeps it, another drops and deletes it', async () => {
   await each([
     { name: 'same endpoint, other model', save: { endpoint: 'e', model: 'm2' }, status: 'failed', pointer: 'keyring', kept: true },

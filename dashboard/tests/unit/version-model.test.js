@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  isStrictVersion, parseVersion, compareVersions, newestVersion, getDesktopCurrentVersion,
+  isStrictVersion, parseVersion, compareVersions, newestVersion, getDesktopCurrentVersion, isSameBuildMove,
   normalizeChannel, planRoute, decideRoute, needsDesktopUpdate, guardRoute, FIRST_KEYRING_RELEASE,
 } from '../../src/version-model.js';
 import { each } from './helpers/each.js';
@@ -143,4 +143,18 @@ test('with secrets in the keyring, routing never opens a release older than the 
     { name: 'already settled in a newer folder', route: decideRoute('2.4.20', 'stable', '2.4.26', ['2.4.26']), kept: true, want: { kind: 'newest', latest: '2.4.26', target: null } },
   ];
   each(cases, (c) => assert.deepEqual(guardRoute(c.route, c.kept), c.want));
+});
+
+test('a folder holding the running build is taken by address only; any other is loaded', () => {
+  const same = ['/v/2.4.26/beta/', '/v/2.4.26/stable/'];
+  each([
+    { name: 'root to a copy of itself', folder: '/v/2.4.26/stable/', path: '/', list: same, want: true },
+    { name: 'root entry file to a copy', folder: '/v/2.4.26/beta/', path: '/index.html', list: same, want: true },
+    { name: 'root to another release', folder: '/v/2.4.25/stable/', path: '/', list: same, want: false },
+    { name: 'copy to the other copy', folder: '/v/2.4.26/beta/', path: '/v/2.4.26/stable/', list: same, want: true },
+    { name: 'an archived page to a copy of the root', folder: '/v/2.4.26/stable/', path: '/v/2.4.21/beta/index.html', list: same, want: false },
+    { name: 'the build named no folder (older store)', folder: '/v/2.4.26/stable/', path: '/', list: [], want: false },
+    { name: 'no list at all', folder: '/v/2.4.26/stable/', path: '/', list: null, want: false },
+    { name: 'a folder form without v/', folder: '/v/2.4.26/stable/', path: '/2.4.21/x', list: same, want: false },
+  ], (c) => assert.equal(isSameBuildMove(c.folder, c.path, c.list), c.want));
 });

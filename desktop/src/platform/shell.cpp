@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "desktop_notifier.h"
 #include "download_saver.h"
 #include "glib_ptr.h"
 #include "main_window.h"
@@ -25,6 +26,7 @@ struct DesktopApp::Impl {
   const ShellOptions* options = nullptr;
   std::unique_ptr<WebContext> context;
   std::unique_ptr<MainWindow> window;
+  std::unique_ptr<NotificationClicks> notification_clicks;
 
   static void on_activate(GtkApplication*, gpointer data) { static_cast<Impl*>(data)->activate(); }
 
@@ -49,6 +51,10 @@ struct DesktopApp::Impl {
     window = std::make_unique<MainWindow>(context->get(), *store, std::move(setup));
     gtk_application_add_window(app.get(), window->window());
     printer->attach(window->view(), options->download_dir);
+    // A click on one of our notifications: the window forward, on the site it was about.
+    notification_clicks = std::make_unique<NotificationClicks>(G_APPLICATION(app.get()), [this](const std::string& site) {
+      if (window) open_site_in_page(window->window(), window->view(), site);
+    });
     window->open();
   }
 };
@@ -72,6 +78,7 @@ DesktopApp::DesktopApp(const AppIdentity& identity) : impl_(std::make_unique<Imp
 
 DesktopApp::~DesktopApp() {
   impl_->printer->detach();
+  impl_->notification_clicks.reset();
   impl_->window.reset();
   impl_->context.reset();
 }
@@ -105,6 +112,7 @@ int DesktopApp::run(const WindowDescription& window, const AssetStore& store,
   // No arguments are passed on: the program takes none.
   int status = g_application_run(app, 0, nullptr);
   impl_->printer->detach();
+  impl_->notification_clicks.reset();
   impl_->window.reset();
   impl_->context.reset();
   return status;

@@ -28,12 +28,15 @@ std::string value_after(const std::string& text, const std::string& label) {
 
 }  // namespace
 
-DemoSite::DemoSite() {
+DemoSite::DemoSite(const std::string& plugin_version) {
+  std::vector<std::string> args = {"--pdeathsig", "TERM", "/usr/bin/env", "node", VLT_DEMO_SITE, "--port", "0",
+                                   "--today", "2026-12-01", "--seed", "5"};
+  if (!plugin_version.empty()) {
+    args.push_back("--plugin-version");
+    args.push_back(plugin_version);
+  }
   // setpriv ends the site with this process, however it ends.
-  Spawned site = spawn_process("/usr/bin/setpriv",
-                               {"--pdeathsig", "TERM", "/usr/bin/env", "node", VLT_DEMO_SITE, "--port", "0",
-                                "--today", "2026-12-01", "--seed", "5"},
-                               {Stdio::null, Stdio::capture, Stdio::inherit});
+  Spawned site = spawn_process("/usr/bin/setpriv", args, {Stdio::null, Stdio::capture, Stdio::inherit});
   if (site.error != 0) throw std::runtime_error("cannot start the stand-in site: " + reason_text(site.error));
   pid_ = site.pid;
   out_fd_ = site.out_fd;

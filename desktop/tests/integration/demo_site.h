@@ -11,7 +11,8 @@ namespace vlt::test {
 class DemoSite {
  public:
   // Throws std::runtime_error when the site does not start or does not say where it listens.
-  DemoSite();
+  // `plugin_version`: the version its `info` reports (empty: the site's own default).
+  explicit DemoSite(const std::string& plugin_version = "");
   ~DemoSite();
   DemoSite(const DemoSite&) = delete;
   DemoSite& operator=(const DemoSite&) = delete;

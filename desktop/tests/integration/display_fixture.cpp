@@ -55,6 +55,7 @@ void DisplayTest::open_window(std::shared_ptr<const Bridge> bridge,
   window_ = std::make_unique<MainWindow>(context_->get(), AssetStore::embedded(), std::move(setup));
   load_changed_ = glib::SignalConnection(window_->view(), "load-changed", on_load_changed, this);
   destroyed_ = glib::SignalConnection(window_->window(), "destroy", on_destroy, this);
+  before_open(window_->view());
   window_->open();
   ASSERT_TRUE(wait_until([this] { return loads_finished_ > 0; })) << "the page never loaded";
 }

@@ -49,6 +49,9 @@ class DisplayTest : public ::testing::Test {
   bool sandbox_ = true;  // whether the web processes run in the sandbox
   std::unique_ptr<WebContext> context_;
   std::unique_ptr<MainWindow> window_;
+  // Runs once the window's web view exists and before it loads the page (user scripts, signals).
+  virtual void before_open(WebKitWebView*) {}
+
   std::vector<std::string> opened_;  // addresses handed to the browser
   int settled_ = 0;                  // bridge calls answered
   int loads_finished_ = 0;

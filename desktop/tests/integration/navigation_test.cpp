@@ -23,37 +23,47 @@ std::string read_file(const fs::path& path) {
 
 class NavigationTest : public DisplayTest {};
 
-TEST_F(NavigationTest, OutsideLinksOpenInTheBrowserAndTheViewStays) {
+// Each way of leaving the page, in one window: outside addresses reach the user's browser and the
+// window stays; a local address loads in the window (last, as it replaces the page).
+TEST_F(NavigationTest, OutsideAddressesGoToTheBrowserAndLocalOnesLoadInTheWindow) {
   open_window();
-  ASSERT_TRUE(js(R"(
-    const a = document.createElement('a');
-    a.href = 'https://example.invalid/';
-    document.body.appendChild(a);
-    a.click();
-    return true;)").ok);
-  ASSERT_TRUE(wait_until([&] { return !opened_.empty(); })) << "nothing reached the browser";
-  EXPECT_EQ(opened_, std::vector<std::string>{"https://example.invalid/"});
-  JsOutcome where = js("return location.href;");
-  EXPECT_EQ(Json::parse(where.json), "veltrano://localhost/");
-  EXPECT_STREQ(webkit_web_view_get_uri(window_->view()), "veltrano://localhost/");
-}
-
-TEST_F(NavigationTest, NewWindowsOpenInTheBrowser) {
-  open_window();
-  JsOutcome run = js("return window.open('https://example.invalid/help') === null;");
-  ASSERT_TRUE(run.ok) << run.error;
-  ASSERT_TRUE(wait_until([&] { return !opened_.empty(); }));
-  EXPECT_EQ(opened_, std::vector<std::string>{"https://example.invalid/help"});
-  EXPECT_STREQ(webkit_web_view_get_uri(window_->view()), "veltrano://localhost/");
-}
-
-TEST_F(NavigationTest, LocalAddressesNavigateInsideTheWindow) {
-  open_window();
-  int before = loads_finished_;
-  ASSERT_TRUE(js("location.href = '/v/2.4.26/stable/'; return true;").ok);
-  ASSERT_TRUE(wait_until([&] { return loads_finished_ > before; }));
-  EXPECT_STREQ(webkit_web_view_get_uri(window_->view()), "veltrano://localhost/v/2.4.26/stable/");
-  EXPECT_TRUE(opened_.empty());
+  static const struct {
+    const char* name;
+    const char* script;      // returns true when the page saw what it expected
+    const char* to_browser;  // nullptr: nothing reaches the browser
+    const char* window_at;
+  } cases[] = {
+      {"a clicked link",
+       R"(const a = document.createElement('a');
+          a.href = 'https://example.invalid/';
+          document.body.appendChild(a);
+          a.click();
+          return true;)",
+       "https://example.invalid/", "veltrano://localhost/"},
+      {"a new window", "return window.open('https://example.invalid/help') === null;",
+       "https://example.invalid/help", "veltrano://localhost/"},
+      {"a local address", "location.href = '/v/2.4.26/stable/'; return true;", nullptr,
+       "veltrano://localhost/v/2.4.26/stable/"},
+  };
+  for (const auto& c : cases) {
+    opened_.clear();
+    int before = loads_finished_;
+    JsOutcome run = js(c.script);
+    ASSERT_TRUE(run.ok) << c.name << ": " << run.error;
+    EXPECT_EQ(run.json, "true") << c.name;
+    if (c.to_browser) {
+      ASSERT_TRUE(wait_until([&] { return !opened_.empty(); }))
+          << c.name << ": nothing reached the browser";
+      EXPECT_EQ(opened_, std::vector<std::string>{c.to_browser}) << c.name;
+      JsOutcome where = js("return location.href;");
+      EXPECT_EQ(Json::parse(where.json), c.window_at) << c.name;
+    } else {
+      ASSERT_TRUE(wait_until([&] { return loads_finished_ > before; }))
+          << c.name << ": the window did not load it";
+      EXPECT_TRUE(opened_.empty()) << c.name;
+    }
+    EXPECT_STREQ(webkit_web_view_get_uri(window_->view()), c.window_at) << c.name;
+  }
 }
 
 TEST_F(NavigationTest, DownloadsAreSavedUnderFreeSafeNames) {

@@ -52,6 +52,12 @@ TEST(Bridge, AnswersOrRejectsEveryCall) {
        "invalid args `model` for command `needs_model`: expected a string, found null"},
       {"needs_model", Json{{"model", Json::array()}}, false, nullptr,
        "invalid args `model` for command `needs_model`: expected a string, found array"},
+      {"needs_model", Json{{"model", true}}, false, nullptr,
+       "invalid args `model` for command `needs_model`: expected a string, found boolean"},
+      {"needs_model", Json{{"model", Json{{"x", 1}}}}, false, nullptr,
+       "invalid args `model` for command `needs_model`: expected a string, found object"},
+      {"needs_model", Json{{"name", "llama3"}}, false, nullptr,
+       "invalid args `model` for command `needs_model`: missing required key model"},
   };
   Bridge bridge = make_bridge();
   for (const auto& c : cases) {

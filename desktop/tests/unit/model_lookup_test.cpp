@@ -15,23 +15,16 @@ using test::LoopbackPort;
 using test::TempDir;
 using test::write_file;
 
-TEST(ModelLookup, NotFoundMessageNamesTheProjectsAddressIn49Characters) {
-  EXPECT_EQ(kOllamaNotFound, "Ollama not found. Install from https://ollama.com");
-  EXPECT_EQ(kOllamaNotFound.size(), 49u);
-}
-
-TEST(ModelLookup, DefaultsAreTheProductsFixedValues) {
+// What a peer relies on: Ollama's own address and port, its program name, where its installer puts it
+// on this system, and the user's PATH after that.
+TEST(ModelLookup, DefaultsFindAStandardOllama) {
   ModelServerConfig config;
   EXPECT_EQ(config.host, "127.0.0.1");
   EXPECT_EQ(config.port, 11434);
-  EXPECT_EQ(config.probe_limit.count(), 300);
-  EXPECT_EQ(config.start_wait_rounds, 60);
-  EXPECT_EQ(config.start_wait_interval.count(), 500);
   EXPECT_EQ(config.program, "ollama");
-  EXPECT_EQ(config.candidate_paths,
-            (std::vector<std::string>{"/usr/local/bin/ollama", "/usr/bin/ollama", "/opt/homebrew/bin/ollama",
-                                      "C:\\Program Files\\Ollama\\ollama.exe",
-                                      "C:\\Program Files (x86)\\Ollama\\ollama.exe"}));
+  ASSERT_GE(config.candidate_paths.size(), 2u);
+  EXPECT_EQ(config.candidate_paths[0], "/usr/local/bin/ollama");
+  EXPECT_EQ(config.candidate_paths[1], "/usr/bin/ollama");
   EXPECT_FALSE(config.search_path.has_value());
 }
 

@@ -1,8 +1,10 @@
-// Starts that overlap share one server, and closing the program leaves no server it started.
+// Starts that overlap share one server; every way of stopping ends the servers it should, and
+// closing the program leaves no server it started.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -14,8 +16,8 @@ namespace vlt {
 namespace {
 
 using test::FakeOllama;
+using test::still_running;
 using test::wait_until;
-
 
 // Waits for the server to end and says whether SIGTERM ended it.
 bool ended_by_sigterm(pid_t pid) {
@@ -85,16 +87,55 @@ TEST(SingleFlight, ACallerThatJoinsGetsTheSameRejectionAndARunLaterStartsAnew) {
   EXPECT_EQ(flight.run([] { return Json("again"); }), "again");
 }
 
-TEST_F(ModelServerStart, TheCloseHookStopsEveryServerThisProgramStarted) {
-  register_commands();
-  // Two starts in a row that each gave up waiting: the first server is no longer the one held.
-  const std::string gave_up = start_gave_up_message(fake.config());
-  EXPECT_EQ(start().error, gave_up);
-  EXPECT_EQ(start().error, gave_up);
-  ASSERT_TRUE(wait_until([&] { return fake.served_pids().size() == 2; }));
-  std::vector<pid_t> servers = fake.served_pids();
-  close_model_server(state);
-  for (pid_t pid : servers) EXPECT_TRUE(ended_by_sigterm(pid)) << pid;
+// Every way of stopping, after two starts that each gave up waiting (the first server replaced by
+// the second): the held server ends by SIGTERM and nothing is held after; the close hook's ways end
+// the replaced server too, the command leaves it alone. Stopping again then does nothing.
+TEST(ModelServerStop, EachWayEndsTheServersItShould) {
+  const struct {
+    const char* name;
+    std::function<void(Bridge&, OllamaProcess&)> stop;
+    bool ends_replaced;
+  } ways[] = {
+      {"stop_ollama",
+       [](Bridge& bridge, OllamaProcess&) {
+         BridgeReply reply = bridge.call("stop_ollama", nullptr);
+         EXPECT_TRUE(reply.ok && reply.value.is_null()) << reply.error;
+       },
+       false},
+      {"stop_started_server", [](Bridge&, OllamaProcess& state) { stop_started_server(state); }, true},
+      {"close_model_server", [](Bridge&, OllamaProcess& state) { close_model_server(state); }, true},
+  };
+  for (const auto& way : ways) {
+    FakeOllama fake;
+    OllamaProcess state;
+    Bridge bridge;
+    register_model_server_commands(bridge, state, fake.config());
+    const std::string gave_up = start_gave_up_message(fake.config());
+    EXPECT_EQ(bridge.call("start_ollama", nullptr).error, gave_up) << way.name;
+    EXPECT_EQ(bridge.call("start_ollama", nullptr).error, gave_up) << way.name;
+    ASSERT_TRUE(wait_until([&] { return fake.served_pids().size() == 2; })) << way.name;
+    pid_t held = 0;
+    {
+      std::lock_guard<std::mutex> hold(state.lock);
+      ASSERT_TRUE(state.child.has_value()) << way.name;
+      held = state.child->pid;
+    }
+    std::vector<pid_t> servers = fake.served_pids();
+    pid_t replaced = servers[0] == held ? servers[1] : servers[0];
+
+    way.stop(bridge, state);
+    {
+      std::lock_guard<std::mutex> hold(state.lock);
+      EXPECT_FALSE(state.child.has_value()) << way.name;
+    }
+    EXPECT_TRUE(ended_by_sigterm(held)) << way.name;
+    if (way.ends_replaced) {
+      EXPECT_TRUE(ended_by_sigterm(replaced)) << way.name;
+    } else {
+      EXPECT_TRUE(still_running(replaced)) << way.name;
+    }
+    way.stop(bridge, state);  // nothing left to stop
+  }
 }
 
 TEST_F(ModelServerStart, AStartThatSpawnsAfterTheCloseHookStopsItsOwnServer) {

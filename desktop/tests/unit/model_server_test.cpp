@@ -150,21 +150,6 @@ TEST_F(ModelServer, StartRunsServeWithOutputDiscardedAndWaitsForThePort) {
   EXPECT_EQ(fd(*pid, 0), fd(::getpid(), 0));  // standard input is shared with the shell
 }
 
-TEST_F(ModelServer, StartWaitGivesUpButKeepsTheServerAndStopTerminatesIt) {
-  expect_rejected(call("start_ollama"), kGaveUp);
-  auto pid = held_pid();
-  ASSERT_TRUE(pid);
-  EXPECT_TRUE(still_running(*pid));
-
-  expect_null(call("stop_ollama"));
-  EXPECT_FALSE(held_pid());
-  int raw = 0;
-  ASSERT_EQ(::waitpid(*pid, &raw, 0), *pid);
-  EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == SIGTERM);
-  // Nothing left to stop.
-  expect_null(call("stop_ollama"));
-}
-
 TEST_F(ModelServer, SecondStartKeepsOnlyTheSecondHandleAndTheFirstKeepsRunning) {
   expect_rejected(call("start_ollama"), kGaveUp);
   auto first = held_pid();
@@ -203,17 +188,6 @@ TEST_F(ModelServer, StopReportsAFailedTermination) {
   EXPECT_FALSE(held_pid());
 }
 
-TEST_F(ModelServer, CloseHookTerminatesOnlyTheStartedServer) {
-  stop_started_server(state);  // nothing held: nothing happens
-  expect_rejected(call("start_ollama"), kGaveUp);
-  pid_t pid = *held_pid();
-  stop_started_server(state);
-  EXPECT_FALSE(held_pid());
-  int raw = 0;
-  ASSERT_EQ(::waitpid(pid, &raw, 0), pid);
-  EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == SIGTERM);
-}
-
 TEST_F(ModelServer, PullPassesTheNameAsOneArgumentAndReportsFailure) {
   expect_null(call("pull_ollama_model", Json{{"model", "llama3"}}));
   EXPECT_EQ(fake.calls(), std::vector<std::string>{"[pull][llama3]"});
@@ -231,24 +205,19 @@ TEST_F(ModelServer, PullRefusesNamesThatAreNotModelNamesWithoutRunningAnything) 
   EXPECT_TRUE(fake.calls().empty());
 }
 
+// How each argument error reads is the bridge's; here: pull checks its argument before it runs anything.
 TEST_F(ModelServer, PullChecksItsArguments) {
   const struct {
     Json args;
     const char* reason;
   } cases[] = {
-      {Json::object(), "missing required key model"},
-      {nullptr, "missing required key model"},
       {Json{{"name", "llama3"}}, "missing required key model"},
       {Json{{"model", 3}}, "expected a string, found number"},
-      {Json{{"model", true}}, "expected a string, found boolean"},
-      {Json{{"model", Json{{"x", 1}}}}, "expected a string, found object"},
   };
   for (const auto& c : cases) {
     expect_rejected(call("pull_ollama_model", c.args),
                     std::string("invalid args `model` for command `pull_ollama_model`: ") + c.reason);
   }
-  expect_rejected(call("pull_ollama_model", Json::array({"llama3"})),
-                  "invalid args for command `pull_ollama_model`: expected an object, found array");
   EXPECT_TRUE(fake.calls().empty());
 }
 

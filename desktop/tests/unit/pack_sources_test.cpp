@@ -84,6 +84,40 @@ TEST(PageSources, ArchivedFolderOfTheCurrentVersionWins) {
   EXPECT_EQ(files.at("/versions.json"), R"(["2.4.26"])");
 }
 
+// The folders the root page may take the address of without loading them again.
+TEST(PageSources, SameBuildNamesTheFoldersHoldingExactlyTheRootsFiles) {
+  static const struct {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> archived;  // archive path -> bytes
+    const char* expected;
+  } cases[] = {
+      {"no archive: both copies of the page", {}, R"(["/v/2.4.26/beta/", "/v/2.4.26/stable/"])"},
+      {"archived stable with other bytes",
+       {{"v/2.4.26/stable/index.html", "frozen"}, {"v/2.4.26/stable/app.js", "app()"}},
+       R"(["/v/2.4.26/beta/"])"},
+      {"archived stable, identical files", {{"v/2.4.26/stable/index.html", "now"}, {"v/2.4.26/stable/app.js", "app()"}},
+       R"(["/v/2.4.26/beta/", "/v/2.4.26/stable/"])"},
+      {"archived stable with a file too few", {{"v/2.4.26/stable/index.html", "now"}}, R"(["/v/2.4.26/beta/"])"},
+      {"archived stable with a file too many",
+       {{"v/2.4.26/stable/index.html", "now"}, {"v/2.4.26/stable/app.js", "app()"}, {"v/2.4.26/stable/old.js", "x"}},
+       R"(["/v/2.4.26/beta/"])"},
+      {"another version with identical files is not this build",
+       {{"v/2.4.25/stable/index.html", "now"}, {"v/2.4.25/stable/app.js", "app()"}},
+       R"(["/v/2.4.26/beta/", "/v/2.4.26/stable/"])"},
+  };
+  for (const auto& c : cases) {
+    TempDir page, archive;
+    page.write("index.html", "now");
+    page.write("app.js", "app()");
+    page.write("chart.sri", "sha384-given");  // root-only: no release folder needs it
+    for (const auto& [path, bytes] : c.archived) archive.write(path, bytes);
+    SourceFiles files = gather_sources(page.path(), archive.path(), "2.4.26");
+    EXPECT_EQ(files.at("/same-build.json"), c.expected) << c.name;
+    EXPECT_FALSE(files.contains("/v/2.4.26/beta/same-build.json")) << c.name;
+  }
+  EXPECT_EQ(vlt::testing::fixture_sources().at("/same-build.json"), R"(["/v/2.4.26/beta/", "/v/2.4.26/stable/"])");
+}
+
 TEST(PageSources, BadInputIsAClearError) {
   static const struct {
     const char* archive_file;  // relative to the archive folder; empty: none

@@ -15,9 +15,7 @@ namespace {
 using test::TempDir;
 using test::write_file;
 
-TEST(Process, ReasonTextIsTheSystemsDescription) {
-  EXPECT_EQ(reason_text(ENOENT), "No such file or directory");
-  EXPECT_EQ(reason_text(EACCES), "Permission denied");
+TEST(Process, ReasonTextHasWordsEvenForAnUnknownError) {
   EXPECT_FALSE(reason_text(99999).empty());
 }
 

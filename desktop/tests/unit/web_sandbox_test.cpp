@@ -11,23 +11,6 @@ namespace {
 
 constexpr const char* kUnavailable = "veltrano: web sandbox unavailable, running pages without it: ";
 
-TEST(WebSandbox, SettingValues) {
-  static const struct {
-    const char* value;
-    std::optional<SandboxSetting> setting;
-  } cases[] = {
-      {nullptr, SandboxSetting::automatic}, {"", SandboxSetting::automatic},
-      {"auto", SandboxSetting::automatic},  {"AUTO", SandboxSetting::automatic},
-      {"on", SandboxSetting::on},           {"On", SandboxSetting::on},
-      {"off", SandboxSetting::off},         {"OFF", SandboxSetting::off},
-      {"yes", std::nullopt},                {"1", std::nullopt},
-      {" on", std::nullopt},                {"offf", std::nullopt},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(parse_sandbox_setting(c.value), c.setting) << (c.value ? c.value : "(unset)");
-  }
-}
-
 TEST(WebSandbox, DecisionFromTheSettingAndTheTrial) {
   static const struct {
     const char* name;

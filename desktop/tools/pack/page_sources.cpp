@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The root's own files that no release folder carries.
-const std::set<std::string> kRootOnly = {"/chart.sri", "/versions.json", "/versions-beta.json"};
+const std::set<std::string> kRootOnly = {"/chart.sri", "/versions.json", "/versions-beta.json",
+                                         "/same-build.json"};
 const std::vector<std::string> kCurrentChannels = {"stable", "beta"};
 
 bool hidden(const fs::path& p) { return p.filename().string().starts_with('.'); }
@@ -58,7 +59,36 @@ std::map<std::string, std::set<std::string>> add_archive(SourceFiles& files, con
   return releases;
 }
 
+// Whether the folder `prefix` + "/" holds exactly the root's files (names and bytes), root-only ones aside.
+bool holds_root_files(const SourceFiles& files, const std::string& prefix, const SourceFiles& root) {
+  std::size_t in_folder = 0;
+  for (auto it = files.lower_bound(prefix + "/"); it != files.end() && it->first.starts_with(prefix + "/"); ++it) {
+    ++in_folder;
+    auto own = root.find(it->first.substr(prefix.size()));
+    if (own == root.end() || kRootOnly.contains(own->first) || own->second != it->second) return false;
+  }
+  std::size_t expected = 0;
+  for (const auto& [key, bytes] : root) expected += !kRootOnly.contains(key);
+  return in_folder == expected;
+}
+
 }  // namespace
+
+std::string same_build_json(const SourceFiles& files, const std::string& version) {
+  SourceFiles root;
+  for (const auto& [key, bytes] : files) {
+    if (!key.starts_with("/v/")) root.emplace(key, bytes);
+  }
+  std::string json = "[";
+  const std::string versioned = "/v/" + version + "/";
+  for (auto it = files.lower_bound(versioned); it != files.end() && it->first.starts_with(versioned);) {
+    std::string channel = it->first.substr(versioned.size(), it->first.find('/', versioned.size()) - versioned.size());
+    std::string prefix = versioned + channel;
+    if (holds_root_files(files, prefix, root)) json += std::string(json.size() > 1 ? ", " : "") + "\"" + prefix + "/\"";
+    it = files.lower_bound(prefix + "0");  // '0' follows '/': the next channel's first key
+  }
+  return json + "]";
+}
 
 SourceFiles read_folder(const fs::path& folder, const std::string& prefix) {
   if (!fs::is_directory(folder)) throw PackError("not a folder: " + folder.string());
@@ -101,6 +131,7 @@ SourceFiles gather_sources(const fs::path& page, const fs::path& archive, const 
     root["/chart.sri"] = sha384_integrity(root["/chart.min.js"]) + "\n";
   }
   files.merge(root);
+  files["/same-build.json"] = same_build_json(files, version);
   return files;
 }
 

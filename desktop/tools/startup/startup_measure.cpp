@@ -134,10 +134,16 @@ struct FiguresReport {
   double dom_content_loaded_ms = -1;
   double first_dialog_ms = -1;
   double figures_ms = -1;
+  double stay_figures_ms = -1;  // of the last document load
+  int loads = 0;
+  int waits = 0;
   long pss_kib = 0;
   int processes = 0;
   bool printed = false;
 };
+
+// A page that moved and has not drawn yet is waited for this many more times kMoveWaitMs.
+constexpr int kMoreWaits = 3;
 
 void add_script(WebKitUserContentManager* manager, const std::string& source) {
   WebKitUserScript* script =
@@ -152,21 +158,27 @@ void add_script(WebKitUserContentManager* manager, const std::string& source) {
 void print_figures(FiguresReport* report, double release_figures_ms) {
   if (report->printed) return;
   report->printed = true;
-  std::printf("%s dom_content_loaded_ms=%.0f figures_ms=%.0f release_figures_ms=%.0f first_dialog_ms=%.0f "
-              "pss_kib=%ld processes=%d\n",
+  std::printf("%s dom_content_loaded_ms=%.0f figures_ms=%.0f release_figures_ms=%.0f stay_figures_ms=%.0f "
+              "loads=%d first_dialog_ms=%.0f pss_kib=%ld processes=%d\n",
               report->label.c_str(), report->dom_content_loaded_ms, report->figures_ms, release_figures_ms,
-              report->first_dialog_ms, report->pss_kib, report->processes);
+              report->stay_figures_ms, report->loads, report->first_dialog_ms, report->pss_kib, report->processes);
   std::fflush(stdout);
   gtk_main_quit();
 }
 
+// `in_release_folder`: drawn by a document loaded after the first (a real move; a page that only
+// took a folder's address is still the first document).
 void note_figures(FiguresReport* report, double at_ms, bool in_release_folder) {
+  if (report->stay_figures_ms < 0) report->stay_figures_ms = at_ms;
   if (report->figures_ms < 0) {
     report->figures_ms = at_ms;
     report->pss_kib = pss_kib_of_tree(&report->processes);
     if (!in_release_folder) {
       g_timeout_add(kMoveWaitMs, +[](gpointer data) -> gboolean {
-        print_figures(static_cast<FiguresReport*>(data), -1);
+        auto* r = static_cast<FiguresReport*>(data);
+        // Moved, and the new document has not drawn yet: its figures are the ones that stay.
+        if (r->loads > 1 && r->stay_figures_ms < 0 && r->waits++ < kMoreWaits) return G_SOURCE_CONTINUE;
+        print_figures(r, -1);
         return G_SOURCE_REMOVE;
       }, report);
       return;
@@ -200,13 +212,18 @@ void report_when_figures(WebKitWebView* view, const std::string& label) {
     auto* r = static_cast<FiguresReport*>(data);
     if (r->dom_content_loaded_ms < 0) r->dom_content_loaded_ms = ms_since_process_start();
   }, report);
-  on_message(manager, "vltFigures", +[](WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  on_message(manager, "vltFigures", +[](WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
     double now = ms_since_process_start();
-    char* path = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
-    bool released = path && g_str_has_prefix(path, "/v/");
-    g_free(path);
-    note_figures(static_cast<FiguresReport*>(data), now, released);
+    auto* r = static_cast<FiguresReport*>(data);
+    note_figures(r, now, r->loads > 1);
   }, report);
+  g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+                     auto* r = static_cast<FiguresReport*>(data);
+                     if (event != WEBKIT_LOAD_COMMITTED) return;
+                     ++r->loads;
+                     r->stay_figures_ms = -1;  // a new document: its own figures are the ones that stay
+                   }),
+                   report);
   on_message(manager, "vltNoFigures", +[](WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
     // What the Overview said instead, for the measuring script's log.
     char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));

@@ -28,7 +28,9 @@ void seed_storage(WebKitWebView* view, const std::string& json_object);
 // "dom_content_loaded_ms=… figures_ms=… release_figures_ms=… first_dialog_ms=… pss_kib=… processes=…"
 // (figures_ms=-1 when the Overview showed an error instead; memory at the first figures).
 // release_figures_ms is when the page drew them again after moving to its release folder, -1 when
-// it did not move within a few seconds. Confirmation questions are answered "no"; first_dialog_ms
+// it did not move within a few seconds. stay_figures_ms is when the figures of the last document
+// load came (the ones that stay on screen), -1 when that document drew none; loads counts the
+// document loads. Confirmation questions are answered "no"; first_dialog_ms
 // is -1 when none came before the figures.
 void report_when_figures(WebKitWebView* view, const std::string& label);
 

@@ -1,7 +1,8 @@
 // The real window, built by the same platform code as the program, with a measuring script added:
-//   startup_probe <data dir> [no-sandbox] [--storage <file>] [--until dom|figures]
+//   startup_probe <data dir> [no-sandbox] [--keyring] [--storage <file>] [--until dom|figures]
 // --storage names a JSON object of local-storage items put in place before the page's own script
 // runs (only when the page has no stored sites yet), so a launch can start with a stored site.
+// --keyring gives the page the program's keyring commands (the Secret Service of the session bus).
 // --until figures waits for the Overview's four figures instead of the page's load; the page's
 // confirmation questions are answered "no" and the moment of the first is reported.
 #include <gtk/gtk.h>
@@ -18,8 +19,10 @@
 #include "asset_store.h"
 #include "main_window.h"
 #include "model_server.h"
+#include "platform/secret_service_store.h"
 #include "render_nodes.h"
 #include "rpi_workaround.h"
+#include "secret_commands.h"
 #include "startup_measure.h"
 #include "web_context.h"
 #include "web_sandbox.h"
@@ -34,7 +37,7 @@ bool read_file(const std::string& path, std::string* text) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: startup_probe <data dir> [no-sandbox] [--storage <file>] [--until dom|figures]\n");
+  std::fprintf(stderr, "usage: startup_probe <data dir> [no-sandbox] [--keyring] [--storage <file>] [--until dom|figures]\n");
   return 2;
 }
 
@@ -45,11 +48,14 @@ int main(int argc, char** argv) {
   std::string dir = argv[1];
   bool sandbox = true;
   bool figures = false;
+  bool keyring = false;
   std::string storage;
   for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "no-sandbox") {
       sandbox = false;
+    } else if (arg == "--keyring") {
+      keyring = true;
     } else if (arg == "--storage" && i + 1 < argc) {
       if (!read_file(argv[++i], &storage)) return usage();
     } else if (arg == "--until" && i + 1 < argc) {
@@ -70,6 +76,7 @@ int main(int argc, char** argv) {
   auto config = std::make_shared<vlt::ModelServerConfig>();
   auto bridge = std::make_shared<vlt::Bridge>();
   vlt::register_model_server_commands(*bridge, *state, *config);
+  if (keyring) vlt::register_secret_commands(*bridge, std::make_shared<vlt::SecretServiceStore>());
 
   vlt::WebContext context(vlt::AssetStore::embedded(),
                           {dir + "/data", dir + "/cache", dir + "/downloads", sandbox});

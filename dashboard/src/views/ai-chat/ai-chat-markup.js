@@ -9,17 +9,17 @@ const dot = (delay) => `<span style="width:6px;height:6px;border-radius:50%;back
 // opts: { configured, model, showMic, showStop }
 export function buildChatMarkup({ configured, model, showMic, showStop }) {
   const sub = configured
-    ? `<div style="font-size:12px;color:#888;">Model: ${model ? esc(model) : 'No model selected'}</div>`
+    ? `<div class="vlt-quiet" style="font-size:12px;">Model: ${model ? esc(model) : 'No model selected'}</div>`
     : '<div style="font-size:12px;color:#c0392b;">No AI provider configured</div>';
   const notice = configured ? '' : '<div style="background:#fff8e1;border:1px solid #ffe082;color:#6d4c00;border-radius:8px;padding:10px 14px;font-size:13px;">'
     + '<strong>AI provider not configured.</strong> Go to <a href="#" data-ai-settings-link>AI Settings</a> to connect OpenAI, Ollama, or another LLM for conversational analytics.</div>';
   const chips = configured
     ? '<div id="vlt-ai-quick-actions" style="display:flex;flex-wrap:wrap;gap:6px;align-items:center;">'
-      + '<span style="font-size:12px;color:#888;">Ask:</span>'
+      + '<span class="vlt-quiet" style="font-size:12px;">Ask:</span>'
       + QUICK_QUESTIONS.map((q) => `<button type="button" class="vlt-ai-chip" data-q="${esc(q.question)}">${esc(q.label)}</button>`).join('')
       + '</div>'
     : '';
-  const empty = configured ? '' : '<p style="text-align:center;color:#999;font-size:13px;margin:24px 0;">Configure an AI provider to start chatting with your data.</p>';
+  const empty = configured ? '' : '<p class="vlt-quiet" style="text-align:center;font-size:13px;margin:24px 0;">Configure an AI provider to start chatting with your data.</p>';
   const mic = showMic
     ? '<button type="button" id="vlt-ai-mic" title="Speak your question" style="flex:none;width:40px;height:40px;font-size:18px;border:1px solid #ddd;background:#fff;border-radius:8px;cursor:pointer;transition:all .2s;">🎤</button>'
     : '';
@@ -33,13 +33,13 @@ export function buildChatMarkup({ configured, model, showMic, showStop }) {
     + '</div></div>'
     + notice
     + '<div id="vlt-ai-insights-wrap" style="flex:none;">'
-    + '<button type="button" id="vlt-ai-toggle-insights" style="background:none;border:0;padding:0;font-size:12px;color:#888;cursor:pointer;">'
+    + '<button type="button" id="vlt-ai-toggle-insights" class="vlt-quiet" style="background:none;border:0;padding:0;font-size:12px;cursor:pointer;">'
     + '<span id="vlt-ai-insights-chevron">▼</span> Data Snapshot</button>'
     + `<div id="vlt-ai-insights" style="margin-top:6px;background:#f8f9fa;border:1px solid #e9ecef;border-radius:8px;padding:8px 10px;font-size:13px;">${SNAPSHOT_TEXTS.loading}</div>`
     + '</div>'
     + chips
     + `<div id="vlt-ai-messages" style="flex:1;min-height:200px;overflow-y:auto;background:#fff;border:1px solid #e9ecef;border-radius:8px;padding:14px;">${empty}</div>`
-    + `<div id="vlt-ai-typing" style="display:none;align-items:center;gap:4px;font-size:12px;color:#888;flex:none;">${dot(0)}${dot(0.2)}${dot(0.4)}<span style="margin-left:6px;">Thinking…</span></div>`
+    + `<div id="vlt-ai-typing" class="vlt-quiet" style="display:none;align-items:center;gap:4px;font-size:12px;flex:none;">${dot(0)}${dot(0.2)}${dot(0.4)}<span style="margin-left:6px;">Thinking…</span></div>`
     + '<div style="display:flex;gap:8px;align-items:flex-end;flex:none;">'
     + mic
     + `<textarea id="vlt-ai-input" rows="1" placeholder="${configured ? 'Ask about your analytics…' : 'Configure AI Settings first…'}"${configured ? '' : ' disabled'}`
@@ -48,15 +48,15 @@ export function buildChatMarkup({ configured, model, showMic, showStop }) {
     + '</div>'
     + '<div style="display:flex;align-items:center;gap:8px;min-height:18px;flex:none;">'
     + stop
-    + '<span id="vlt-ai-voice-status" style="font-style:italic;font-size:12px;color:#888;"></span>'
-    + '<span id="vlt-ai-msg-count" style="margin-left:auto;font-size:11px;color:#bbb;"></span>'
+    + '<span id="vlt-ai-voice-status" class="vlt-quiet" style="font-style:italic;font-size:12px;"></span>'
+    + '<span id="vlt-ai-msg-count" class="vlt-quiet" style="margin-left:auto;font-size:11px;"></span>'
     + '</div></div>';
 }
 
 // Snapshot items (escaped markup) as pills, or one of the two plain texts.
 export function buildSnapshotMarkup(items) {
-  if (!items.length) return `<span style="font-size:12px;color:#bbb;">${SNAPSHOT_TEXTS.empty}</span>`;
+  if (!items.length) return `<span class="vlt-quiet" style="font-size:12px;">${SNAPSHOT_TEXTS.empty}</span>`;
   return items.map((item) => `<span class="vlt-ai-pill" style="display:inline-block;background:#fff;border:1px solid #e9ecef;border-radius:4px;font-size:12px;padding:2px 8px;margin:3px 3px 0 0;">${item}</span>`).join('');
 }
 
-export const SNAPSHOT_FAILED_MARKUP = `<span style="font-size:12px;color:#bbb;">${SNAPSHOT_TEXTS.failed}</span>`;
+export const SNAPSHOT_FAILED_MARKUP = `<span class="vlt-quiet" style="font-size:12px;">${SNAPSHOT_TEXTS.failed}</span>`;

@@ -32,6 +32,9 @@ export function renderMessageContent(text, bubble, checkData = null) {
   const { text: display, charts } = extractChartBlocks(text);
   const body = el('div');
   body.innerHTML = parseAiMarkdown(display);
+  // The markup keeps each line's break, also between list items; a list holds only its items for a
+  // screen reader, so those breaks go and a margin keeps the items apart.
+  for (const br of body.querySelectorAll('ol > br, ul > br')) br.remove();
   bubble.appendChild(body);
   if (checkData) markUncheckedNumbers(body, checkData);
   const now = Date.now();

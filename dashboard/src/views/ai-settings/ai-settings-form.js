@@ -40,7 +40,7 @@ export function buildSettingsForm(record, isDesktop) {
       { id: 'vlt-ai-desktop-row', hidden: presetKey !== 'ollama' })
     : '';
   const html = '<h2 style="margin:0 0 6px;font-size:18px;">AI Assistant Provider</h2>'
-    + '<p style="margin:0 0 16px;color:#888;font-size:13px;">Configure which LLM the AI assistant uses. Pick a provider, then choose a model from the dropdown (or enter a custom name).</p>'
+    + '<p class="vlt-quiet" style="margin:0 0 16px;font-size:13px;">Configure which LLM the AI assistant uses. Pick a provider, then choose a model from the dropdown (or enter a custom name).</p>'
     + '<div class="vlt-card"><div class="vlt-card-header">Provider</div><div style="padding:16px;">'
     + row(`${label('vlt-ai-provider', 'Provider')}<select id="vlt-ai-provider">${providers}</select>`)
     + row(`${label('vlt-ai-endpoint', 'API Endpoint')}<input type="url" id="vlt-ai-endpoint" value="${esc(endpoint)}" placeholder="${OPENAI_ENDPOINT}"`

@@ -31,11 +31,14 @@ function itemHtml(model, colIdx, item, colTotal, idx) {
   const cls = 'vlt-explorer-item'
     + (item.page === model.selected[colIdx] ? ' is-selected' : '')
     + (exit ? ' is-exit' : '') + (clickable ? ' is-clickable' : '');
-  return `<div class="${cls}" data-idx="${idx}"><div class="vlt-explorer-item-bar" style="width:${p}%"></div>`
+  // A page that leads on is a button, so the keyboard can follow the path too.
+  const tag = clickable ? 'button' : 'div';
+  const role = clickable ? ` type="button" aria-pressed="${item.page === model.selected[colIdx]}"` : '';
+  return `<${tag} class="${cls}" data-idx="${idx}"${role}><span class="vlt-explorer-item-bar" style="width:${p}%"></span>`
     + `<span class="vlt-explorer-item-label">${esc(String(item.page ?? ''))}</span>`
     + `<span class="vlt-explorer-item-meta">${grouped(item.count)}\u00a0(${p}%)</span>`
-    + (clickable ? '<span class="vlt-explorer-item-arrow">›</span>' : '')
-    + '</div>';
+    + (clickable ? '<span class="vlt-explorer-item-arrow" aria-hidden="true">›</span>' : '')
+    + `</${tag}>`;
 }
 
 // Draws every column from the model; a click updates the model and redraws.
@@ -69,7 +72,9 @@ export function initPathExplorer(root, pathData) {
   const moveHighlight = (colIdx) => {
     const column = model.columns[colIdx];
     for (const el of lists[colIdx].children) {
-      el.classList.toggle('is-selected', column.items[Number(el.dataset.idx)].page === model.selected[colIdx]);
+      const on = column.items[Number(el.dataset.idx)].page === model.selected[colIdx];
+      el.classList.toggle('is-selected', on);
+      if (el.tagName === 'BUTTON') el.setAttribute('aria-pressed', String(on));
     }
   };
   lists.forEach((list, colIdx) => {

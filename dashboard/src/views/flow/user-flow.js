@@ -15,14 +15,14 @@ const STEP_CHOICES = [2, 3, 4, 5];
 function barHtml(sources, pages, filters) {
   let html = '<div class="vlt-filter-bar">';
   if (sources.length) {
-    html += `<select id="vlt-uf-source">${optionsHtml(sources.map(String), filters.entry_source, 'All Sources')}</select>`;
+    html += `<select id="vlt-uf-source" aria-label="Entry source">${optionsHtml(sources.map(String), filters.entry_source, 'All Sources')}</select>`;
   }
-  if (pages.length) html += `<select id="vlt-uf-focus">${optionsHtml(pages, filters.focus_page, 'All Pages')}</select>`;
+  if (pages.length) html += `<select id="vlt-uf-focus" aria-label="Focus page">${optionsHtml(pages, filters.focus_page, 'All Pages')}</select>`;
   html += '<label style="font-size:13px;display:flex;align-items:center;gap:4px;white-space:nowrap">Min sessions'
     + `<input type="number" id="vlt-uf-min" value="${filters.min_sessions}" min="1" max="999" style="width:58px;`
     + 'padding:6px;border:1px solid var(--vlt-border);border-radius:var(--vlt-radius);font-size:13px;'
     + 'color:var(--vlt-text);background:var(--vlt-surface);margin-left:4px"></label>'
-    + `<select id="vlt-uf-steps">${STEP_CHOICES.map((n) => `<option value="${n}"${n === filters.steps ? ' selected' : ''}>${n} steps</option>`).join('')}</select>`
+    + `<select id="vlt-uf-steps" aria-label="Steps">${STEP_CHOICES.map((n) => `<option value="${n}"${n === filters.steps ? ' selected' : ''}>${n} steps</option>`).join('')}</select>`
     + '<button type="button" id="vlt-uf-filter-btn" class="vlt-btn vlt-btn-primary">Filter</button></div>';
   return html;
 }

@@ -41,3 +41,16 @@ export function clickTable(clicks) {
   return '<table class="vlt-hm-table"><thead><tr><th>Element</th><th></th><th>Clicks</th></tr></thead>'
     + `<tbody>${rows.join('')}</tbody></table>`;
 }
+
+// The heat map in words, for screen readers: the page, its interactions and its busiest elements
+// with their click counts. Plain text; whoever puts it into markup escapes it.
+export function buildHeatmapSummary(path, total, clicks, top = 5) {
+  const count = (n) => (Number(n) || 0).toLocaleString('en-US');
+  const list = (Array.isArray(clicks) ? clicks : [])
+    .filter((row) => row && Number(row.count) > 0)
+    .sort((a, b) => Number(b.count) - Number(a.count))
+    .slice(0, top)
+    .map((row) => `${elementLabel(row)} (${count(row.count)} click${Number(row.count) === 1 ? '' : 's'})`);
+  const head = `Click heat map of ${path}: ${count(total)} interaction${Number(total) === 1 ? '' : 's'}.`;
+  return list.length ? `${head} Busiest elements: ${list.join(', ')}.` : `${head} No element click data.`;
+}

@@ -4,7 +4,7 @@ import { apiGet } from '../../api.js';
 import { setLoading } from '../../ui/screen.js';
 import { esc } from '../../ui/format.js';
 import { plainOptionsHtml } from '../lists/list-model.js';
-import { clickTable } from './click-model.js';
+import { clickTable, buildHeatmapSummary } from './click-model.js';
 import { totalWeight, interactionsText, CANVAS_W, CANVAS_H } from './heat-paint.js';
 import { drawCanvas, bindHotspotTooltip } from './heat-canvas.js';
 import { placeholderHtml } from '../lists/list-view.js';
@@ -38,7 +38,7 @@ function resultsHtml(path, points, clicks) {
     + `<div class="vlt-hm-head"><span class="vlt-hm-path">${esc(path)}</span>`
     + `<span class="vlt-hm-meta">${interactionsText(totalWeight(points))}</span></div>`
     + '<div class="vlt-hm-body"><div class="vlt-hm-canvas-wrap">'
-    + `<canvas id="c-heatmap" width="${CANVAS_W}" height="${CANVAS_H}"></canvas>`
+    + `<canvas id="c-heatmap" width="${CANVAS_W}" height="${CANVAS_H}" role="img" aria-label="${esc(buildHeatmapSummary(path, totalWeight(points), clicks))}"></canvas>`
     + '<div id="vlt-hm-tip" class="vlt-hm-tip" style="display:none"></div>'
     + '<div class="vlt-hm-legend"><span>Low</span><div class="vlt-hm-legend-bar"></div><span>High</span></div>'
     + '</div><div class="vlt-hm-table-wrap"><div class="vlt-hm-table-title">Top Clicked Elements</div>'

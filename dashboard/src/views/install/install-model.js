@@ -18,12 +18,12 @@ export function installMarkup(host) {
   const h = esc(host);
   return '<div style="max-width:800px;margin:0 auto;padding:0 16px">'
     + '<h2 style="font-size:20px;margin:0 0 24px">Install Veltrano Desktop App</h2>'
-    + '<p style="color:#888">Access your analytics from your desktop — no browser required.</p>'
+    + '<p class="vlt-quiet">Access your analytics from your desktop — no browser required.</p>'
     + '<div class="vlt-card" style="margin-bottom:16px">'
     + '<div class="vlt-card-header"><strong>Linux</strong></div>'
     + '<div style="padding:16px">'
     + '<p class="vlt-install-subtitle">Install via APT (recommended)</p>'
-    + `<pre class="vlt-install-code">${esc(aptCommands(host))}</pre>`
+    + `<pre class="vlt-install-code" tabindex="0" aria-label="APT commands">${esc(aptCommands(host))}</pre>`
     + '<p class="vlt-install-subtitle">Or download .deb directly</p>'
     + `<a class="vlt-linux-arch-link vlt-install-deb-link" href="${h}/dist/veltrano-linux-amd64.deb">x86-64</a>`
     + `<a class="vlt-linux-arch-link vlt-install-deb-link" href="${h}/dist/veltrano-linux-arm64.deb">ARM64</a>`
@@ -33,11 +33,10 @@ export function installMarkup(host) {
     + '<div style="padding:16px">'
     + '<p class="vlt-install-subtitle">Download installer (.exe)</p>'
     + '<p style="margin-bottom:8px">'
-    + `<a class="vlt-install-deb-link" href="${h}/dist/veltrano-windows.exe" style="display:inline-block;`
-    + 'padding:8px 16px;background:#4a90b8;color:#fff;border-radius:6px;text-decoration:none;font-size:14px">'
+    + `<a class="vlt-install-deb-link" href="${h}/dist/veltrano-windows.exe">`
     + 'Download Windows .exe</a></p>'
     + '</div></div>'
-    + '<p style="font-size:12px;color:#888;margin-top:32px">Desktop binaries are updated with each release. '
+    + '<p class="vlt-quiet" style="font-size:12px;margin-top:32px">Desktop binaries are updated with each release. '
     + 'Installation via APT is recommended for automatic updates.</p>'
     + '</div>';
 }

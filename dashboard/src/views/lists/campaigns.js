@@ -56,7 +56,7 @@ export function renderCampaigns(container) {
   const writeBar = barWriter(container, ['vlt-f-medium']);
   readStoredFirst(container, [['campaigns', buildParams()]], isCurrent, (data) => {
     writeBar('<div class="vlt-filter-bar">'
-      + selectHtml('vlt-f-medium', distinctMediums(data?.campaigns), filters.medium, 'All Mediums')
+      + selectHtml('vlt-f-medium', distinctMediums(data?.campaigns), filters.medium, 'All Mediums', 'Medium')
       + filterButtonHtml('vlt-camp-filter-btn')
       + `</div><div id="${RESULTS}"></div>`);
     document.getElementById('vlt-camp-filter-btn').addEventListener('click', onFilter);

@@ -4,9 +4,10 @@ import { optionsHtml } from './list-model.js';
 import { takeTicket } from '../latest-load.js';
 import { markFigures } from '../stored-first.js';
 
-export function selectHtml(id, choices, current, placeholder) {
+// name: what the select chooses, for screen readers (the placeholder option is no name).
+export function selectHtml(id, choices, current, placeholder, name) {
   if (!choices || !choices.length) return '';
-  return `<select id="${id}">${optionsHtml(choices, current, placeholder)}</select>`;
+  return `<select id="${id}" aria-label="${name}">${optionsHtml(choices, current, placeholder)}</select>`;
 }
 
 export function filterButtonHtml(id) {

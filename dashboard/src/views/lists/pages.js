@@ -21,8 +21,8 @@ function defaults() {
 function sortControlsHtml(filters) {
   const opt = (value, label, current) => `<option value="${value}"${value === current ? ' selected' : ''}>${label}</option>`;
   return '<span class="vlt-sort-label">Sort:</span>'
-    + `<select id="vlt-f-sort">${opt('views', 'Views', filters.sort)}${opt('avg_time', 'Avg Time', filters.sort)}</select>`
-    + `<select id="vlt-f-sort-dir">${opt('desc', '↓ Desc', filters.sort_dir)}${opt('asc', '↑ Asc', filters.sort_dir)}</select>`;
+    + `<select id="vlt-f-sort" aria-label="Sort by">${opt('views', 'Views', filters.sort)}${opt('avg_time', 'Avg Time', filters.sort)}</select>`
+    + `<select id="vlt-f-sort-dir" aria-label="Sort direction">${opt('desc', '↓ Desc', filters.sort_dir)}${opt('asc', '↑ Asc', filters.sort_dir)}</select>`;
 }
 
 export function renderPages(container) {
@@ -68,9 +68,9 @@ export function renderPages(container) {
   const writeBar = barWriter(container, CONTROLS);
   readStoredFirst(container, [['filter-options', { period: state.period }], ['pages', buildParams()]], isCurrent, (opts, data) => {
     writeBar('<div class="vlt-filter-bar">'
-      + selectHtml('vlt-f-path', opts?.pages, filters.path, 'All Pages')
-      + selectHtml('vlt-f-browser', opts?.browsers, filters.browser, 'All Browsers')
-      + selectHtml('vlt-f-os', opts?.os, filters.os, 'All OS')
+      + selectHtml('vlt-f-path', opts?.pages, filters.path, 'All Pages', 'Page')
+      + selectHtml('vlt-f-browser', opts?.browsers, filters.browser, 'All Browsers', 'Browser')
+      + selectHtml('vlt-f-os', opts?.os, filters.os, 'All OS', 'Operating system')
       + sortControlsHtml(filters)
       + filterButtonHtml('vlt-pages-filter-btn')
       + `</div><div id="${RESULTS}"></div>`);

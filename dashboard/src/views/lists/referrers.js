@@ -46,7 +46,7 @@ export function renderReferrers(container) {
   const writeBar = barWriter(container, ['vlt-f-ref-page']);
   readStoredFirst(container, [['filter-options', { period: state.period }], ['referrers', buildParams()]], isCurrent, (opts, data) => {
     writeBar('<div class="vlt-filter-bar">'
-      + selectHtml('vlt-f-ref-page', opts?.pages, filters.ref_page, 'All Landing Pages')
+      + selectHtml('vlt-f-ref-page', opts?.pages, filters.ref_page, 'All Landing Pages', 'Landing page')
       + filterButtonHtml('vlt-ref-filter-btn')
       + `</div><div id="${RESULTS}"></div>`);
     document.getElementById('vlt-ref-filter-btn').addEventListener('click', onFilter);

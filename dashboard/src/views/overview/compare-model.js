@@ -61,22 +61,49 @@ export const PREVIOUS_LINE_STYLE = { borderDash: [6, 4], fill: false, pointRadiu
 
 export const NO_DELTA = { text: '—', tone: 'none' };
 
+// Made once: a formatter per call is slow where many changes are drawn together.
+const ONE_DECIMAL = new Intl.NumberFormat('en-US', { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+
 // "▲ 12.4 %" / "▼ 3.1 %" with the tone its direction deserves; "—" without a previous figure to
 // divide by. A change that rounds to nothing is neither good nor bad.
-export function buildDelta(current, previous, better = 1) {
+// The change in per cent of the previous figure; null without a previous figure to divide by.
+export function changePercent(current, previous) {
   const now = toNumber(current);
   const before = toNumber(previous);
-  if (now === null || before === null || before === 0) return NO_DELTA;
-  const change = ((now - before) / Math.abs(before)) * 100;
+  if (now === null || before === null || before === 0) return null;
+  return ((now - before) / Math.abs(before)) * 100;
+}
+
+export function buildDelta(current, previous, better = 1) {
+  const change = changePercent(current, previous);
+  if (change === null) return NO_DELTA;
   const tenths = Math.round(Math.abs(change) * 10);
   if (tenths === 0) return { text: '0.0 %', tone: 'flat' };
-  const shown = (tenths / 10).toLocaleString('en-US', { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+  const shown = ONE_DECIMAL.format(tenths / 10);
   const rise = change > 0;
   return { text: `${rise ? '▲' : '▼'} ${shown} %`, tone: rise === better > 0 ? 'good' : 'bad' };
+}
+
+// A change as a screen reader says it: "up 12.4 % on the previous period" for "▲ 12.4 %".
+export function toSpokenChange(delta) {
+  const text = String(delta?.text ?? '');
+  if (text.startsWith('▲')) return `up ${text.slice(1).trim()} on the previous period`;
+  if (text.startsWith('▼')) return `down ${text.slice(1).trim()} on the previous period`;
+  if (delta?.tone === 'flat') return 'no change on the previous period';
+  return 'no previous figure to compare with';
 }
 
 // The four KPI changes in card order; all "—" without a previous answer.
 export function buildDeltas(current, previous) {
   return KPI_FIELDS.map(({ field, better }) =>
     (previous ? buildDelta(current && current[field], previous[field], better) : NO_DELTA));
+}
+
+// What a screen reader says for a change drawn as an arrow: "up 12.4 % on the previous period".
+export function describeDelta(delta) {
+  const text = delta && delta.text;
+  if (!text || delta.tone === 'none') return 'no previous figure to compare with';
+  if (delta.tone === 'flat') return 'no change on the previous period';
+  const amount = text.slice(2);
+  return `${text.startsWith('▲') ? 'up' : 'down'} ${amount} on the previous period`;
 }

@@ -3,7 +3,7 @@
 // new markup and no new chart.
 import { tmplKpiGrid, drawLineAfterPaint, updateLine } from '../../ui/charts.js';
 import { toKpiItems, toDailySeries } from './overview-model.js';
-import { buildDeltas, alignPrevious, PREVIOUS_LINE_STYLE } from './compare-model.js';
+import { buildDeltas, alignPrevious, toSpokenChange, PREVIOUS_LINE_STYLE } from './compare-model.js';
 import { formatAsOf } from '../../ui/as-of.js';
 import { notesMarkup, bindNotes, showNotes } from './overview-notes.js';
 import { saveOverviewReport } from './overview-report.js';
@@ -18,10 +18,10 @@ function tableCard(title, head, bodyId) {
 }
 
 function buildMarkup(data) {
-  const items = toKpiItems(data).map((it) => ({ ...it, extra: '<div class="vlt-kpi-delta"></div>' }));
+  const items = toKpiItems(data).map((it) => ({ ...it, extra: '<div class="vlt-kpi-delta" aria-hidden="true"></div><div class="vlt-kpi-delta-spoken vlt-sr-only"></div>' }));
   return '<p id="vlt-ov-as-of" class="vlt-as-of" hidden></p>' +
     tmplKpiGrid(items) +
-    `<div class="vlt-chart-wrap"><canvas id="${CHART_ID}"></canvas></div>` +
+    `<div class="vlt-chart-wrap"><canvas id="${CHART_ID}" data-chart-title="Daily pageviews"></canvas></div>` +
     notesMarkup() +
     '<div class="vlt-grid-2" style="margin-top:20px">' +
     tableCard('Top Pages', ['#', 'Page', 'Views'], 'vlt-ov-pages-body') +
@@ -45,6 +45,9 @@ function writeCards(container, data, previous) {
     delta.hidden = !previous;
     delta.textContent = previous ? deltas[i].text : '';
     delta.dataset.tone = previous ? deltas[i].tone : '';
+    // The arrows are not read out well; the sentence beside them is.
+    const spoken = card.querySelector('.vlt-kpi-delta-spoken');
+    if (spoken) spoken.textContent = previous ? toSpokenChange(deltas[i]) : '';
   });
 }
 

@@ -5,7 +5,7 @@ import { before, after, beforeEach, afterEach } from 'node:test';
 import http from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, watchPageErrors, assertNoPageErrors } from './browser.mjs';
 import { PAGE_DIR } from './page-server.mjs';
 
 const TYPES = {
@@ -93,6 +93,8 @@ export async function startPluginSite({ version = '2.4.26', channel } = {}) {
 export async function seedSite(context, siteBase, id = 's1') {
   const sites = [{ id, label: 'Stand-in', siteUrl: siteBase, appUrl: '', credentials: Buffer.from('admin:app pass').toString('base64') }];
   await context.addInitScript(([list, active]) => {
+    // The script runs in every document of the context; a blank or error page has no storage to seed.
+    if (!location.protocol.startsWith('http')) return;
     if (localStorage.getItem('vlt_sites') === null) {
       localStorage.setItem('vlt_sites', list);
       localStorage.setItem('vlt_active', active);
@@ -112,18 +114,29 @@ export function countNavigations(page) {
 // One browser per test file; a fresh page server, stand-in plugin and browser context per test.
 // A file's own beforeEach hooks, registered after this call, run after these.
 export function useReleaseHarness({ archive = [], site: siteOptions = {}, context: contextOptions = {} } = {}) {
-  const rig = { browser: null, pageServer: null, site: null, context: null };
+  const rig = { browser: null, pageServer: null, site: null, context: null, errors: [] };
   before(async () => { rig.browser = await launchBrowser(); });
   after(async () => { await rig.browser?.close(); });
   beforeEach(async () => {
     rig.pageServer = await startPageServer({ archive });
     rig.site = await startPluginSite(siteOptions);
     rig.context = await rig.browser.newContext(contextOptions);
+    rig.errors = watchPageErrors(rig.context);
   });
+  // A test's own extra context reports its page errors into the same list.
+  rig.newContext = async (options) => {
+    const context = await rig.browser.newContext(options);
+    watchPageErrors(context, rig.errors);
+    return context;
+  };
   afterEach(async () => {
-    await rig.context?.close();
-    await rig.site?.close();
-    await rig.pageServer?.close();
+    try {
+      assertNoPageErrors(rig.errors);
+    } finally {
+      await rig.context?.close();
+      await rig.site?.close();
+      await rig.pageServer?.close();
+    }
   });
   return rig;
 }

@@ -11,6 +11,13 @@ export async function waitUntil(check, { timeout = 10000, interval = 25, message
   }
 }
 
+// A promise the test settles: `hold` goes into a fault, `release()` lets the held answers come.
+export function gate() {
+  let release;
+  const hold = new Promise((resolve) => { release = resolve; });
+  return { hold, release };
+}
+
 // Answers the page's confirmation dialogs in order (true = OK) and records their texts.
 // More dialogs than answers are dismissed, and recorded, so a surplus question shows up in `messages`.
 export function answerDialogs(page, answers) {

@@ -70,30 +70,23 @@ test('canvas ids: time, index and four base-36 characters', () => {
   assert.match(buildChartCanvasId(0), /^c-ai-\d+-0-[0-9a-z]{4}$/);
 });
 
-test('chart configuration per type', () => {
+test('chart configuration: the answer\'s series in palette colours that wrap, a legend only for several, no axes on a doughnut', () => {
   const two = { type: 'bar', labels: ['a'], datasets: [{ label: 'x', data: [1] }, { label: 'y', data: [2] }] };
   const bar = buildAiChartConfig(two);
   assert.equal(bar.type, 'bar');
-  assert.deepEqual(bar.data.datasets.map((d) => d.backgroundColor), [PALETTE[0] + 'cc', PALETTE[1] + 'cc']);
-  assert.deepEqual(bar.data.datasets[0], { label: 'x', data: [1], borderColor: PALETTE[0], borderWidth: 1, backgroundColor: PALETTE[0] + 'cc' });
+  assert.deepEqual(bar.data.labels, ['a']);
+  assert.deepEqual(bar.data.datasets.map((d) => [d.label, d.data, d.borderColor]), [['x', [1], PALETTE[0]], ['y', [2], PALETTE[1]]]);
   assert.equal(bar.options.plugins.legend.display, true, 'two datasets show the legend');
-  assert.deepEqual(bar.options.scales.y, { beginAtZero: true, ticks: { precision: 0, font: { size: 11 } }, grid: { color: '#f0f0f0' } });
-  assert.deepEqual(bar.options.scales.x, { ticks: { font: { size: 11 }, maxRotation: 45 }, grid: { display: false } });
-  assert.equal(bar.options.animation.duration, 600);
-  assert.deepEqual(bar.options.plugins.tooltip, { mode: 'index', intersect: false, backgroundColor: 'rgba(0,0,0,0.8)', padding: 8, titleFont: { size: 12 }, bodyFont: { size: 11 } });
+  assert.equal(bar.options.scales.y.beginAtZero, true, 'bars start at zero');
 
   const line = buildAiChartConfig({ type: 'line', labels: [], datasets: [{ label: 'v', data: [] }] });
-  assert.deepEqual(line.data.datasets[0], {
-    label: 'v', data: [], borderColor: PALETTE[0], borderWidth: 1, backgroundColor: PALETTE[0] + '33',
-    fill: true, tension: 0.3, pointRadius: 3, pointBackgroundColor: PALETTE[0],
-  });
+  assert.equal(line.type, 'line');
+  assert.equal(line.data.datasets[0].borderColor, PALETTE[0]);
   assert.equal(line.options.plugins.legend.display, false, 'one dataset: no legend');
 
   const doughnut = buildAiChartConfig({ type: 'doughnut', labels: ['a', 'b'], datasets: [{ label: '', data: [1, 2] }] });
   assert.equal(doughnut.options.scales, undefined);
   assert.equal(doughnut.options.plugins.legend.display, true);
-  assert.deepEqual(doughnut.options.plugins.legend.labels, { boxWidth: 10, font: { size: 11 }, padding: 10 });
-  assert.equal(doughnut.data.datasets[0].backgroundColor, PALETTE[0] + 'cc', 'one colour for every slice');
 
   const many = buildAiChartConfig({ type: 'bar', labels: [], datasets: Array.from({ length: PALETTE.length + 1 }, () => ({ label: '', data: [] })) });
   assert.equal(many.data.datasets[PALETTE.length].borderColor, PALETTE[0], 'palette wraps');

@@ -4,14 +4,14 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { buildPages, fillViews } from '../../../../scripts/page-html.mjs';
-import { VIEWS as VIEW_TABLE } from '../../../src/views/index.js';
+import { VIEWS as VIEW_TABLE, START_VIEW } from '../../../src/views/index.js';
 import { PAGE_VARIANTS } from '../../../page-variants.mjs';
 import { each } from '../helpers/each.js';
 
 const read = (name) => readFileSync(new URL(`../../../static/${name}`, import.meta.url), 'utf8');
 const ids = (html) => [...html.matchAll(/\sid="([^"]+)"/g)].map((m) => m[1]);
 const template = read('index.html');
-const pages = buildPages(template, VIEW_TABLE, PAGE_VARIANTS);
+const pages = buildPages(template, VIEW_TABLE, PAGE_VARIANTS, START_VIEW);
 const main = pages['index.html'];
 
 // The sidebar as shipped, in order; a view added to the table may come anywhere among them.
@@ -20,7 +20,7 @@ const NAV = ['overview', 'pages', 'audience', 'referrers', 'behavior', 'woocomme
 const LABELS = ['Overview', 'Pages', 'Audience', 'Referrers', 'Behavior', 'WooCommerce', 'Campaigns', 'User Flow',
   'Clicks', 'Heatmap', 'Export', 'Install', 'AI Settings', 'AI Chat'];
 const containers = (html) => ids(html).filter((id) => id.startsWith('vlt-view-') && id !== 'vlt-view-title').map((id) => id.slice(9));
-const navLinks = (html) => [...html.matchAll(/class="vlt-nav-link[^"]*" data-view="([^"]+)">([^<]*)</g)].map((m) => [m[1], m[2]]);
+const navLinks = (html) => [...html.matchAll(/class="vlt-nav-link[^"]*"[^>]* data-view="([^"]+)"[^>]*>([^<]*)</g)].map((m) => [m[1], m[2]]);
 
 test('index.html: view containers and navigation entries in their orders, scripts in order, no inline script', () => {
   const table = Object.entries(VIEW_TABLE);
@@ -36,8 +36,10 @@ test('index.html: view containers and navigation entries in their orders, script
   assert.equal(main.includes('<!--'), false, 'every marker filled');
 });
 
-test('index.html: only the first view is active and shown', () => {
-  assert.match(main, /<a href="#" class="vlt-nav-link vlt-active" data-view="overview">Overview<\/a>/);
+test('index.html: only the start view (the Overview, not the first in the sidebar) is active and shown', () => {
+  assert.equal(START_VIEW, 'overview');
+  assert.notEqual(Object.keys(VIEW_TABLE)[0], START_VIEW, 'the sidebar starts with another view');
+  assert.match(main, /<a href="#" class="vlt-nav-link vlt-active" aria-current="page" data-view="overview">Overview<\/a>/);
   assert.match(main, /<div id="vlt-view-overview" class="vlt-view vlt-active"><\/div>/);
   assert.equal(main.match(/vlt-nav-link vlt-active/g).length, 1);
   assert.equal(main.match(/class="vlt-view" hidden/g).length, Object.keys(VIEW_TABLE).length - 1);
@@ -73,14 +75,14 @@ test('variants: the environment marks, and nothing else of index.html changes', 
     assert.match(html, /<style>\nbody::before \{[^}]*\}\n\.vlt-nav \{[^}]*\}\n\.vlt-env-tag \{[^}]*\}\n<\/style>\n<\/head>/, c.name);
     // Outside the head, the welcome card and the brand, the body is index.html's minus the AI views.
     const tail = (text) => text.slice(text.indexOf('<main id="vlt-main"'));
-    const withoutAi = fillViews(template, Object.entries(VIEW_TABLE).filter(([id]) => !id.startsWith('ai-')));
+    const withoutAi = fillViews(template, Object.entries(VIEW_TABLE).filter(([id]) => !id.startsWith('ai-')), START_VIEW);
     assert.equal(tail(html), tail(withoutAi).replace('<script src="config.js">', `<script src="${c.name.replace('index', 'config').replace('.html', '.js')}">`), c.name);
   });
 });
 
 test('a view added to the table gets its sidebar entry and its container', () => {
   const table = { ...VIEW_TABLE, reports: { label: 'Reports & "more"', title: 'Reports', render() {} } };
-  const html = buildPages(template, table, {})['index.html'];
+  const html = buildPages(template, table, {}, START_VIEW)['index.html'];
   assert.deepEqual(navLinks(html).at(-1), ['reports', 'Reports &amp; &quot;more&quot;']);
   assert.deepEqual(containers(html).at(-1), 'reports');
 });
@@ -92,13 +94,13 @@ test('a template that no longer fits the tables fails the build', () => {
     { name: 'an edit finds nothing', html: template.replace('<title>Veltrano</title>', '<title>Veltrano!</title>'), error: /found 0 times/ },
     { name: 'an edit finds its text twice', html: template.replace('</body>', '<h1>Veltrano</h1></body>'), error: /found 2 times/ },
   ];
-  each(cases, (c) => assert.throws(() => buildPages(c.html, VIEW_TABLE, PAGE_VARIANTS), c.error, c.name));
+  assert.throws(() => buildPages(template, VIEW_TABLE, {}, 'nowhere'), /start view nowhere/);
+  each(cases, (c) => assert.throws(() => buildPages(c.html, VIEW_TABLE, PAGE_VARIANTS, START_VIEW), c.error, c.name));
 });
 
-test('manifest: members in order', () => {
+test('manifest: what a browser needs to offer the install, and icons of both purposes', () => {
   const m = JSON.parse(read('manifest.json'));
-  assert.deepEqual(Object.keys(m), ['name', 'short_name', 'description', 'start_url', 'display', 'orientation',
-    'theme_color', 'background_color', 'icons', 'categories', 'lang']);
+  for (const key of ['name', 'short_name', 'start_url', 'display']) assert.ok(m[key], key);
   assert.deepEqual(m.icons.map((i) => `${i.src} ${i.sizes} ${i.purpose}`), [
     'icons/icon-192.png 192x192 any', 'icons/icon-192.png 192x192 maskable',
     'icons/icon-512.png 512x512 any', 'icons/icon-512.png 512x512 maskable',

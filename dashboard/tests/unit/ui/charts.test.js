@@ -6,19 +6,17 @@ import { each } from '../helpers/each.js';
 // Chart.js resolves an indexable option past its end by wrapping around.
 const colourAt = (list, i) => list[i % list.length];
 
-test('palette: twelve colours in order', () => {
-  assert.equal(PALETTE.length, 12);
-  assert.deepEqual([PALETTE[0], PALETTE[3], PALETTE[11]], ['#4a90b8', '#2e6f8e', '#92b8cc']);
+test('palette: colours that tell series apart', () => {
+  assert.equal(new Set(PALETTE.map((c) => c.toLowerCase())).size, PALETTE.length);
+  each(PALETTE, (c) => assert.match(c, /^#[0-9a-f]{6}$/i, 'plain hex, so an alpha suffix can be added'));
 });
 
 test('line: series colours by position, legend only for several series', () => {
   const one = buildLineConfig(['d1', 'd2'], [{ label: 'Pageviews', data: [1, 2] }]);
   assert.equal(one.type, 'line');
   assert.equal(one.options.plugins.legend.display, false);
-  const ds = one.data.datasets[0];
-  assert.deepEqual([ds.borderColor, ds.backgroundColor, ds.fill, ds.tension, ds.pointRadius], ['#4a90b8', '#4a90b833', true, 0.3, 2]);
-  assert.deepEqual(one.options.plugins.tooltip, { mode: 'index', intersect: false });
-  assert.deepEqual(one.options.scales.y, { beginAtZero: true, ticks: { precision: 0 } });
+  assert.equal(one.data.datasets[0].borderColor, PALETTE[0]);
+  assert.equal(one.options.scales.y.beginAtZero, true);
   const many = buildLineConfig([], Array.from({ length: 13 }, (_, i) => ({ label: 's' + i, data: [] })));
   assert.equal(many.options.plugins.legend.display, true);
   assert.equal(many.data.datasets[12].borderColor, PALETTE[0], 'series 13 wraps to the first colour');
@@ -35,7 +33,6 @@ test('bar: 15 values colour bars 13 to 15 like bars 1 to 3; default label; orien
     assert.equal(colourAt(ds.backgroundColor, a), colourAt(ds.backgroundColor, b));
     assert.equal(colourAt(ds.borderColor, a), PALETTE[b]);
   });
-  assert.equal(ds.backgroundColor[0], '#4a90b8cc');
   assert.equal(cfg.options.indexAxis, 'x');
   assert.equal(cfg.options.plugins.legend.display, false);
   assert.equal(buildBarConfig(['a'], [1], 'Views', true).options.indexAxis, 'y');
@@ -43,12 +40,12 @@ test('bar: 15 values colour bars 13 to 15 like bars 1 to 3; default label; orien
   assert.equal(buildBarConfig(['a', 'b'], [1, 2]).data.datasets[0].backgroundColor.length, 2, 'first min(n, 12) colours');
 });
 
-test('doughnut: translucent slices, white borders, legend below', () => {
+test('doughnut: each slice in its palette colour, a legend, no axes', () => {
   const cfg = buildDoughnutConfig(['a', 'b'], [3, 4]);
-  const ds = cfg.data.datasets[0];
-  assert.deepEqual(ds.backgroundColor, ['#4a90b8dd', '#6aaed6dd']);
-  assert.deepEqual([ds.borderColor, ds.borderWidth, ds.label], ['#fff', 2, undefined]);
-  assert.deepEqual(cfg.options.plugins.legend, { position: 'bottom', labels: { boxWidth: 12, font: { size: 11 } } });
+  const [first, second] = cfg.data.datasets[0].backgroundColor;
+  assert.ok(first.startsWith(PALETTE[0]) && second.startsWith(PALETTE[1]), `${first}, ${second}`);
+  assert.notEqual(cfg.options.plugins.legend.display, false);
+  assert.equal(cfg.options.scales, undefined);
 });
 
 test('tmplKpiGrid: cards in order, value before label', () => {

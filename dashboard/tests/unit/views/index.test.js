@@ -1,12 +1,12 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { VIEWS, viewOf } from '../../../src/views/index.js';
+import { VIEWS, viewOf, START_VIEW } from '../../../src/views/index.js';
 import { createState } from '../../../src/state.js';
 import { each } from '../helpers/each.js';
 
-test('view table: each view with its sidebar text, title and renderer; the start view first', () => {
-  const ids = Object.keys(VIEWS);
-  assert.equal(ids[0], createState().view, 'the view shown at start is the one active in the markup');
+test('view table: each view with its sidebar text, title and renderer; the start view is named', () => {
+  assert.equal(START_VIEW, createState().view, 'the view shown at start is the one active in the markup');
+  assert.ok(viewOf(START_VIEW));
   for (const [id, view] of Object.entries(VIEWS)) {
     assert.match(id, /^[a-z]+(-[a-z]+)*$/, id);
     assert.equal(typeof view.render, 'function', id);

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { clickRowsHtml, clickChartData, clickTable } from '../../../../src/views/heat/click-model.js';
+import { clickRowsHtml, clickChartData, clickTable, buildHeatmapSummary } from '../../../../src/views/heat/click-model.js';
 
 test('Clicks rows: no rank, dash for an empty destination, escaped site text', () => {
   const html = clickRowsHtml([
@@ -45,4 +45,16 @@ test('element table: a first row without count divides by 1', () => {
   const html = clickTable([{ element_text: 'a' }, { element_text: 'b', count: 1 }]);
   assert.ok(html.includes('<td class="vlt-hm-count">0</td>'));
   assert.ok(html.includes('style="width:100%"'));
+});
+
+test('the heat map in words: its busiest elements, most clicked first, with exact counts', () => {
+  const clicks = [
+    { element_text: 'Menu', count: 120 }, { element_text: '', href_value: '/pricing', count: 1 },
+    { element_text: 'Buy now', count: 1340 }, { element_text: 'Never', count: 0 },
+  ];
+  assert.equal(buildHeatmapSummary('/shop', 1461, clicks),
+    'Click heat map of /shop: 1,461 interactions. Busiest elements: Buy now (1,340 clicks), Menu (120 clicks), /pricing (1 click).');
+  assert.equal(buildHeatmapSummary('/', 1, [], 5), 'Click heat map of /: 1 interaction. No element click data.');
+  assert.match(buildHeatmapSummary('/', 9, Array.from({ length: 9 }, (_, i) => ({ element_text: `e${i}`, count: i + 1 })), 3),
+    /Busiest elements: e8 \(9 clicks\), e7 \(8 clicks\), e6 \(7 clicks\)\.$/);
 });

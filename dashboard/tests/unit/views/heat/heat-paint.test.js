@@ -47,12 +47,15 @@ test('dots: t against the largest weight, radius, centre colour, unreadable posi
   assert.deepEqual(buildDots(undefined), []);
 });
 
-test('depth guides at the fixed buffer size', () => {
-  const g = depthGuides();
-  assert.deepEqual(g.bands, [189.5, 378.5, 567.5]);
-  assert.equal(g.foldY, 227.5);
-  assert.deepEqual(g.labels.map((l) => [l.text, l.y]), [['0%', 11], ['25%', 200], ['50%', 389], ['75%', 578], ['100%', 753]]);
-  assert.equal(g.labels[0].x, 536);
+test('depth guides: a line at each quarter of the page, the fold at 30%, every label inside the canvas', () => {
+  each([[540, 756], [400, 1000]], ([W, H]) => {
+    const g = depthGuides(W, H);
+    const near = (y, want) => Math.abs(y - want) <= 1;
+    assert.deepEqual(g.bands.map((y, i) => near(y, ((i + 1) / 4) * H)), [true, true, true], `${W}x${H}`);
+    assert.ok(near(g.foldY, 0.3 * H), `${W}x${H}: fold at ${g.foldY}`);
+    assert.deepEqual(g.labels.map((l) => l.text), ['0%', '25%', '50%', '75%', '100%']);
+    for (const l of g.labels) assert.ok(l.y >= 11 && l.y <= H && l.x < W, `${W}x${H}: ${l.text} at ${l.x},${l.y}`);
+  });
 });
 
 test('totals and the interactions text', () => {

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { buildPreviousRange, alignPrevious, buildDelta, buildDeltas } from '../../../../src/views/overview/compare-model.js';
+import { buildPreviousRange, alignPrevious, buildDelta, buildDeltas, toSpokenChange } from '../../../../src/views/overview/compare-model.js';
 import { each } from '../../helpers/each.js';
 
 const series = (...days) => days.map((day, i) => ({ day, views: i + 1 }));
@@ -56,4 +56,14 @@ test('the four changes in card order; bounce rate is the one where less is bette
     ['▲ 10.0 %', 'good'], ['▼ 10.0 %', 'bad'], ['0.0 %', 'flat'], ['▲ 10.0 %', 'bad'],
   ]);
   assert.deepEqual(buildDeltas(now, null).map((d) => d.text), ['—', '—', '—', '—']);
+});
+
+test('a change as a screen reader says it', () => {
+  each([
+    { name: 'rise', now: 1124, before: 1000, want: 'up 12.4 % on the previous period' },
+    { name: 'fall, even where a fall is good', now: 969, before: 1000, better: -1, want: 'down 3.1 % on the previous period' },
+    { name: 'grouped digits kept', now: 13000, before: 1000, want: 'up 1,200.0 % on the previous period' },
+    { name: 'rounds to nothing', now: 1000.2, before: 1000, want: 'no change on the previous period' },
+    { name: 'nothing to divide by', now: 5, before: 0, want: 'no previous figure to compare with' },
+  ], (c) => assert.equal(toSpokenChange(buildDelta(c.now, c.before, c.better)), c.want));
 });

@@ -1,0 +1,133 @@
+// Every connected site side by side: one row of headline figures per site, its change on the
+// previous period, its state, the order the user chose and the totals. Pure: plain data in and out.
+import { toKpiItems } from '../overview/overview-model.js';
+import { buildDeltas, buildDelta, changePercent, describeDelta } from '../overview/compare-model.js';
+import { fmt } from '../../ui/format.js';
+import { formatAsOf } from '../../ui/as-of.js';
+
+export const SORT_KEY = 'vlt_portfolio_sort';
+export const SORTS = [
+  { value: 'change', label: 'Biggest change' },
+  { value: 'pageviews', label: 'Pageviews' },
+  { value: 'name', label: 'Name' },
+];
+
+export function toSortChoice(text) {
+  return SORTS.some((s) => s.value === text) ? text : 'change';
+}
+
+function hostOf(url) {
+  try {
+    return new URL(url).host;
+  } catch {
+    return String(url || '');
+  }
+}
+
+const count = (v) => {
+  const n = typeof v === 'string' && v.trim() !== '' ? Number(v) : v;
+  return typeof n === 'number' && Number.isFinite(n) ? n : null;
+};
+
+// What the status cell says; the view writes it with its first letter capitalised.
+//   outcome: waiting | live | down | offline | refused | password | failed
+export function buildStatus({ outcome, asOf, hasFigures, error }, now = Date.now()) {
+  const stored = hasFigures && asOf !== undefined ? `, figures ${formatAsOf(asOf === null ? NaN : asOf, now)}` : '';
+  switch (outcome) {
+    case 'live': return { state: 'live', text: 'live' };
+    case 'waiting':
+      if (!hasFigures) return { state: 'waiting', text: 'loading…' };
+      return asOf === undefined ? { state: 'live', text: 'live' } : { state: 'waiting', text: `updating${stored}` };
+    case 'down': return { state: 'down', text: `site down${stored}` };
+    case 'offline': return { state: 'down', text: `offline${stored}` };
+    case 'refused':
+    case 'password': return { state: 'password', text: `needs its password again${stored}` };
+    default: return { state: 'failed', text: `could not load (${(error && error.message) || 'no answer'})${stored}` };
+  }
+}
+
+// entry: { site, data, asOf, previous (the previous period's answer, or null), outcome, error }.
+// compare: whether changes are shown at all.
+export function buildSiteRow(entry, compare, now) {
+  const { site, data } = entry;
+  const hasFigures = !!data && typeof data === 'object';
+  const previous = compare && hasFigures ? entry.previous : null;
+  const deltas = previous ? buildDeltas(data, previous).map((d) => ({ ...d, words: describeDelta(d) })) : null;
+  const daily = hasFigures && Array.isArray(data.daily) ? data.daily : [];
+  return {
+    id: String(site.id),
+    host: hostOf(site.siteUrl),
+    label: String(site.label || hostOf(site.siteUrl)),
+    figures: hasFigures ? toKpiItems(data).map((it) => it.value) : ['—', '—', '—', '—'],
+    deltas,
+    change: previous ? changePercent(data.pageviews, previous.pageviews) : null,
+    pageviews: hasFigures ? count(data.pageviews) : null,
+    sessions: hasFigures ? count(data.sessions) : null,
+    daily: daily.map((p) => count(p && p.views)),
+    status: buildStatus({ ...entry, hasFigures }, now),
+  };
+}
+
+// One collator for every comparison: building one per call is what makes sorting slow.
+const collator = new Intl.Collator('en', { sensitivity: 'base', numeric: true });
+const byName = (a, b) => collator.compare(a.label, b.label) || collator.compare(a.host, b.host) ||
+  (a.id < b.id ? -1 : a.id > b.id ? 1 : 0);
+
+// Unknown figures go last whatever the order; ties fall back to the next order, then to the name.
+function descending(pick) {
+  return (a, b) => {
+    const x = pick(a);
+    const y = pick(b);
+    if (x === null || y === null) return (x === null) - (y === null);
+    return y - x;
+  };
+}
+
+const ORDERS = {
+  name: [byName],
+  pageviews: [descending((r) => r.pageviews), byName],
+  // The sites that moved most, up or down, come first.
+  change: [descending((r) => (r.change === null ? null : Math.abs(r.change))), descending((r) => r.pageviews), byName],
+};
+
+export function sortRows(rows, sort) {
+  const order = ORDERS[toSortChoice(sort)];
+  return [...rows].sort((a, b) => {
+    for (const cmp of order) {
+      const d = cmp(a, b);
+      if (d) return d;
+    }
+    return 0;
+  });
+}
+
+// Pageviews and sessions summed over the sites with figures (visitors and rates do not add up);
+// each change over the sites that have that figure for both periods.
+export function buildTotals(rows, entries, compare) {
+  const shown = rows.filter((r) => r.pageviews !== null || r.sessions !== null);
+  const total = (field) => shown.reduce((s, r) => s + (r[field] ?? 0), 0);
+  const n = rows.length;
+  const out = {
+    pageviews: shown.length ? fmt(total('pageviews')) : '—',
+    sessions: shown.length ? fmt(total('sessions')) : '—',
+    text: shown.length === n ? `Total of ${n} site${n === 1 ? '' : 's'}` : `Total of ${shown.length} of ${n} sites`,
+    deltas: null,
+  };
+  if (!compare || !entries.some((e) => e.data && e.previous)) return out;
+  out.deltas = ['pageviews', 'sessions'].map((field) => {
+    let now = 0;
+    let before = 0;
+    let paired = 0;
+    for (const e of entries) {
+      const a = e.data && e.previous ? count(e.data[field]) : null;
+      const b = a === null ? null : count(e.previous[field]);
+      if (b === null) continue;
+      now += a;
+      before += b;
+      paired++;
+    }
+    const d = paired ? buildDelta(now, before) : buildDelta(null, null);
+    return { ...d, words: describeDelta(d) };
+  });
+  return out;
+}

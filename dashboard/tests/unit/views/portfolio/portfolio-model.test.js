@@ -1,0 +1,102 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  buildSiteRow, sortRows, buildTotals, buildStatus, toSortChoice,
+} from '../../../../src/views/portfolio/portfolio-model.js';
+import { each } from '../../helpers/each.js';
+
+const site = (id, label, port = 8000) => ({ id, label, siteUrl: `https://${label.toLowerCase().replace(/ /g, '-')}.example:${port}` });
+const answer = (pageviews, sessions, extra = {}) => ({
+  pageviews, sessions, avg_time: 125, bounce_rate: 41.25, daily: [{ day: '2026-11-30', views: 5 }, { day: '2026-12-01', views: 7 }], ...extra,
+});
+const entry = (s, data, previous = null, more = {}) => ({ site: s, data, previous, asOf: undefined, outcome: 'live', ...more });
+// 2026-12-01 14:32 local time: "as of 14:32" the same day.
+const NOW = new Date(2026, 11, 1, 18, 0).getTime();
+const AT = new Date(2026, 11, 1, 14, 32).getTime();
+
+test('a site\'s row: the Overview\'s four figures and formats, its change with spoken words, its daily line', () => {
+  const row = buildSiteRow(entry(site('a', 'Shop'), answer(15320, 1000), answer(10000, 1250, { avg_time: 125, bounce_rate: 40 })), true, NOW);
+  assert.deepEqual(row.figures, ['15.3K', '1.0K', '2m 5s', '41.3%']);
+  assert.deepEqual(row.deltas.map((d) => [d.text, d.tone, d.words]), [
+    ['▲ 53.2 %', 'good', 'up 53.2 % on the previous period'],
+    ['▼ 20.0 %', 'bad', 'down 20.0 % on the previous period'],
+    ['0.0 %', 'flat', 'no change on the previous period'],
+    ['▲ 3.1 %', 'bad', 'up 3.1 % on the previous period'],
+  ]);
+  assert.equal(Math.round(row.change * 10) / 10, 53.2);
+  assert.deepEqual(row.daily, [5, 7]);
+  assert.deepEqual([row.host, row.label, row.status.text], ['shop.example:8000', 'Shop', 'live']);
+});
+
+test('no change shown when Compare is off, or while the previous period has not come', () => {
+  each([
+    { name: 'compare off', compare: false, previous: answer(10, 10) },
+    { name: 'previous not in yet', compare: true, previous: null },
+  ], (c) => {
+    const row = buildSiteRow(entry(site('a', 'Shop'), answer(20, 20), c.previous), c.compare, NOW);
+    assert.equal(row.deltas, null);
+    assert.equal(row.change, null);
+  });
+});
+
+test('a site without figures: dashes, no line, and its state', () => {
+  const row = buildSiteRow(entry(site('a', 'Shop'), null, null, { outcome: 'password' }), true, NOW);
+  assert.deepEqual(row.figures, ['—', '—', '—', '—']);
+  assert.deepEqual([row.pageviews, row.daily, row.status.state], [null, [], 'password']);
+});
+
+test('the state of a row, with the time of stored figures', () => {
+  each([
+    { name: 'live', outcome: 'live', hasFigures: true, asOf: undefined, want: ['live', 'live'] },
+    { name: 'waiting, nothing to show', outcome: 'waiting', hasFigures: false, asOf: undefined, want: ['waiting', 'loading…'] },
+    { name: 'waiting behind stored figures', outcome: 'waiting', hasFigures: true, asOf: AT, want: ['waiting', 'updating, figures as of 14:32'] },
+    { name: 'waiting behind this visit\'s own answer', outcome: 'waiting', hasFigures: true, asOf: undefined, want: ['live', 'live'] },
+    { name: 'down with stored figures', outcome: 'down', hasFigures: true, asOf: AT, want: ['down', 'site down, figures as of 14:32'] },
+    { name: 'down, stored at an unknown time', outcome: 'down', hasFigures: true, asOf: null, want: ['down', 'site down, figures as of an earlier visit'] },
+    { name: 'down with nothing stored', outcome: 'down', hasFigures: false, asOf: undefined, want: ['down', 'site down'] },
+    { name: 'offline', outcome: 'offline', hasFigures: true, asOf: AT, want: ['down', 'offline, figures as of 14:32'] },
+    { name: 'password refused', outcome: 'refused', hasFigures: false, asOf: undefined, want: ['password', 'needs its password again'] },
+    { name: 'keyring gave no password', outcome: 'password', hasFigures: true, asOf: AT, want: ['password', 'needs its password again, figures as of 14:32'] },
+    { name: 'other failure', outcome: 'failed', hasFigures: false, asOf: undefined, error: new Error('HTTP 404'), want: ['failed', 'could not load (HTTP 404)'] },
+  ], (c) => {
+    const s = buildStatus(c, NOW);
+    assert.deepEqual([s.state, s.text], c.want);
+  });
+});
+
+// Rows as buildSiteRow gives them, reduced to what sorting reads.
+const row = (id, label, pageviews, change) => ({ id, label, host: `${id}.example`, pageviews, change });
+
+test('sorting: biggest change either way first, then pageviews, by name; unknown figures last', () => {
+  const rows = [
+    row('a', 'alpha', 500, 3), row('b', 'Bravo', 900, -12.5), row('c', 'charlie', 100, null),
+    row('d', 'delta', null, null), row('e', 'Echo', 700, 3), row('f', 'site 10', 900, 12.5), row('g', 'site 9', 50, 0),
+  ];
+  each([
+    { sort: 'change', want: ['b', 'f', 'e', 'a', 'g', 'c', 'd'] },
+    { sort: 'pageviews', want: ['b', 'f', 'e', 'a', 'c', 'g', 'd'] },
+    { sort: 'name', want: ['a', 'b', 'c', 'd', 'e', 'g', 'f'] },
+    { sort: 'nonsense', want: ['b', 'f', 'e', 'a', 'g', 'c', 'd'] },
+  ], (c) => assert.deepEqual(sortRows(rows, c.sort).map((r) => r.id), c.want, c.sort));
+  assert.deepEqual(rows.map((r) => r.id), ['a', 'b', 'c', 'd', 'e', 'f', 'g'], 'the rows given stay as they were');
+});
+
+test('the remembered order: only a known one, else biggest change', () => {
+  each([['name', 'name'], ['pageviews', 'pageviews'], ['change', 'change'], [null, 'change'], ['__proto__', 'change']],
+    ([text, want]) => assert.equal(toSortChoice(text), want));
+});
+
+test('totals: pageviews and sessions summed over the sites with figures, changes over those with both periods', () => {
+  const a = entry(site('a', 'A'), answer(1000, 400), answer(800, 400));
+  const b = entry(site('b', 'B'), answer('2500', 600), {}); // its comparison failed
+  const c = entry(site('c', 'C'), null); // nothing yet
+  const rows = [a, b, c].map((e) => buildSiteRow(e, true, NOW));
+  const totals = buildTotals(rows, [a, b, c], true);
+  assert.deepEqual([totals.pageviews, totals.sessions, totals.text], ['3.5K', '1.0K', 'Total of 2 of 3 sites']);
+  assert.deepEqual(totals.deltas.map((d) => d.text), ['▲ 25.0 %', '0.0 %'], 'B has no previous figures and is left out');
+
+  const off = buildTotals(rows.slice(0, 2), [a, b], false);
+  assert.deepEqual([off.pageviews, off.text, off.deltas], ['3.5K', 'Total of 2 sites', null]);
+  const none = buildTotals([rows[2]], [c], true);
+  assert.deepEqual([none.pageviews, none.sessions, none.text, none.deltas], ['—', '—', 'Total of 0 of 1 sites', null]);
+});
