@@ -59,6 +59,7 @@ export async function startDemoSite(options = {}) {
     setEmpty(on = true) { state.empty = on; },
     setUserSites(list) { state.setUserSites(list); },
     rotateNonce() { return state.rotateNonce(); },
+    logOut() { state.logOut(); },
     issueOtp(code) { return state.issueOtp(code); },
     requestsTo(match) { return state.requests.filter(matcher(match)); },
     clearRequests() { state.requests.length = 0; state.preflights.length = 0; },

@@ -4,8 +4,8 @@ import { build } from 'esbuild';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchBrowser } from '../dashboard/tests/e2e/helpers/browser.mjs';
-import { buildDots, nearestPoint } from '../dashboard/src/views/heat-paint.js';
-import { createExplorer, selectItem } from '../dashboard/src/views/flow-model.js';
+import { buildDots, nearestPoint } from '../dashboard/src/views/heat/heat-paint.js';
+import { createExplorer, selectItem } from '../dashboard/src/views/flow/flow-model.js';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const SIZES = [1000, 10000];
@@ -70,8 +70,8 @@ function printGrowth(name, rows) {
 async function bundleForBrowser() {
   const result = await build({
     stdin: {
-      contents: `export { drawCanvas, bindHotspotTooltip } from './views/heat-canvas.js';
-                 export { initPathExplorer } from './views/flow-explorer.js';`,
+      contents: `export { drawCanvas, bindHotspotTooltip } from './views/heat/heat-canvas.js';
+                 export { initPathExplorer } from './views/flow/flow-explorer.js';`,
       resolveDir: join(root, 'dashboard/src'),
     },
     bundle: true, format: 'iife', globalName: 'VB', write: false, logLevel: 'warning',

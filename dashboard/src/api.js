@@ -6,6 +6,7 @@ import { dcWrite, dcRead } from './data-cache.js';
 import { buildParams, buildApiUrl, buildAuthHeaders, hasAuth, isNonceUrl, unwrapEnvelope, capRows } from './api-url.js';
 import { stripTrailingSlash } from './sites-model.js';
 import { takeHandedOver } from './read-handover.js';
+import { renewedNonce } from './nonce-renewal.js';
 import { esc } from './ui/format.js';
 import { setLoading, showLogin, setConnBanner } from './ui/screen.js';
 
@@ -55,13 +56,23 @@ export function dcGet(key) {
 // A read that has not finished by then counts as no answer: a stalled site must not hold a view.
 export const READ_TIME_LIMIT_MS = 20000;
 
+// Every request leaves here, so every answer of the serving site can renew the nonce.
 function send(url, init) {
-  return fetch(url, init).catch((err) => {
+  return fetch(url, init).then(takeRenewedNonce(url), (err) => {
     if (init && init.signal && init.signal.aborted) throw new NoAnswer('The site did not answer within 20 seconds');
     const e = new NoAnswer(err && err.message ? err.message : 'Failed to fetch');
     e.cause = err;
     throw e;
   });
+}
+
+function takeRenewedNonce(url) {
+  return (res) => {
+    const config = getConfig();
+    const nonce = renewedNonce(url, res, config);
+    if (nonce) config.nonce = nonce;
+    return res;
+  };
 }
 
 // Runs `read(signal)` under the time limit, the body included; the timer goes with the read.
@@ -261,8 +272,16 @@ export function aiToolHeaders(siteUrl = state.siteUrl) {
 // One AI tool summary of a site. The body is read as JSON whatever the status (a refusal's body just
 // holds no data); no answer rejects with NoAnswer, a body that is not JSON with NotJson. No cache.
 export async function postAiTool(siteUrl, headers, body) {
-  const res = await send(buildApiUrl(siteUrl, 'ai/tool'), { method: 'POST', headers, body: JSON.stringify(body) });
+  const url = buildApiUrl(siteUrl, 'ai/tool');
+  const res = await send(url, { method: 'POST', headers: withCurrentNonce(url, headers), body: JSON.stringify(body) });
   return readJson(res);
+}
+
+// Headers taken earlier carry the nonce of their time; a chat left open outlives it.
+function withCurrentNonce(url, headers) {
+  const config = getConfig();
+  if (!headers || !headers['X-WP-Nonce'] || !isNonceUrl(url, config)) return headers;
+  return { ...headers, 'X-WP-Nonce': config.nonce };
 }
 
 // The views' common failure display: refused credentials lead to the welcome screen (sites stay

@@ -106,11 +106,16 @@ export async function keep(slot, value) {
   }
 }
 
-// Best effort: a secret left behind in the keyring is unreachable without its record.
-export async function forget(slot) {
+// The page stops knowing the slot's secret at once; the keyring keeps it until `forget`.
+export function letGo(slot) {
   held.delete(slotKey(slot));
   marked.delete(slotKey(slot));
   unread.delete(slotKey(slot));
+}
+
+// Best effort: a secret left behind in the keyring is unreachable without its record.
+export async function forget(slot) {
+  letGo(slot);
   try {
     await deleteSecret(slot);
   } catch {

@@ -3,7 +3,7 @@
 import { setWithEviction } from './data-cache.js';
 import {
   keyringInUse, siteSlotOf, AI_KEY_SLOT, noteMarked, isMarked, isHeld, serial, readInto, keep, forget,
-  siteSlotsKnown, onKeyringMissing, onSecretRead, unreadReason, anySecretKept,
+  siteSlotsKnown, onKeyringMissing, onSecretRead, unreadReason, anySecretKept, letGo,
 } from './secret-vault.js';
 
 export const KEYS = {
@@ -190,11 +190,15 @@ export function clearSites() {
   return serial(() => Promise.all(siteSlotsKnown().map(forget)));
 }
 
+// The endpoint the key in the keyring was entered for: a key is sent to no other.
+let keyEndpoint = null;
+
 export function readAiProvider() {
   const rec = readJson(KEYS.aiProvider);
   if (!rec || typeof rec !== 'object' || Array.isArray(rec)) return null;
   const { [AI_MARK]: mark, ...provider } = rec;
   if (mark === IN_KEYRING && !provider.apiKey) noteMarked(AI_KEY_SLOT);
+  keyEndpoint = provider.endpoint;
   return provider;
 }
 
@@ -217,6 +221,10 @@ let aiWrite = 0;
 export function writeAiProvider(record) {
   if (!keyringInUse()) return storeAiProvider(record);
   const mine = ++aiWrite;
+  // Another endpoint takes no key over: an unread key of the old one is let go at once, so nothing
+  // asks the keyring for it on this record's behalf, and deleted below.
+  if (record.endpoint !== keyEndpoint && !record.apiKey) letGo(AI_KEY_SLOT);
+  keyEndpoint = record.endpoint;
   return serial(async () => {
     if (mine !== aiWrite) return true;
     const key = record.apiKey;
@@ -232,6 +240,7 @@ export function writeAiProvider(record) {
 // Clear in AI Settings: the record goes at once, the key in the keyring after pending writes.
 export function clearAiProvider() {
   removeKey(KEYS.aiProvider);
+  keyEndpoint = null;
   if (!keyringInUse()) return Promise.resolve();
   aiWrite += 1;
   return serial(() => forget(AI_KEY_SLOT));

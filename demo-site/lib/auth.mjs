@@ -12,8 +12,10 @@ export function newApplicationPassword() {
   return chars.match(/.{4}/g).join(' ');
 }
 
-export function newNonce() {
-  return randomBytes(5).toString('hex');
+// WordPress's way: a nonce belongs to a time tick of half its lifetime, the user's session and a
+// site secret, and is accepted during its own tick and the next one.
+export function nonceFor(salt, tick, sessionToken) {
+  return createHash('sha256').update(`${salt}|${tick}|${sessionToken}`).digest('hex').slice(-12, -2);
 }
 
 export function newOtp() {
@@ -52,13 +54,20 @@ export function authenticate(headers, site) {
     }
     return { user: site.user };
   }
-  const nonce = headers['x-wp-nonce'];
-  const cookie = parseCookies(headers.cookie)[LOGIN_COOKIE];
-  if (nonce !== undefined && cookie && sameSecret(cookie, site.loginToken)) {
-    if (!sameSecret(nonce, site.nonce)) return { status: 403, code: 'rest_cookie_invalid_nonce', message: 'Cookie check failed' };
-    return { user: site.user };
-  }
+  const byNonce = checkNonce(headers, site);
+  if (byNonce) return byNonce;
   return { status: 401, code: 'rest_forbidden', message: 'Sorry, you are not allowed to do that.' };
+}
+
+// WordPress checks a nonce on every REST request that brings one: null when none came, { user } when
+// it is valid for the logged-in user, else 403 (without a login it was made for nobody).
+export function checkNonce(headers, site) {
+  const nonce = headers['x-wp-nonce'];
+  if (nonce === undefined) return null;
+  if (!isLoggedIn(headers, site) || !site.nonceValid(nonce)) {
+    return { status: 403, code: 'rest_cookie_invalid_nonce', message: 'Cookie check failed' };
+  }
+  return { user: site.user };
 }
 
 export function isLoggedIn(headers, site) {

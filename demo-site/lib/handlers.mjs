@@ -23,7 +23,7 @@ export function handleIndex(req, res, { site }) {
     authentication: { 'application-passwords': { endpoints: { authorization: `${site.siteUrl}/wp-admin/authorize-application.php` } } },
   };
   // A nonce is only worth something to the user whose login cookie came with the request.
-  if (isLoggedIn(req.headers, site)) index.nonce = site.nonce;
+  if (site.options.indexNonce && isLoggedIn(req.headers, site)) index.nonce = site.nonce;
   sendJson(res, 200, index);
 }
 

@@ -1,7 +1,7 @@
 // Request handling: the model service under /v1/; else log, CORS, test routes, faults, then the REST API or the hosted page.
 import { NAMESPACE, REPORTS, ACTIONS, endpointOf } from './endpoints.mjs';
 import { HANDLERS, handleIndex } from './handlers.mjs';
-import { authenticate } from './auth.mjs';
+import { authenticate, checkNonce } from './auth.mjs';
 import { applyCors, answerPreflight } from './cors.mjs';
 import { readBody, parseJsonBody, sendData, sendError, sendStatus, sendNotJson } from './http.mjs';
 import { APP_PATH, servePageHost } from './page-host.mjs';
@@ -34,6 +34,7 @@ async function handle(site, req, res) {
   const endpoint = endpointOf(path);
   const raw = req.method === 'POST' ? await readBody(req) : { text: '' };
   const entry = recordRequest(site, req, url, endpoint, raw.text ?? '');
+  res.on('finish', () => { entry.status = res.statusCode; });
 
   applyCors(req, res, site.options.corsOrigins);
   if (req.method === 'OPTIONS') {
@@ -68,6 +69,16 @@ async function handle(site, req, res) {
   if (fault?.status) {
     sendStatus(res, fault.status);
     return;
+  }
+
+  if (isApi && !req.headers.authorization) {
+    const byNonce = checkNonce(req.headers, site);
+    if (byNonce && !byNonce.user) {
+      sendError(res, byNonce.status, byNonce.code, byNonce.message);
+      return;
+    }
+    // As WordPress does: every request a valid nonce authenticated gets the current one back.
+    if (byNonce) res.setHeader('X-WP-Nonce', site.nonce);
   }
 
   if (path.startsWith(APP_PATH) || path === APP_PATH.slice(0, -1)) {

@@ -4,7 +4,7 @@ import { fileURLToPath } from 'node:url';
 import { buildModel } from '../data/model.mjs';
 import { createSessionStore, HISTORY_DAYS } from '../data/sessions.mjs';
 import { parseDay, todayUtc, resolvePeriod, daysIn } from './dates.mjs';
-import { newApplicationPassword, newNonce, newOtp, newToken, sameSecret } from './auth.mjs';
+import { newApplicationPassword, nonceFor, newOtp, newToken, sameSecret } from './auth.mjs';
 import { createModelState } from './model-service.mjs';
 
 const OTP_LIFETIME_MS = 15 * 60 * 1000;
@@ -37,7 +37,9 @@ export const DEFAULTS = {
   modelKey: '',
   models: undefined,
   modelLatencyMs: 0,
-  now: () => Date.now(),
+  now: () => Date.now(), // the site's clock: code and nonce lifetimes run on it
+  nonceLifetimeMs: null, // null: one nonce for the site's whole life; WordPress's default is a day
+  indexNonce: true, // the REST index hands the logged-in user a nonce (core's index does not)
 };
 
 export function createSiteState(input = {}) {
@@ -56,7 +58,7 @@ export function createSiteState(input = {}) {
     password,
     siteUrl: '',
     loginToken: newToken(),
-    nonce: newNonce(),
+    nonceSalt: newToken(),
     otp: '',
     otpIssuedAt: 0,
     otpFailures: 0,
@@ -93,9 +95,27 @@ export function createSiteState(input = {}) {
       state.issueOtp();
       return 'ok';
     },
+    nonceTick() {
+      const life = options.nonceLifetimeMs;
+      return life > 0 ? Math.ceil(options.now() / (life / 2)) : 0;
+    },
+    // The nonce WordPress would hand out now.
+    get nonce() {
+      return nonceFor(state.nonceSalt, state.nonceTick(), state.loginToken);
+    },
+    nonceValid(nonce) {
+      const tick = state.nonceTick();
+      const ticks = options.nonceLifetimeMs > 0 ? [tick, tick - 1] : [tick];
+      return ticks.some((t) => sameSecret(nonce, nonceFor(state.nonceSalt, t, state.loginToken)));
+    },
+    // Every nonce handed out so far stops working (WordPress: a new nonce salt).
     rotateNonce() {
-      state.nonce = newNonce();
+      state.nonceSalt = newToken();
       return state.nonce;
+    },
+    // The user's session ends on the server; the browser's cookie no longer logs in.
+    logOut() {
+      state.loginToken = newToken();
     },
     setUserSites(list) {
       state.userSites = structuredClone(list);

@@ -22,7 +22,8 @@ test('who may read statistics', async () => {
     { name: 'wrong password', headers: () => ({ Authorization: basic(site.user, 'aaaa bbbb cccc dddd eeee ffff') }), status: 401, code: 'incorrect_password' },
     { name: 'wrong user', headers: () => ({ Authorization: basic('editor', site.password) }), status: 401, code: 'invalid_username' },
     { name: 'not Basic', headers: () => ({ Authorization: 'Bearer x' }), status: 401, code: 'rest_not_logged_in' },
-    { name: 'nonce without the login cookie', headers: () => ({ 'X-WP-Nonce': site.nonce }), status: 401, code: 'rest_forbidden' },
+    // WordPress checks a nonce that comes without a login against nobody's session: 403.
+    { name: 'nonce without the login cookie', headers: () => ({ 'X-WP-Nonce': site.nonce }), status: 403, code: 'rest_cookie_invalid_nonce' },
   ];
   for (const c of cases) {
     const res = await get('overview?period=7d', c.headers());
@@ -55,6 +56,38 @@ test('the page served by the site logs in with cookie and nonce; a stale nonce g
   const index = await (await fetch(`${site.url}/wp-json/`, { headers: { cookie } })).json();
   assert.equal(index.nonce, site.nonce);
   assert.equal((await (await fetch(`${site.url}/wp-json/`)).json()).nonce, undefined);
+});
+
+test('like WordPress, a nonce lives one to two half-lifetimes, each answer it authenticates carries the current one, and a logout ends it', async () => {
+  let now = 1_000_000_000_000;
+  site.reset({ pageDir: new URL('./fixtures/page/', import.meta.url).pathname, nonceLifetimeMs: 60_000, indexNonce: false, now: () => now });
+  const cookie = (await fetch(site.appUrl)).headers.get('set-cookie').split(';')[0];
+  const read = (nonce, endpoint = 'overview') => get(endpoint, { cookie, 'X-WP-Nonce': nonce });
+  const first = site.nonce;
+
+  const fresh = await read(first);
+  assert.equal(fresh.headers.get('x-wp-nonce'), first);
+  now += 30_000;
+  const second = site.nonce;
+  assert.notEqual(second, first);
+  const aged = await read(first);
+  assert.equal(aged.status, 200, 'still inside its lifetime');
+  assert.equal(aged.headers.get('x-wp-nonce'), second, 'the answer hands on the current nonce');
+  assert.equal((await read(first, 'info')).headers.get('x-wp-nonce'), second, 'also where no login is needed');
+  now += 30_000;
+  const dead = await read(first);
+  assert.equal(dead.status, 403);
+  assert.equal(dead.headers.get('x-wp-nonce'), null);
+  assert.equal((await read(first, 'info')).status, 403, 'a stale nonce is refused everywhere');
+  assert.equal((await read(second)).status, 200);
+  assert.equal((await fetch(`${site.url}/wp-json/`, { headers: { cookie } }).then((r) => r.json())).nonce, undefined,
+    'the index like core\'s: no nonce');
+  assert.equal((await get('overview', { 'X-WP-Nonce': second })).headers.get('x-wp-nonce'), null);
+
+  site.logOut();
+  const out = await read(second);
+  assert.equal(out.status, 403);
+  assert.equal(out.headers.get('x-wp-nonce'), null);
 });
 
 test('a label holding markup cannot end the configuration script', async () => {

@@ -58,7 +58,8 @@ const SNAPSHOT_ITEMS = {
   },
   referrers(data) {
     const row = asRecord(firstOf(data));
-    return firstOf(data) ? [`Top referrer: <strong>${escValue(row.domain)}</strong>`] : [];
+    // Direct traffic has no domain; the Overview calls it "(direct)" too.
+    return firstOf(data) ? [`Top referrer: <strong>${row.domain ? escValue(row.domain) : '(direct)'}</strong>`] : [];
   },
 };
 

@@ -100,6 +100,17 @@ export function createVoice({ record, els, onFinal, fitInput, win = globalThis, 
     setStatus('');
   }
 
+  // Ends listening without a result: the drawing that started it is gone.
+  function stopListening() {
+    if (!listening) return;
+    try {
+      recognition.abort();
+    } catch {
+      // already stopped by the platform
+    }
+    settle();
+  }
+
   function speakText(text) {
     if (!record || !record.voiceOutput || !hasSynthesis(win)) return;
     const synth = win.speechSynthesis;
@@ -126,5 +137,5 @@ export function createVoice({ record, els, onFinal, fitInput, win = globalThis, 
     setStatus('');
   }
 
-  return { startListening, toggleMic, speakText, stopSpeaking, isInterim: () => interim, resetInput: () => setInputColour(false) };
+  return { startListening, stopListening, toggleMic, speakText, stopSpeaking, isInterim: () => interim, resetInput: () => setInputColour(false) };
 }

@@ -2,20 +2,20 @@
 // containers (`vlt-view-<id>`) of index.html from it; the first entry is the one shown at start.
 //   label: the sidebar link text; title: the top bar's heading; render(container): draws the view;
 //   bind(): optional, installs the view's document listeners once at start-up.
-import { renderOverview } from './overview.js';
-import { renderPages } from './pages.js';
-import { renderAudience } from './audience.js';
-import { renderReferrers } from './referrers.js';
-import { renderBehavior } from './behavior.js';
-import { renderWoocommerce } from './woocommerce.js';
-import { renderCampaigns } from './campaigns.js';
-import { renderUserFlow } from './user-flow.js';
-import { renderClicks } from './clicks.js';
-import { renderHeatmap } from './heatmap.js';
-import { renderExport } from './export.js';
-import { renderInstall } from './install.js';
-import { renderAiSettings, bindAiSettings } from './ai-settings.js';
-import { renderAiChat } from './ai-chat.js';
+import { renderOverview } from './overview/overview.js';
+import { renderPages } from './lists/pages.js';
+import { renderAudience } from './audience/audience.js';
+import { renderReferrers } from './lists/referrers.js';
+import { renderBehavior } from './audience/behavior.js';
+import { renderWoocommerce } from './woocommerce/woocommerce.js';
+import { renderCampaigns } from './lists/campaigns.js';
+import { renderUserFlow } from './flow/user-flow.js';
+import { renderClicks } from './heat/clicks.js';
+import { renderHeatmap } from './heat/heatmap.js';
+import { renderExport } from './export/export.js';
+import { renderInstall } from './install/install.js';
+import { renderAiSettings, bindAiSettings } from './ai-settings/ai-settings.js';
+import { renderAiChat } from './ai-chat/ai-chat.js';
 
 export const VIEWS = {
   overview: { label: 'Overview', title: 'Overview', render: renderOverview },

@@ -19,8 +19,11 @@ let routes;
 let sent;
 let banners;
 let online;
-function reply(status, body) {
-  return { status, ok: status >= 200 && status < 300, json: async () => (typeof body === 'string' ? JSON.parse(body) : body) };
+function reply(status, body, headers = {}) {
+  return {
+    status, ok: status >= 200 && status < 300, headers: new Headers(headers),
+    json: async () => (typeof body === 'string' ? JSON.parse(body) : body),
+  };
 }
 const noAnswer = () => { throw new TypeError('Failed to fetch'); };
 
@@ -275,4 +278,33 @@ test('AI tool posts: the site\'s headers with a JSON body, any status read as JS
   await assert.rejects(postAiTool(SITE, headers, body), NoAnswer);
   assert.deepEqual(sent[0], { url, method: 'POST', headers, body: JSON.stringify(body) });
   assert.equal(banners.down.hidden, true, 'no banner for the chat\'s own requests');
+});
+
+test('nonce mode: every request to the serving site takes the nonce its answer hands on, and the next goes with it', async () => {
+  globalThis.VLT_CONFIG = { autoSiteUrl: SITE, nonce: 'n0' };
+  state.credentials = '';
+  const chatHeaders = aiToolHeaders(SITE); // taken when the chat was drawn, before any renewal
+  const doors = [
+    { name: 'statistics read', url: BASE + 'overview', call: () => apiGet('overview') },
+    { name: 'export file', url: BASE + 'export?format=csv', call: () => fetchExport(BASE + 'export?format=csv') },
+    { name: 'account site list', url: BASE + 'user-settings', call: () => readSiteList() },
+    { name: 'list push', url: BASE + 'user-settings', call: () => pushSiteList({ siteUrl: SITE, credentials: '' }, []) },
+    { name: 'AI tool', url: BASE + 'ai/tool', call: () => postAiTool(SITE, chatHeaders, { tool: 'pages' }) },
+    { name: 'plugin info', url: BASE + 'info', call: () => fetchPluginInfo() },
+  ];
+  await each(doors, async (c, i) => {
+    sent = [];
+    routes[c.url] = [() => reply(200, { ok: true, data: {} }, { 'X-WP-Nonce': `n${i + 1}` })];
+    await c.call();
+    if (c.name !== 'plugin info') assert.equal(sent[0].headers['X-WP-Nonce'], `n${i}`, 'sent with the nonce the last answer gave');
+    assert.equal(globalThis.VLT_CONFIG.nonce, `n${i + 1}`);
+  });
+
+  const other = 'https://other.example';
+  routes[`${other}/wp-json/vlt/v1/user-settings`] = [() => reply(200, {}, { 'X-WP-Nonce': 'forged' })];
+  await pushSiteList({ siteUrl: other, credentials: 'b3RoZXI=' }, []);
+  routes[BASE + 'pages'] = [() => reply(403, {}, { 'X-WP-Nonce': 'refused' })];
+  routes[SITE + '/wp-json/'] = [() => reply(200, {})];
+  await assert.rejects(apiGet('pages'), AuthError);
+  assert.equal(globalThis.VLT_CONFIG.nonce, `n${doors.length}`, 'neither another site\'s header nor a refusal\'s');
 });

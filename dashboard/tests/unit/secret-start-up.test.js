@@ -4,7 +4,7 @@ import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   useStorage, KEYS, writeSites, writeAiProvider, clearAiProvider, secretStatusOf, rereadSiteSecret, onSecretRead,
-  secretsInKeyring,
+  secretsInKeyring, aiKeyStatus, rereadAiKey,
 } from '../../src/storage.js';
 import { createState, loadStoredSites, loadStoredSecrets } from '../../src/state.js';
 import { resetVault, settled } from '../../src/secret-vault.js';
@@ -124,6 +124,28 @@ test('asking again after a failed read fills the site in', async () => {
   await rereadSiteSecret(s.sites[0]);
   assert.equal(s.sites[0].credentials, CREDS);
   assert.equal(secretStatusOf(s.sites[0]), null);
+});
+
+test('a key the keyring could not give belongs to its endpoint: same endpoint keeps it, another drops and deletes it', async () => {
+  await each([
+    { name: 'same endpoint, other model', save: { endpoint: 'e', model: 'm2' }, status: 'failed', pointer: 'keyring', kept: true },
+    { name: 'another endpoint, key field empty', save: { endpoint: 'https://other.example/v1/chat/completions', model: 'm' }, status: null, pointer: undefined, kept: false },
+    { name: 'another endpoint with its own key', save: { endpoint: 'https://other.example/v1/chat/completions', model: 'm', apiKey: 'sk-2' }, status: null, pointer: 'keyring', kept: 'sk-2' },
+  ], async ({ save, status, pointer, kept }) => {
+    shell({ items: { 'ai-key': 'sk-1' }, fail: { secret_get: CANNOT_READ } });
+    const s = startPage({ vlt_ai_provider: JSON.stringify({ endpoint: 'e', apiKey: '', model: 'm', apiKeyIn: 'keyring' }) });
+    await loadStoredSecrets(s);
+    keyring.fail = {}; // the keyring answers again: nothing may still fetch the old key for the new record
+    const record = { ...s.aiProvider, apiKey: '', ...save };
+    const saving = writeAiProvider(record);
+    assert.equal(aiKeyStatus(record), status);
+    await rereadAiKey(record);
+    assert.equal(record.apiKey, kept === true ? 'sk-1' : (kept || ''));
+    assert.equal(await saving, true);
+    await settled();
+    assert.equal(JSON.parse(store.getItem(KEYS.aiProvider)).apiKeyIn, pointer);
+    assert.equal(keyring.items.get('ai-key'), kept === true ? 'sk-1' : (kept || undefined));
+  });
 });
 
 test('saving AI settings while the key could not be read keeps it; Clear still deletes it', async () => {

@@ -52,6 +52,9 @@ test('snapshot items: nothing for empty, zero or malformed payloads', () => {
     [[ok('pages', 'text'), ok('audience', null), ok('referrers', [null]), ok('overview', 'x')], []],
     [[ok('toString', {}), ok('pages', undefined), { ok: true, data: 'x' }], []],
     [[ok('pages', [{ views: 2 }])], ['Top page: <strong></strong> (2)']],
+    // Direct traffic has no domain: named as the Overview names it.
+    [[ok('referrers', [{ domain: '', pageviews: 40 }])], ['Top referrer: <strong>(direct)</strong>']],
+    [[ok('referrers', [{ domain: null, pageviews: 40 }])], ['Top referrer: <strong>(direct)</strong>']],
   ];
   for (const [bodies, want] of cases) assert.deepEqual(buildSnapshotItems(bodies), want, JSON.stringify(bodies));
 });

@@ -1,0 +1,62 @@
+// The AI Chat layout as markup. Pure: the model name is the only outside text, and it is escaped.
+import { esc } from '../../ui/format.js';
+import { QUICK_QUESTIONS } from '../../ai/chat-model.js';
+import { SNAPSHOT_TEXTS } from '../../ai/site-tools.js';
+
+const GHOST = 'vlt-btn vlt-btn-ghost';
+const dot = (delay) => `<span style="width:6px;height:6px;border-radius:50%;background:#bbb;display:inline-block;animation:vltPulse 1s infinite ${delay}s;"></span>`;
+
+// opts: { configured, model, showMic, showStop }
+export function buildChatMarkup({ configured, model, showMic, showStop }) {
+  const sub = configured
+    ? `<div style="font-size:12px;color:#888;">Model: ${model ? esc(model) : 'No model selected'}</div>`
+    : '<div style="font-size:12px;color:#c0392b;">No AI provider configured</div>';
+  const notice = configured ? '' : '<div style="background:#fff8e1;border:1px solid #ffe082;color:#6d4c00;border-radius:8px;padding:10px 14px;font-size:13px;">'
+    + '<strong>AI provider not configured.</strong> Go to <a href="#" data-ai-settings-link>AI Settings</a> to connect OpenAI, Ollama, or another LLM for conversational analytics.</div>';
+  const chips = configured
+    ? '<div id="vlt-ai-quick-actions" style="display:flex;flex-wrap:wrap;gap:6px;align-items:center;">'
+      + '<span style="font-size:12px;color:#888;">Ask:</span>'
+      + QUICK_QUESTIONS.map((q) => `<button type="button" class="vlt-ai-chip" data-q="${esc(q.question)}">${esc(q.label)}</button>`).join('')
+      + '</div>'
+    : '';
+  const empty = configured ? '' : '<p style="text-align:center;color:#999;font-size:13px;margin:24px 0;">Configure an AI provider to start chatting with your data.</p>';
+  const mic = showMic
+    ? '<button type="button" id="vlt-ai-mic" title="Speak your question" style="flex:none;width:40px;height:40px;font-size:18px;border:1px solid #ddd;background:#fff;border-radius:8px;cursor:pointer;transition:all .2s;">🎤</button>'
+    : '';
+  const stop = showStop ? `<button type="button" id="vlt-ai-stop-speech" class="${GHOST}" style="display:none;font-size:11px;padding:2px 8px;">🔊 Stop</button>` : '';
+  return '<div class="vlt-ai-chat" style="max-width:900px;margin:0 auto;padding:0 16px;height:calc(100vh - 140px);display:flex;flex-direction:column;gap:10px;box-sizing:border-box;">'
+    + '<div style="display:flex;justify-content:space-between;align-items:flex-start;gap:8px;flex:none;">'
+    + `<div><div style="font-size:18px;font-weight:600;">AI Analytics Assistant</div>${sub}</div>`
+    + '<div style="display:flex;gap:6px;">'
+    + `<button type="button" id="vlt-ai-clear-chat" class="${GHOST}" title="Clear conversation">Clear</button>`
+    + (configured ? `<button type="button" class="${GHOST}" data-ai-settings-link>Settings</button>` : '')
+    + '</div></div>'
+    + notice
+    + '<div id="vlt-ai-insights-wrap" style="flex:none;">'
+    + '<button type="button" id="vlt-ai-toggle-insights" style="background:none;border:0;padding:0;font-size:12px;color:#888;cursor:pointer;">'
+    + '<span id="vlt-ai-insights-chevron">▼</span> Data Snapshot</button>'
+    + `<div id="vlt-ai-insights" style="margin-top:6px;background:#f8f9fa;border:1px solid #e9ecef;border-radius:8px;padding:8px 10px;font-size:13px;">${SNAPSHOT_TEXTS.loading}</div>`
+    + '</div>'
+    + chips
+    + `<div id="vlt-ai-messages" style="flex:1;min-height:200px;overflow-y:auto;background:#fff;border:1px solid #e9ecef;border-radius:8px;padding:14px;">${empty}</div>`
+    + `<div id="vlt-ai-typing" style="display:none;align-items:center;gap:4px;font-size:12px;color:#888;flex:none;">${dot(0)}${dot(0.2)}${dot(0.4)}<span style="margin-left:6px;">Thinking…</span></div>`
+    + '<div style="display:flex;gap:8px;align-items:flex-end;flex:none;">'
+    + mic
+    + `<textarea id="vlt-ai-input" rows="1" placeholder="${configured ? 'Ask about your analytics…' : 'Configure AI Settings first…'}"${configured ? '' : ' disabled'}`
+    + ' style="flex:1;min-width:0;font:inherit;font-size:14px;min-height:40px;max-height:120px;height:40px;resize:none;padding:9px 12px;border:1px solid #ddd;border-radius:8px;box-sizing:border-box;"></textarea>'
+    + `<button type="button" id="vlt-ai-send"${configured ? '' : ' disabled'} style="flex:none;height:40px;padding:0 18px;background:#2e6f8e;color:#fff;border:0;border-radius:8px;font-weight:600;cursor:pointer;">Send</button>`
+    + '</div>'
+    + '<div style="display:flex;align-items:center;gap:8px;min-height:18px;flex:none;">'
+    + stop
+    + '<span id="vlt-ai-voice-status" style="font-style:italic;font-size:12px;color:#888;"></span>'
+    + '<span id="vlt-ai-msg-count" style="margin-left:auto;font-size:11px;color:#bbb;"></span>'
+    + '</div></div>';
+}
+
+// Snapshot items (escaped markup) as pills, or one of the two plain texts.
+export function buildSnapshotMarkup(items) {
+  if (!items.length) return `<span style="font-size:12px;color:#bbb;">${SNAPSHOT_TEXTS.empty}</span>`;
+  return items.map((item) => `<span class="vlt-ai-pill" style="display:inline-block;background:#fff;border:1px solid #e9ecef;border-radius:4px;font-size:12px;padding:2px 8px;margin:3px 3px 0 0;">${item}</span>`).join('');
+}
+
+export const SNAPSHOT_FAILED_MARKUP = `<span style="font-size:12px;color:#bbb;">${SNAPSHOT_TEXTS.failed}</span>`;

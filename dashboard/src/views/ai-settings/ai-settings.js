@@ -1,0 +1,182 @@
+// AI Settings: the provider form, model discovery, Save and Clear, and the local Ollama detection.
+// Listeners live on the document and find the form by id, so they outlast every redraw.
+import { state } from '../../state.js';
+import { writeAiProvider, clearAiProvider } from '../../storage.js';
+import { setLoading } from '../../ui/screen.js';
+import { isDesktopShell, invoke } from '../../desktop.js';
+import { OPENAI_ENDPOINT, CUSTOM_MODEL, buildPresetForm, buildProviderRecord, pickModelName } from '../../ai/provider.js';
+import {
+  buildModelOptions, buildEmptyModelOptions, toOptionsHtml, FETCHING_STATUS, buildRefreshStatus,
+  DETECTING_STATUS, buildDetectStatus, buildDetectFailureStatus,
+} from '../../ai/model-options.js';
+import { fetchAvailableModels } from '../../ai/client.js';
+import { detectLocalModels } from '../../ai/local-models.js';
+import { buildSettingsForm } from './ai-settings-form.js';
+
+const SAVED_MS = 2000;
+const byId = (id) => document.getElementById(id);
+const value = (id) => (byId(id) ? String(byId(id).value).trim() : '');
+
+function setStatus(el, status) {
+  if (!el) return;
+  el.textContent = status.text;
+  el.style.color = status.colour;
+  if (status.pullLink) {
+    const link = document.createElement('a');
+    link.id = 'vlt-ai-pull-link';
+    link.href = '#';
+    link.textContent = 'Pull a model';
+    el.appendChild(link);
+  }
+}
+
+const detectLocal = () => detectLocalModels({ invoke, isDesktop: isDesktopShell() });
+
+export function renderAiSettings(container) {
+  const { html, preset } = buildSettingsForm(state.aiProvider, isDesktopShell());
+  container.innerHTML = html;
+  setLoading(false);
+  if (preset !== 'custom') setTimeout(onRefreshModels, 0);
+}
+
+export function populateModelSelect(models, currentModel, providerKey) {
+  const select = byId('vlt-ai-model');
+  if (!select) return;
+  select.innerHTML = toOptionsHtml(buildModelOptions(models, currentModel, providerKey));
+  showCustomRow(select.value === CUSTOM_MODEL);
+}
+
+function showCustomRow(on) {
+  const row = byId('vlt-ai-model-custom-row');
+  if (row) row.hidden = !on;
+}
+
+export async function onRefreshModels() {
+  const select = byId('vlt-ai-model');
+  if (!select) return;
+  const endpoint = value('vlt-ai-endpoint');
+  const key = byId('vlt-ai-provider') ? byId('vlt-ai-provider').value : 'openai';
+  const apiKey = value('vlt-ai-key');
+  const current = pickModelName(select.value, value('vlt-ai-model-custom'));
+  setStatus(byId('vlt-ai-model-status'), FETCHING_STATUS);
+  const names = await fetchAvailableModels(endpoint, key, apiKey, { isDesktop: isDesktopShell(), detectLocal });
+  populateModelSelect(names, current, key);
+  setStatus(byId('vlt-ai-model-status'), buildRefreshStatus(names));
+}
+
+export function applyProviderPreset(providerKey) {
+  const form = buildPresetForm(providerKey, isDesktopShell());
+  const endpoint = byId('vlt-ai-endpoint');
+  if (endpoint) {
+    endpoint.value = form.endpoint;
+    endpoint.readOnly = form.readOnly;
+    endpoint.style.background = form.background;
+  }
+  const keyRow = byId('vlt-ai-key-row');
+  if (keyRow) keyRow.hidden = !form.keyRowShown;
+  if (form.clearKey && byId('vlt-ai-key')) byId('vlt-ai-key').value = '';
+  const detectRow = byId('vlt-ai-desktop-row');
+  if (detectRow) detectRow.hidden = !form.detectRowShown;
+  if (form.detectRowShown && byId('vlt-ai-desktop-status')) byId('vlt-ai-desktop-status').textContent = '';
+  const custom = byId('vlt-ai-model-custom');
+  if (custom) custom.placeholder = form.customPlaceholder;
+  if (form.refreshModels) {
+    setTimeout(onRefreshModels, 0);
+    return;
+  }
+  const select = byId('vlt-ai-model');
+  if (select) select.innerHTML = toOptionsHtml(buildEmptyModelOptions());
+  showCustomRow(false);
+}
+
+export async function onDesktopDetect() {
+  const button = byId('vlt-ai-desktop-detect');
+  const status = byId('vlt-ai-desktop-status');
+  if (!button || !status) return;
+  button.disabled = true;
+  setStatus(status, DETECTING_STATUS);
+  try {
+    const names = await detectLocal();
+    setStatus(status, buildDetectStatus(names));
+    if (names.length) {
+      const select = byId('vlt-ai-model');
+      const current = select && select.value !== CUSTOM_MODEL ? select.value : '';
+      populateModelSelect(names, current, 'ollama');
+    }
+  } catch (err) {
+    setStatus(status, buildDetectFailureStatus(err));
+  } finally {
+    button.disabled = false;
+  }
+}
+
+function readVoiceControl(id, prop) {
+  const el = byId(id);
+  return el ? el[prop] : undefined;
+}
+
+function save(button) {
+  const record = buildProviderRecord({
+    endpoint: value('vlt-ai-endpoint'),
+    apiKey: value('vlt-ai-key'),
+    model: byId('vlt-ai-model') ? byId('vlt-ai-model').value : '',
+    customModel: value('vlt-ai-model-custom'),
+    voiceInput: readVoiceControl('vlt-ai-voice-input', 'checked'),
+    voiceOutput: readVoiceControl('vlt-ai-voice-output', 'checked'),
+    voiceLang: readVoiceControl('vlt-ai-voice-lang', 'value'),
+    voiceSpeed: readVoiceControl('vlt-ai-voice-speed', 'value'),
+    autoSpeak: readVoiceControl('vlt-ai-auto-speak', 'checked'),
+  });
+  if (!record) return;
+  state.aiProvider = record;
+  writeAiProvider(record);
+  button.textContent = 'Saved!';
+  setTimeout(() => { button.textContent = 'Save AI Settings'; }, SAVED_MS);
+}
+
+function clear() {
+  state.aiProvider = null;
+  clearAiProvider();
+  const set = (id, fn) => { const el = byId(id); if (el) fn(el); };
+  set('vlt-ai-provider', (el) => { el.value = 'openai'; });
+  set('vlt-ai-endpoint', (el) => { el.value = OPENAI_ENDPOINT; el.readOnly = true; el.style.background = '#f5f5f5'; });
+  set('vlt-ai-model', (el) => { el.innerHTML = toOptionsHtml(buildEmptyModelOptions()); });
+  set('vlt-ai-model-custom-row', (el) => { el.hidden = true; });
+  set('vlt-ai-model-custom', (el) => { el.value = ''; });
+  set('vlt-ai-key', (el) => { el.value = ''; });
+  set('vlt-ai-key-row', (el) => { el.hidden = false; });
+  set('vlt-ai-desktop-row', (el) => { el.hidden = true; });
+  set('vlt-ai-desktop-status', (el) => { el.textContent = ''; });
+  for (const id of ['vlt-ai-voice-input', 'vlt-ai-voice-output', 'vlt-ai-auto-speak']) set(id, (el) => { el.checked = false; });
+  set('vlt-ai-voice-speed', (el) => { el.value = '1'; });
+  set('vlt-ai-speed-val', (el) => { el.textContent = byId('vlt-ai-voice-speed') ? byId('vlt-ai-voice-speed').value : '1'; });
+}
+
+const CLICKS = {
+  'vlt-ai-desktop-detect': () => onDesktopDetect(),
+  'vlt-ai-refresh-models': () => onRefreshModels(),
+  'vlt-ai-save': (target) => save(target),
+  'vlt-ai-clear': () => clear(),
+};
+
+export function bindAiSettings() {
+  document.addEventListener('input', (e) => {
+    if (e.target && e.target.id === 'vlt-ai-voice-speed' && byId('vlt-ai-speed-val')) {
+      byId('vlt-ai-speed-val').textContent = e.target.value;
+    }
+  });
+  document.addEventListener('change', (e) => {
+    const id = e.target && e.target.id;
+    if (id === 'vlt-ai-provider') applyProviderPreset(e.target.value);
+    else if (id === 'vlt-ai-model') showCustomRow(e.target.value === CUSTOM_MODEL);
+  });
+  document.addEventListener('click', (e) => {
+    const target = e.target && e.target.closest ? e.target.closest('button, a') : null;
+    if (!target) return;
+    if (target.id === 'vlt-ai-pull-link') {
+      e.preventDefault(); // the link only points at the model command; it must not move the page
+      return;
+    }
+    if (Object.hasOwn(CLICKS, target.id)) CLICKS[target.id](target);
+  });
+}

@@ -1,0 +1,22 @@
+// Click Tracking: bar chart of the top ten targets and the table of every clicked target.
+import { state } from '../../state.js';
+import { handleApiError } from '../../api.js';
+import { setLoading } from '../../ui/screen.js';
+import { drawBar } from '../../ui/charts.js';
+import { clickRowsHtml, clickChartData } from './click-model.js';
+import { takeTicket } from '../latest-load.js';
+import { readStoredFirst } from '../stored-first.js';
+
+export function renderClicks(container) {
+  const isCurrent = takeTicket('clicks');
+  readStoredFirst(container, [['clicks', { period: state.period }]], isCurrent, (data) => {
+    if (!Array.isArray(data?.clicks)) throw new Error('the answer has no clicks list');
+    container.innerHTML = '<div class="vlt-chart-wrap"><canvas id="c-click-bar"></canvas></div>'
+      + '<div class="vlt-table-wrap"><table class="vlt-table"><thead><tr>'
+      + '<th>Protocol</th><th>Destination</th><th>Tag</th><th>Text</th><th>Clicks</th>'
+      + `</tr></thead><tbody>${clickRowsHtml(data.clicks)}</tbody></table></div>`;
+    setLoading(false);
+    const { labels, values } = clickChartData(data.clicks);
+    drawBar('c-click-bar', labels, values, 'Clicks', true);
+  }).catch((err) => { if (isCurrent()) handleApiError(err, container); });
+}

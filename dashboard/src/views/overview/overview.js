@@ -1,0 +1,131 @@
+// The Overview: four KPI cards, the daily pageviews line and the top-5 pages and referrers, with
+// the previous period beside them. Stored answers are drawn at once and replaced when the site answers.
+import { state } from '../../state.js';
+import { handleApiError } from '../../api.js';
+import { peekAnswer, readAnswer } from '../../cached-read.js';
+import { readCompare } from '../../compare-setting.js';
+import { setLoading } from '../../ui/screen.js';
+import { showFiguresTime } from '../../ui/figures-time.js';
+import { buildPagesRows, buildReferrerRows, FAILED_ROW } from './overview-model.js';
+import { buildPreviousRange } from './compare-model.js';
+import { drawFigures, hasFrame } from './overview-frame.js';
+
+// Per container: the drawing now current, so answers of an earlier one are dropped.
+const renderings = new WeakMap();
+
+const TABLES = [
+  { bodyId: 'vlt-ov-pages-body', endpoint: 'pages', toRows: buildPagesRows },
+  { bodyId: 'vlt-ov-ref-body', endpoint: 'referrers', toRows: buildReferrerRows },
+];
+
+const previousParams = (range) => ({ period: 'custom', date_from: range.dateFrom, date_to: range.dateTo });
+const sameRange = (a, b) => !!a && !!b && a.dateFrom === b.dateFrom && a.dateTo === b.dateTo;
+
+function writeRows(bodyId, html) {
+  const body = document.getElementById(bodyId);
+  if (body) body.innerHTML = html;
+}
+
+// One drawing of the view: what it shows so far, redrawn in place as answers come.
+function createRun(container) {
+  const token = {};
+  renderings.set(container, token);
+  const run = {
+    period: state.period,
+    key: [state.siteUrl, state.period, state.dateFrom, state.dateTo].join('\n'),
+    compare: readCompare(),
+    figures: null, // { data, asOf }
+    previous: null, // { range, data }
+    current: () => renderings.get(container) === token,
+    draw() {
+      const prev = run.previous && run.previous.data ? { data: run.previous.data, days: run.previous.range.days } : null;
+      // A frame written afresh shows stored table rows, when there are any, until the site answers.
+      if (drawFigures(container, run.key, run.figures.data, prev, run.figures.asOf)) peekTables(run);
+    },
+  };
+  return run;
+}
+
+function peekTables(run) {
+  for (const t of TABLES) {
+    const stored = peekAnswer(t.endpoint, { period: run.period, limit: 5 });
+    if (stored) writeRows(t.bodyId, t.toRows(stored.data));
+  }
+}
+
+function readTables(run) {
+  for (const t of TABLES) {
+    readAnswer(t.endpoint, { period: run.period, limit: 5 }).then(
+      ({ data }) => run.current() && writeRows(t.bodyId, t.toRows(data)),
+      () => run.current() && writeRows(t.bodyId, FAILED_ROW),
+    );
+  }
+}
+
+// The previous period for the figures now shown: kept while its range holds, else the stored
+// copy of the new range (or nothing yet).
+function syncPrevious(run) {
+  const range = run.compare ? buildPreviousRange(run.figures.data && run.figures.data.daily) : null;
+  if (!range) {
+    run.previous = null;
+    return;
+  }
+  if (sameRange(run.previous && run.previous.range, range)) return;
+  const stored = peekAnswer('overview', previousParams(range), { ownDates: true });
+  run.previous = { range, data: stored ? stored.data : null };
+}
+
+function readPrevious(run) {
+  if (!run.previous) return;
+  const { range } = run.previous;
+  readAnswer('overview', previousParams(range), { ownDates: true }).then(({ data }) => {
+    if (!run.current()) return;
+    run.previous = { range, data };
+    run.draw();
+  }, () => {
+    // A comparison that cannot be had shows "—" and leaves the period's own figures as they are.
+    if (!run.current()) return;
+    run.previous = { range, data: {} };
+    run.draw();
+  });
+}
+
+// Stored figures of the same request, drawn before the site answers; false when there are none
+// or they cannot be drawn.
+function drawStored(run) {
+  const stored = peekAnswer('overview', { period: run.period });
+  if (!stored) return false;
+  try {
+    run.figures = { data: stored.data, asOf: stored.ts };
+    syncPrevious(run);
+    run.draw();
+  } catch {
+    run.figures = null;
+    run.previous = null;
+    return false;
+  }
+  setLoading(false);
+  return true;
+}
+
+// Settles once the figures are drawn or the failure is shown.
+export function renderOverview(container) {
+  const run = createRun(container);
+  // A refresh leaves the figures on screen until the site answers; only a new frame starts from storage.
+  if (!hasFrame(container, run.key)) drawStored(run);
+  return readAnswer('overview', { period: run.period })
+    .then(({ data, stale, ts }) => {
+      if (!run.current()) return;
+      run.figures = { data, asOf: stale ? ts : undefined };
+      syncPrevious(run);
+      run.draw();
+      setLoading(false);
+      showFiguresTime(stale ? ts : undefined);
+      readPrevious(run);
+      readTables(run);
+    })
+    .catch((err) => {
+      if (!run.current()) return;
+      handleApiError(err, container);
+    });
+}
