@@ -4,13 +4,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstring>
+
+#include "runnable_file.h"
 
 extern char** environ;
 
@@ -80,6 +81,12 @@ std::string reason_text(int error) {
 Spawned spawn_process(const std::string& program, const std::vector<std::string>& args,
                       StdioChoice stdio) {
   Spawned result;
+  // Decided before the start, so a missing or unrunnable program is a start failure on every
+  // platform, also where the exec's own error never reaches posix_spawn (qemu-user).
+  if (int refusal = runnable_file_error(program); refusal != 0) {
+    result.error = refusal;
+    return result;
+  }
   SpawnSetup setup;
   int out_w = -1, err_w = -1, unused = -1;
 
@@ -104,7 +111,8 @@ Spawned spawn_process(const std::string& program, const std::vector<std::string>
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    // glibc reports a failed exec (missing file, no permission) as posix_spawn's own result.
+    // An exec that fails after the check (the file replaced meanwhile, a script's missing
+    // interpreter) is still posix_spawn's own result on glibc, not a child.
     rc = ::posix_spawn(&result.pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
   }
 
@@ -220,11 +228,7 @@ std::optional<std::string> find_in_path(std::string_view name, std::string_view 
     std::string candidate(dir);
     if (candidate.back() != '/') candidate += '/';
     candidate += name;
-    struct stat st{};
-    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        ::access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
+    if (runnable_file_error(candidate) == 0) return candidate;
   }
   return std::nullopt;
 }

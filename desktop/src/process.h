@@ -49,7 +49,8 @@ struct RunResult {
 // The system's description of an errno value, e.g. "No such file or directory".
 std::string reason_text(int error);
 
-// Starts `program` (a path; no search) with argv[0] = program and then `args`.
+// Starts `program` (a path; no search) with argv[0] = program and then `args`. A program that is
+// missing or may not be executed is refused before anything starts.
 Spawned spawn_process(const std::string& program, const std::vector<std::string>& args,
                       StdioChoice stdio);
 

@@ -30,6 +30,7 @@ TEST(Process, AFailedExecIsAStartFailureNotAChild) {
       {"missing file", (dir / "missing").string(), ENOENT},
       {"file without execute permission", (dir / "not-executable").string(), EACCES},
       {"a folder", dir.path().string(), EACCES},
+      {"a path through a file", (dir / "not-executable" / "serve").string(), ENOTDIR},
   };
   for (const auto& c : cases) {
     Spawned child = spawn_process(c.program, {"serve"}, {Stdio::inherit, Stdio::null, Stdio::null});
