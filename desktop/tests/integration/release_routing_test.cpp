@@ -212,15 +212,16 @@ TEST_F(ReleaseRoutingTest, ArchivedBetaReleaseIsOpenedAndStays) {
   std::vector<std::string> want = {"veltrano://localhost/", target};
   EXPECT_EQ(committed_uris_, want);
   EXPECT_EQ(site.hits("GET /wp-json/vlt/v1/info"), 1);
-  std::vector<std::string> routing = {"/versions-beta.json", "/v/2.4.21/beta/index.html"};
+  std::vector<std::string> routing = {"/same-build.json", "/versions-beta.json", "/v/2.4.21/beta/index.html"};
   std::vector<std::string> root_fetches;
   for (const auto& p : fetched_on("/")) {
     if (!p.starts_with("/wp-json/")) root_fetches.push_back(p);
   }
-  EXPECT_EQ(root_fetches, routing) << "bundle list, then the folder check";
+  EXPECT_EQ(root_fetches, routing) << "the running build's folders, the bundle list, then the folder check";
 }
 
-// The newest bundle is the current release itself, so its own check runs there and must settle.
+// The newest bundle holds the running build itself: the root page takes its address and settles there
+// without loading the same files again.
 struct NewestCase {
   const char* name;
   const char* version;
@@ -239,7 +240,7 @@ void PrintTo(const NewestCase& c, std::ostream* os) {
 class NewestReleaseTest : public ReleaseRoutingTest,
                           public ::testing::WithParamInterface<NewestCase> {};
 
-TEST_P(NewestReleaseTest, UnknownVersionGoesToTheNewestAndSettlesAfterOneNavigation) {
+TEST_P(NewestReleaseTest, UnknownVersionGoesToTheNewestWithoutASecondLoad) {
   const NewestCase& c = GetParam();
   Json info = {{"version", c.version}};
   if (c.channel) info["channel"] = c.channel;
@@ -253,14 +254,14 @@ TEST_P(NewestReleaseTest, UnknownVersionGoesToTheNewestAndSettlesAfterOneNavigat
   ASSERT_TRUE(wait_until([&] { return saw({"parsed", "/dist/update.json", folder}); }))
       << c.version << ": the check never finished in the newest release";
   JsOutcome page = js(R"(return { badge: document.getElementById('vlt-plugin-version').textContent,
-      banner: document.getElementById('vlt-desktop-update-banner') !== null };)");
+      banner: document.getElementById('vlt-desktop-update-banner') !== null, path: location.pathname };)");
   ASSERT_TRUE(page.ok) << page.error;
-  std::vector<std::string> want = {"veltrano://localhost/", "veltrano://localhost" + folder};
-  EXPECT_EQ(committed_uris_, want) << c.version << ": exactly one navigation";
-  // The archived page runs its own check on the answer the root page handed over: one read.
-  EXPECT_EQ(site.hits("GET /wp-json/vlt/v1/info"), 1) << "the plugin was asked again after the move";
+  std::vector<std::string> want = {"veltrano://localhost/"};
+  EXPECT_EQ(committed_uris_, want) << c.version << ": no second load of the running build";
+  EXPECT_EQ(site.hits("GET /wp-json/vlt/v1/info"), 1) << "the plugin was asked again";
   Json got = Json::parse(page.json);
   EXPECT_EQ(got["badge"], std::string("v") + c.version);
+  EXPECT_EQ(got["path"], folder) << "the folder's address, taken without a load";
   EXPECT_EQ(got["banner"], false) << "the store has no update manifest, so no banner";
 }
 
