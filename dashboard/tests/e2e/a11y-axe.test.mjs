@@ -112,6 +112,8 @@ for (const theme of THEMES) {
     await t.page.setViewportSize({ width: 600, height: 800 });
     await t.page.click('#vlt-menu-toggle');
     await t.page.locator('#vlt-nav.vlt-nav-open').waitFor();
+    // The drawer is checked once it is shown, not while it slides in.
+    await t.page.locator('#vlt-switcher-btn').waitFor({ state: 'visible' });
     findings.push(...await axeFindings(t.page, `${theme}/drawer`));
     check(findings);
   });

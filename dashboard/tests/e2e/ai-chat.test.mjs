@@ -75,7 +75,7 @@ test('a chart answer is drawn, and the history is replayed after a reload withou
   await t.page.click('.vlt-nav-link[data-view="ai-chat"]');
   await bubbles(t.page, 'ai').first().locator('canvas').waitFor();
   assert.equal(await bubbles(t.page, 'ai').count(), 1, 'history replaces the greeting');
-  assert.equal(await t.page.locator('#vlt-ai-messages button').count(), 0, 'replayed answers carry no buttons');
+  assert.equal(await t.page.locator('#vlt-ai-messages .vlt-ai-copy, #vlt-ai-messages .vlt-ai-read').count(), 0, 'replayed answers carry no Copy or Read');
   assert.equal(await t.page.textContent('#vlt-ai-msg-count'), '2 messages');
   const again = await bubbles(t.page, 'ai').first().locator('canvas').getAttribute('id');
   await t.page.waitForFunction((cid) => window.Chart.getChart(cid)?.config.type === 'line', again);

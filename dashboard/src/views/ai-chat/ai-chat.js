@@ -158,7 +158,11 @@ function wire(view) {
   });
   if (els.mic) els.mic.addEventListener('click', () => view.voice.toggleMic());
   if (els.stop) els.stop.addEventListener('click', () => view.voice.stopSpeaking());
-  setTimeout(() => els.input.focus(), FOCUS_DELAY_MS);
+  // Not away from a menu or dialog the user opened meanwhile: moving focus out would close it.
+  setTimeout(() => {
+    const open = document.activeElement?.closest?.('[role="menu"], [role="dialog"], [aria-expanded="true"], #vlt-site-menu, #vlt-alerts-panel');
+    if (isLive(view) && !open) els.input.focus();
+  }, FOCUS_DELAY_MS);
 }
 
 export function renderAiChat(container, nav = {}) {
