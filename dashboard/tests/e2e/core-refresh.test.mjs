@@ -29,7 +29,8 @@ test('the Overview reads again every 30 seconds, with the in-memory cache emptie
 test('another view refreshes every 60 seconds', async () => {
   await open();
   const first = t.site.waitForRequest('audience');
-  const overviewReads = t.site.requestsTo('overview').length;
+  // Dated reads are left out: the alerts' daily traffic check reads the Overview's series a minute in.
+  const overviewReads = count('overview');
   await t.page.click('.vlt-nav-link[data-view="audience"]');
   await first;
   await t.page.clock.runFor(59999);
@@ -37,7 +38,7 @@ test('another view refreshes every 60 seconds', async () => {
   const second = t.site.waitForRequest('audience');
   await t.page.clock.runFor(1);
   await second;
-  assert.equal(t.site.requestsTo('overview').length, overviewReads, 'only the current view is read');
+  assert.equal(count('overview'), overviewReads, 'only the current view is read');
 });
 
 test('no tick reads while the platform is offline', async () => {
