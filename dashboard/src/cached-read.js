@@ -1,22 +1,10 @@
 // Reads that can be drawn before the site answers: the earlier answer kept for the same request,
 // and, once the read settles, whether its figures are fresh or a stored copy (and from when).
 import { state } from './state.js';
-import { getStorage } from './storage.js';
-import { dcReadEntry } from './data-cache.js';
-import { buildParams, buildApiUrl } from './api-url.js';
 import { apiGet } from './api.js';
+import { siteReadUrl, storedEntry } from './site-reads.js';
 
-function urlOf(endpoint, params, ownDates) {
-  return buildApiUrl(state.siteUrl, endpoint, ownDates ? params : buildParams(params, state));
-}
-
-function storedEntry(url) {
-  try {
-    return dcReadEntry(getStorage(), url);
-  } catch {
-    return undefined;
-  }
-}
+const urlOf = (endpoint, params, ownDates) => siteReadUrl({ siteUrl: state.siteUrl }, endpoint, params, { ownDates });
 
 // The stored answer ({ data, ts }) to draw at once, or null. Null too when this page load already
 // holds the answer in memory: the read itself then answers at once.

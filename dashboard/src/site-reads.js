@@ -12,7 +12,8 @@ export function siteReadUrl(site, endpoint, params, { ownDates = false } = {}) {
   return buildApiUrl(site.siteUrl, endpoint, ownDates ? params : buildParams(params, state));
 }
 
-function storedEntry(url) {
+// The stored copy of a read ({ data, ts }), or undefined; storage the platform refuses holds none.
+export function storedEntry(url) {
   try {
     return dcReadEntry(getStorage(), url);
   } catch {
