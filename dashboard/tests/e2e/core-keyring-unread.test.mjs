@@ -120,3 +120,33 @@ test('a keyring that answers late: stored figures at once, never the welcome scr
   assert.equal(await visibleScreen(t.page), 'dashboard');
   assert.equal(await t.page.evaluate(() => window.__welcomeSeen), 0, 'the welcome screen never showed');
 });
+
+// AI Settings drawn before the keyring gave the key: the key field is empty, and Save with it
+// untouched must keep the key (in the keyring and for the chat), whether the keyring answered before
+// the Save or after it.
+for (const releaseBeforeSave of [true, false]) {
+  test(`an AI key the keyring gives ${releaseBeforeSave ? 'after AI Settings is drawn' : 'after Save'}: Save with the key field untouched keeps it`, async () => {
+    const keyring = await fakeKeyring(t.context, { items: { 'ai-key': 'sk-kept' }, hold: ['secret_get'] });
+    await t.page.route('https://api.openai.com/**', (route) => route.abort());
+    await openChat(t, providerRecord(t.site, { apiKeyIn: 'keyring' }));
+    await t.page.click('.vlt-nav-link[data-view="ai-settings"]');
+    await t.page.locator('#vlt-ai-save').waitFor();
+    assert.equal(await t.page.inputValue('#vlt-ai-key'), '');
+    const got = () => keyring.calls.filter(([c]) => c === 'secret_get').length;
+    if (releaseBeforeSave) {
+      keyring.release();
+      await waitUntil(() => got() > 0, { message: 'the keyring gave the key' });
+    }
+    await t.page.click('#vlt-ai-save');
+    await t.page.locator('#vlt-ai-save', { hasText: 'Saved!' }).waitFor();
+    if (!releaseBeforeSave) keyring.release();
+    await waitUntil(() => keyring.asked.length === keyring.calls.length && got() > 0, { message: 'the keyring answered every call' });
+    assert.deepEqual(keyring.calls.filter(([c, args]) => c !== 'secret_get' && args.kind === 'ai-key'), [], 'the key neither written again nor deleted');
+    assert.equal(keyring.items.get('ai-key'), 'sk-kept');
+
+    await t.page.click('.vlt-nav-link[data-view="ai-chat"]');
+    const sent = t.site.model.waitForRequest('chat/completions');
+    await ask(t.page, 'How many pageviews?', 2);
+    assert.equal((await sent).headers.authorization, 'Bearer sk-kept');
+  });
+}

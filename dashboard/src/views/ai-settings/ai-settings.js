@@ -1,7 +1,7 @@
 // AI Settings: the provider form, model discovery, Save and Clear, and the local Ollama detection.
 // Listeners live on the document and find the form by id, so they outlast every redraw.
 import { state } from '../../state.js';
-import { writeAiProvider, clearAiProvider } from '../../storage.js';
+import { writeAiProvider, clearAiProvider, aiKeyStatus, rereadAiKey } from '../../storage.js';
 import { setLoading } from '../../ui/screen.js';
 import { isDesktopShell, invoke } from '../../desktop.js';
 import { OPENAI_ENDPOINT, CUSTOM_MODEL, buildPresetForm, buildProviderRecord, pickModelName } from '../../ai/provider.js';
@@ -32,7 +32,12 @@ function setStatus(el, status) {
 
 const detectLocal = () => detectLocalModels({ invoke, isDesktop: isDesktopShell() });
 
+// Whether the user typed in the key field since the form was drawn. A key the keyring gives after
+// the drawing is not in the field; Save with the field untouched must keep it, not delete it.
+let keyEdited = false;
+
 export function renderAiSettings(container) {
+  keyEdited = false;
   const { html, preset } = buildSettingsForm(state.aiProvider, isDesktopShell());
   container.innerHTML = html;
   setLoading(false);
@@ -115,10 +120,20 @@ function readVoiceControl(id, prop) {
   return el ? el[prop] : undefined;
 }
 
+// The key to save: the field's, unless it was left untouched for the same endpoint, where the key in
+// memory (perhaps come from the keyring since the drawing) stays.
+function keyToSave(endpoint) {
+  const typed = value('vlt-ai-key');
+  const current = state.aiProvider;
+  if (keyEdited || typed || !current || current.endpoint !== endpoint) return typed;
+  return current.apiKey || '';
+}
+
 function save(button) {
+  const endpoint = value('vlt-ai-endpoint');
   const record = buildProviderRecord({
-    endpoint: value('vlt-ai-endpoint'),
-    apiKey: value('vlt-ai-key'),
+    endpoint,
+    apiKey: keyToSave(endpoint),
     model: byId('vlt-ai-model') ? byId('vlt-ai-model').value : '',
     customModel: value('vlt-ai-model-custom'),
     voiceInput: readVoiceControl('vlt-ai-voice-input', 'checked'),
@@ -128,8 +143,12 @@ function save(button) {
     autoSpeak: readVoiceControl('vlt-ai-auto-speak', 'checked'),
   });
   if (!record) return;
+  const previous = state.aiProvider;
   state.aiProvider = record;
   writeAiProvider(record);
+  // Saved while the keyring is still reading the key: the new record asks for it too, so the key
+  // reaches the record the chat uses.
+  if (!record.apiKey && previous && previous.endpoint === endpoint && aiKeyStatus(previous) === 'pending') rereadAiKey(record);
   button.textContent = 'Saved!';
   setTimeout(() => { button.textContent = 'Save AI Settings'; }, SAVED_MS);
 }
@@ -161,6 +180,7 @@ const CLICKS = {
 
 export function bindAiSettings() {
   document.addEventListener('input', (e) => {
+    if (e.target && e.target.id === 'vlt-ai-key') keyEdited = true;
     if (e.target && e.target.id === 'vlt-ai-voice-speed' && byId('vlt-ai-speed-val')) {
       byId('vlt-ai-speed-val').textContent = e.target.value;
     }
