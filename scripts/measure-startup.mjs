@@ -40,6 +40,24 @@ const median = (xs) => {
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 
+// The same orders on every run of the script: a Fisher-Yates shuffle driven by mulberry32.
+function shuffled(list, seed) {
+  let a = seed >>> 0;
+  const next = () => {
+    a = (a + 0x6d2b79f5) >>> 0;
+    let t = a;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+  const out = [...list];
+  for (let i = out.length - 1; i > 0; i--) {
+    const j = Math.floor(next() * (i + 1));
+    [out[i], out[j]] = [out[j], out[i]];
+  }
+  return out;
+}
+
 // A site as the program stores it after earlier use: the record and the last answers of the
 // Overview's reads (what a stopped site is drawn from).
 async function storedSite(site) {
@@ -64,21 +82,39 @@ function removeLater(dir) {
   }
 }
 
+// Waits until no process of the launch's group is left (WebKit's web and network processes outlive
+// the program by a moment, and would otherwise run during the next launch); ends stragglers at 10 s.
+async function groupGone(pgid) {
+  const alive = () => {
+    try {
+      process.kill(-pgid, 0);
+      return true;
+    } catch {
+      return false;
+    }
+  };
+  for (let i = 0; i < 500 && alive(); i++) await new Promise((r) => setTimeout(r, 20));
+  if (alive()) process.kill(-pgid, 'SIGKILL');
+}
+
 // Runs one launch on fresh folders; -> the fields of its report line, or null.
 function launch(command, args, env = {}) {
   const home = mkdtempSync(join(tmpdir(), 'vlt-startup-'));
   return new Promise((resolve) => {
+    // A group of its own, so the launch is over only once WebKit's helper processes are gone too.
     const child = spawn(command, [...args.map((a) => a.replace('{home}', home))], {
       env: { ...process.env, HOME: home, XDG_DATA_HOME: join(home, 'data'), XDG_CACHE_HOME: join(home, 'cache'), ...env },
       stdio: ['ignore', 'pipe', 'pipe'],
+      detached: true,
     });
     let out = '';
     let err = '';
     child.stdout.on('data', (d) => { out += d; });
     child.stderr.on('data', (d) => { err += d; });
     const timer = setTimeout(() => child.kill('SIGKILL'), LAUNCH_LIMIT_MS);
-    child.on('exit', () => {
+    child.on('exit', async () => {
       clearTimeout(timer);
+      await groupGone(child.pid);
       removeLater(home);
       const line = out.trim().split('\n').pop() || '';
       const fields = Object.fromEntries([...line.matchAll(/(\w+)=(-?\d+)/g)].map((m) => [m[1], Number(m[2])]));
@@ -152,10 +188,9 @@ const bare = [];
 const bareBySeat = [];
 const results = new Map(kinds.map((k) => [k.name, []]));
 for (let round = 0; round < runs; round++) {
-  // Each round in a rotated order, so no kind always follows the same one.
-  const order = [{ bare: true }, ...kinds];
-  const shift = round % order.length;
-  const rotated = [...order.slice(shift), ...order.slice(0, shift)];
+  // Each round in its own shuffled order, so no kind always follows the same one (a rotation would
+  // keep every kind's successor: the launch after the bare window would always pay for its leftovers).
+  const rotated = shuffled([{ bare: true }, ...kinds], round + 1);
   const row = {};
   for (const kind of rotated) {
     if (kind.bare) {
