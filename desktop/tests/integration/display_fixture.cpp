@@ -130,6 +130,22 @@ GtkWidget* find_widget(GtkWidget* root, GType type) {
   return search.found;
 }
 
+const char* const kPageUntil = R"js(
+  const until = async (check, what) => {
+    for (let i = 0; i < 3000; i++) {
+      const value = check();
+      if (value) return value;
+      await new Promise((r) => setTimeout(r, 20));
+    }
+    throw new Error('gave up waiting for ' + what);
+  };
+)js";
+
+std::string env_or_empty(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
 int free_loopback_port() {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};

@@ -67,6 +67,13 @@ class DisplayTest : public ::testing::Test {
 // The first widget of `type` in the tree under `root` (itself included, internal children too).
 GtkWidget* find_widget(GtkWidget* root, GType type);
 
+// Page script defining `until(check, what)`: resolves with check()'s first truthy value, looked at
+// every 20 ms; rejects after 60 s naming `what`. Put it before a js() body that waits.
+extern const char* const kPageUntil;
+
+// An environment variable's value; "" when it is not set.
+std::string env_or_empty(const char* name);
+
 // A loopback port with nothing listening on it (bound, read, released).
 int free_loopback_port();
 // Whether something accepts connections on 127.0.0.1:`port`.

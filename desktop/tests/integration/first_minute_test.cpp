@@ -33,10 +33,7 @@ constexpr const char* kSiteUrl = "VLT_FIRST_MINUTE_URL";
 constexpr const char* kSitePassword = "VLT_FIRST_MINUTE_PASSWORD";
 constexpr const char* kSiteOtp = "VLT_FIRST_MINUTE_OTP";
 
-std::string env(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
+const auto env = env_or_empty;
 
 // In every document from its start: each frame tells the test whether the welcome screen (or its
 // install block) is on screen, whether the Overview's figures are, which view is active and where
@@ -126,14 +123,12 @@ class FirstMinuteTest : public DisplayTest {
   void seed() {
     start_program(false);
     std::string set = "const set = (id, v) => { document.getElementById(id).value = v; };\n";
-    JsOutcome added = js(
-        "const until = async (check) => { for (let i = 0; i < 3000; i++) { if (check()) return true;"
-        " await new Promise((r) => setTimeout(r, 20)); } throw new Error('gave up'); };\n" + set +
+    JsOutcome added = js(std::string(kPageUntil) + set +
         "document.getElementById('vlt-get-started-btn').click();\n"
         "set('vlt-add-site-url', " + Json(env(kSiteUrl)).dump() + ");\n" +
         "set('vlt-add-otp', " + Json(env(kSiteOtp)).dump() + ");\n" +
         "document.getElementById('vlt-add-verify-btn').click();\n"
-        "await until(() => !document.getElementById('vlt-add-step-2').hidden);\n"
+        "await until(() => !document.getElementById('vlt-add-step-2').hidden, 'the second step');\n"
         "set('vlt-add-app-pass', " + Json(env(kSitePassword)).dump() + ");\n" +
         "document.getElementById('vlt-add-confirm-btn').click();\n"
         "return true;");

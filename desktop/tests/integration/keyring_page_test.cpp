@@ -34,10 +34,7 @@ constexpr const char* kSiteUser = "VLT_KEYRING_PAGE_USER";
 constexpr const char* kSitePassword = "VLT_KEYRING_PAGE_PASSWORD";
 constexpr const char* kSiteOtp = "VLT_KEYRING_PAGE_OTP";
 
-std::string env(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
+const auto env = env_or_empty;
 
 // Base64 of "user:password", as the page sends and stores it.
 std::string basic_credentials(const std::string& user, const std::string& password) {
@@ -55,17 +52,9 @@ std::string basic_credentials(const std::string& user, const std::string& passwo
   return out;
 }
 
-// Page script helpers: a wait for a condition (never a fixed pause) and the account sync's
-// questions answered yes, so no dialog waits for a user.
+// Page script helpers beside `until`: the account sync's questions answered yes, so no dialog
+// waits for a user.
 constexpr const char* kPagePrelude = R"js(
-  const until = async (check, what) => {
-    for (let i = 0; i < 2500; i++) {
-      const value = check();
-      if (value) return value;
-      await new Promise((r) => setTimeout(r, 20));
-    }
-    throw new Error('gave up waiting for ' + what);
-  };
   window.confirm = () => true;
   const figures = () => document.querySelectorAll('#vlt-view-overview .vlt-kpi-grid .vlt-kpi-value').length;
   const storedList = () => localStorage.getItem('vlt_sites') || '';
@@ -108,7 +97,7 @@ class KeyringPageTest : public DisplayTest {
 
   // Runs page script after the helpers; the settled value as JSON text.
   std::string page(const std::string& body) {
-    JsOutcome run = js(std::string(kPagePrelude) + body);
+    JsOutcome run = js(std::string(kPageUntil) + kPagePrelude + body);
     EXPECT_TRUE(run.ok) << run.error;
     return run.json;
   }

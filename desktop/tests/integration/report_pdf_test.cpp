@@ -20,14 +20,6 @@ using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
 constexpr const char* kPrelude = R"js(
-  const until = async (check, what) => {
-    for (let i = 0; i < 3000; i++) {
-      const value = check();
-      if (value) return value;
-      await new Promise((r) => setTimeout(r, 20));
-    }
-    throw new Error('gave up waiting for ' + what);
-  };
   window.confirm = () => false;
 )js";
 
@@ -45,7 +37,7 @@ std::string output_of(const std::string& command) {
 class ReportPdfTest : public DisplayTest {
  protected:
   std::string page(const std::string& body) {
-    JsOutcome run = js(std::string(kPrelude) + body);
+    JsOutcome run = js(std::string(kPageUntil) + kPrelude + body);
     EXPECT_TRUE(run.ok) << run.error;
     return run.json;
   }
