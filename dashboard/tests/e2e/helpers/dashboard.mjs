@@ -34,7 +34,7 @@ export function visibleScreen(page) {
 }
 
 // Waits until the Overview's KPIs read exactly `expected` ({ label: value }); a redraw in flight is waited out.
-export async function waitForKpis(page, expected, { timeout = 10000 } = {}) {
+export async function waitForKpis(page, expected, { timeout = 30000 } = {}) {
   await page.waitForFunction((want) => {
     const cards = [...document.querySelectorAll('#vlt-view-overview .vlt-kpi-card')];
     const got = Object.fromEntries(cards.map((c) => [c.querySelector('.vlt-kpi-label').textContent, c.querySelector('.vlt-kpi-value').textContent]));

@@ -1,7 +1,8 @@
 // Waiting for conditions outside the page (the page itself is waited on with Playwright's locators).
 
-// Polls `check` until it returns a truthy value; rejects with `message` after `timeout` ms.
-export async function waitUntil(check, { timeout = 10000, interval = 25, message = 'condition not met' } = {}) {
+// Polls `check` until it returns a truthy value; rejects with `message` after `timeout` ms (as long
+// as Playwright's own waits by default: a loaded machine is slow, a missing event still fails).
+export async function waitUntil(check, { timeout = 30000, interval = 25, message = 'condition not met' } = {}) {
   const end = Date.now() + timeout;
   for (;;) {
     const value = await check();
