@@ -51,6 +51,8 @@ test('stored figures are drawn before the slow answer, marked with their time, a
   await waitForKpis(t.page, STORED_KPIS);
   assert.equal(await asOf().textContent(), 'as of 08:15');
   assert.equal(await asOf().isVisible(), true);
+  const cardsTop = () => t.page.locator('#vlt-view-overview .vlt-kpi-card').first().evaluate((el) => el.getBoundingClientRect().top);
+  const storedTop = await cardsTop();
   assert.deepEqual(await loadedRows(t.page, '#vlt-ov-pages-body'), [['1', '/stored-page', '40']]);
   await asked; // the read went out at once, not after the stored figures
   assert.equal(t.site.requestsTo('pages').length, 0, 'tables are read after the headline answer, as before');
@@ -58,6 +60,7 @@ test('stored figures are drawn before the slow answer, marked with their time, a
   release();
   await waitForKpis(t.page, FRESH_KPIS);
   await asOf().waitFor({ state: 'hidden' });
+  assert.equal(await cardsTop(), storedTop, 'the cards stay where the user saw them when the mark goes');
   await t.page.waitForFunction(() => !document.querySelector('#vlt-ov-pages-body').textContent.includes('/stored-page'));
   await t.page.waitForFunction(() => window.Chart.getChart('c-overview-daily'));
   const values = await t.page.evaluate(() => window.Chart.getChart('c-overview-daily').data.datasets[0].data);

@@ -76,11 +76,14 @@ for (const c of CASES) {
     const mark = container.locator(':scope > .vlt-as-of');
     await showing(c.view, 'storedword', c.chart);
     assert.equal(await mark.textContent(), 'as of 08:15');
+    const firstTop = () => container.evaluate((el) => el.firstElementChild.nextElementSibling.getBoundingClientRect().top);
+    const storedTop = await firstTop();
     await asked; // the read went out although stored figures were there
 
     release();
     await showing(c.view, 'freshword', c.chart);
     await mark.waitFor({ state: 'detached' });
+    assert.equal(await container.evaluate((el) => el.firstElementChild.getBoundingClientRect().top), storedTop, 'nothing moved up when the mark went');
     assert.equal((await textOf(c.view, c.chart)).includes('storedword'), false);
   });
 }
