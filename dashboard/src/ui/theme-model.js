@@ -18,5 +18,12 @@ export function resolveTheme(choice, systemPrefersDark) {
   return systemPrefersDark ? 'dark' : 'light';
 }
 
+// The page background as the desktop shell keeps it for its window: "#rrggbb" in lower case, or
+// null for any other spelling (the shell takes nothing else).
+export function toWindowColour(value) {
+  const colour = String(value ?? '').trim().toLowerCase();
+  return /^#[0-9a-f]{6}$/.test(colour) ? colour : null;
+}
+
 // Chart.js's own defaults are the light look; the dark one lifts text and grid off the dark surface.
 export const DARK_CHART_COLOURS = { text: '#cbd5e1', grid: 'rgba(148,163,184,0.22)', surface: '#1e293b' };

@@ -1,9 +1,10 @@
 // Light or dark: the system's preference unless the user picked one in the top bar's theme menu.
 // The theme is an attribute on the root element; app.css holds both sets of colours.
 import { readText, writeText } from '../storage.js';
+import { isDesktopShell, invoke } from '../desktop.js';
 import { applyChartColours } from './charts.js';
 import { topbarIconButton } from './topbar-button.js';
-import { THEME_KEY, THEME_CHOICES, DARK_CHART_COLOURS, toThemeChoice, resolveTheme } from './theme-model.js';
+import { THEME_KEY, THEME_CHOICES, DARK_CHART_COLOURS, toThemeChoice, resolveTheme, toWindowColour } from './theme-model.js';
 
 const DARK_QUERY = '(prefers-color-scheme: dark)';
 
@@ -11,6 +12,17 @@ let choice = 'system';
 let media = null;
 let button = null;
 let menu = null;
+let reported = '';
+
+// The desktop shell draws its window in the page's background at the next start, until the page
+// paints: told once per colour; a shell without the command refuses and nothing else happens.
+function reportBackground() {
+  if (!isDesktopShell()) return;
+  const colour = toWindowColour(getComputedStyle(document.documentElement).getPropertyValue('--vlt-bg'));
+  if (!colour || colour === reported) return;
+  reported = colour;
+  invoke('set_window_background', { colour }).catch(() => {});
+}
 
 function applyTheme() {
   const theme = resolveTheme(choice, !!(media && media.matches));
@@ -18,6 +30,7 @@ function applyTheme() {
   root.dataset.theme = theme;
   root.style.colorScheme = theme; // form controls and scroll bars follow
   applyChartColours(theme === 'dark' ? DARK_CHART_COLOURS : null);
+  reportBackground();
   if (menu) {
     for (const item of menu.children) item.setAttribute('aria-checked', String(item.dataset.theme === choice));
   }

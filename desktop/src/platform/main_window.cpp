@@ -30,6 +30,19 @@ GtkWidget* make_view(WebKitWebContext* context, bool hardware_acceleration) {
   return view;
 }
 
+// The window and the view take the page's colour until the page paints, so a dark page does not
+// open on a light window. Anything but a colour GDK reads is left to the toolkit.
+void paint_background(GtkWidget* window, WebKitWebView* view, const std::string& colour) {
+  GdkRGBA rgba;
+  if (colour.empty() || !gdk_rgba_parse(&rgba, colour.c_str())) return;
+  webkit_web_view_set_background_color(view, &rgba);
+  glib::object_ptr<GtkCssProvider> css(gtk_css_provider_new());
+  std::string rule = "window { background-color: " + colour + "; }";
+  if (!gtk_css_provider_load_from_data(css.get(), rule.c_str(), -1, nullptr)) return;
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(css.get()),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(WebKitWebContext* context, const AssetStore& store, MainWindowSetup setup)
@@ -47,6 +60,7 @@ MainWindow::MainWindow(WebKitWebContext* context, const AssetStore& store, MainW
   gtk_window_set_resizable(win, d.resizable);
   gtk_window_set_decorated(win, d.decorated);
   if (auto icon = load_icon(store, setup_.icon_key)) gtk_window_set_icon(win, icon.get());
+  paint_background(window_.get(), view(), setup_.background);
 
   bridge_ = std::make_unique<BridgeTransport>(view(), setup_.bridge, setup_.on_bridge_settled);
   navigation_ = std::make_unique<NavigationPolicy>(view(), setup_.open_external);

@@ -26,6 +26,7 @@ struct MainWindowSetup {
   BridgeTransport::SettledHook on_bridge_settled;
   bool hardware_acceleration = true;  // false: never composite with the GPU; true: WebKit's default
   std::string notice;  // shown once above the page until the user closes it; empty: none
+  std::string background;  // "#rrggbb" of the window and view until the page paints; empty: the toolkit's
 };
 
 class MainWindow {

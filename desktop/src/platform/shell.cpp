@@ -48,6 +48,7 @@ struct DesktopApp::Impl {
     setup.bridge = bridge;
     setup.on_close_request = close_hook;
     setup.hardware_acceleration = options->hardware_acceleration;
+    setup.background = options->window_background;
     window = std::make_unique<MainWindow>(context->get(), *store, std::move(setup));
     gtk_application_add_window(app.get(), window->window());
     printer->attach(window->view(), options->download_dir);

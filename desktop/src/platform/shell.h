@@ -23,6 +23,9 @@ struct ShellOptions {
   std::function<SandboxDecision()> check_sandbox;
   // false: the web view never composites with the GPU; true: WebKit's default.
   bool hardware_acceleration = true;
+  // "#rrggbb" the window shows until the page paints (the page's last reported background);
+  // empty: the toolkit's own.
+  std::string window_background = {};
 };
 
 // The XDG folders of this application: data and cache under the identifier, the user's downloads.

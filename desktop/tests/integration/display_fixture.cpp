@@ -50,6 +50,7 @@ void DisplayTest::open_window(std::shared_ptr<const Bridge> bridge,
   MainWindowSetup setup;
   setup.bridge = std::move(bridge);
   setup.on_close_request = std::move(on_close_request);
+  setup.background = background_;
   setup.open_external = [this](const std::string& uri) { opened_.push_back(uri); };
   setup.on_bridge_settled = [this](const std::string&, bool) { ++settled_; };
   window_ = std::make_unique<MainWindow>(context_->get(), AssetStore::embedded(), std::move(setup));

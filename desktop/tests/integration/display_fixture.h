@@ -47,6 +47,7 @@ class DisplayTest : public ::testing::Test {
   std::filesystem::path root_, data_dir_, cache_dir_, download_dir_;
   bool keep_root_ = false;
   bool sandbox_ = true;  // whether the web processes run in the sandbox
+  std::string background_;  // the window's colour until the page paints ("#rrggbb"); empty: GTK's
   std::unique_ptr<WebContext> context_;
   std::unique_ptr<MainWindow> window_;
   // Runs once the window's web view exists and before it loads the page (user scripts, signals).

@@ -1,0 +1,81 @@
+#include "window_background.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <system_error>
+
+namespace vlt {
+namespace {
+
+constexpr std::string_view kCommand = "set_window_background";
+// Nothing longer is read from the file: a colour is seven characters and a line end.
+constexpr std::size_t kMaxFileBytes = 64;
+
+// Into a file beside it first, then renamed over it, so a crash leaves the old colour or the new.
+void write_whole(const std::filesystem::path& file, const std::string& text) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec) throw CommandError("Failed to keep the window colour: " + ec.message());
+  std::filesystem::path part = file;
+  part += ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) throw CommandError("Failed to keep the window colour: " + std::string(std::strerror(errno)));
+  }
+  std::filesystem::rename(part, file, ec);
+  if (ec) {
+    std::filesystem::remove(part, ec);
+    throw CommandError("Failed to keep the window colour: " + ec.message());
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> parse_background_colour(std::string_view text) {
+  if (text.size() != 7 || text[0] != '#') return std::nullopt;
+  std::string out = "#";
+  for (char c : text.substr(1)) {
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+std::optional<std::string> read_window_background(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text(kMaxFileBytes, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return parse_background_colour(text);
+}
+
+void register_window_background_command(Bridge& bridge, std::filesystem::path file) {
+  struct Kept {
+    std::mutex lock;
+    std::optional<std::string> colour;
+  };
+  auto kept = std::make_shared<Kept>();
+  kept->colour = read_window_background(file);
+  bridge.add(std::string(kCommand), [file = std::move(file), kept](const Json& args) {
+    std::string given = require_string_arg(args, "colour", kCommand);
+    std::optional<std::string> colour = parse_background_colour(given);
+    if (!colour) {
+      throw CommandError("invalid args `colour` for command `set_window_background`: not a colour of the form #rrggbb");
+    }
+    std::lock_guard guard(kept->lock);
+    if (kept->colour == colour) return Json(nullptr);
+    write_whole(file, *colour + "\n");
+    kept->colour = colour;
+    return Json(nullptr);
+  });
+}
+
+}  // namespace vlt

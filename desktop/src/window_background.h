@@ -1,0 +1,27 @@
+// The window's colour before the page paints: the page reports its background (set_window_background
+// { colour: "#rrggbb" } -> null) and the next start draws the window in it, so a dark page does not
+// open on a light window. Kept in one small file in the program's data folder.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "bridge.h"
+
+namespace vlt {
+
+inline constexpr std::string_view kWindowBackgroundFile = "window-background";
+
+// "#rrggbb" in lower case, or nullopt for anything else (the text comes from the page or a file).
+std::optional<std::string> parse_background_colour(std::string_view text);
+
+// The colour kept in `file`; nullopt when there is none, or it is unreadable or damaged.
+std::optional<std::string> read_window_background(const std::filesystem::path& file);
+
+// Registers set_window_background. Writes `file` (whole or not at all) only when the colour
+// changes; a write that fails rejects the call with its reason.
+void register_window_background_command(Bridge& bridge, std::filesystem::path file);
+
+}  // namespace vlt
