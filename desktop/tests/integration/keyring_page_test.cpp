@@ -192,7 +192,9 @@ TEST_F(KeyringPageTest, WithoutAKeyringThePageKeepsThePasswordAndItMovesOnceAKey
   run_start("move");
   std::string found = session.secret_tool({"search", "--all", "kind", "site"});
   EXPECT_NE(found.find("secret = " + credentials_), std::string::npos) << found;
-  EXPECT_EQ(files_holding_secret(), std::vector<std::string>{}) << "the moved password is still in the storage files";
+  // WebKit's storage process outlives the window by a moment and writes its last changes then.
+  EXPECT_TRUE(wait_until([&] { return files_holding_secret().empty(); }, std::chrono::seconds(30)))
+      << "the moved password is still in " << testing::PrintToString(files_holding_secret());
 }
 
 }  // namespace
