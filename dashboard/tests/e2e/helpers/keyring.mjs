@@ -25,6 +25,8 @@ export async function fakeKeyring(context, { delayMs = 8, fail = {}, items = {},
     return { value: null };
   };
   await context.exposeBinding('__vltFakeKeyring', (_source, command, args) => {
+    // The shell's other commands (the window colour, …) are not the keyring's: answered at once, not counted.
+    if (!command.startsWith('secret_')) return Promise.resolve({ value: null });
     const run = queue.then(() => answer(command, args));
     queue = run.catch(() => {});
     return run;
