@@ -38,15 +38,14 @@ int main() {
   vlt::DesktopApp app(vlt::kIdentity);
 
   vlt::ShellOptions options = vlt::default_shell_options(vlt::kIdentity);
-  const auto background_file = std::filesystem::path(options.data_dir) / vlt::kWindowBackgroundFile;
-  options.window_background = vlt::read_window_background(background_file).value_or("");
 
   auto commands = std::make_shared<Commands>();
   vlt::register_model_server_commands(commands->bridge, commands->ollama, commands->config);
   vlt::register_secret_commands(commands->bridge, std::make_shared<vlt::SecretServiceStore>());
   vlt::register_report_commands(commands->bridge, app.page_printer());
   vlt::register_notification_commands(commands->bridge, std::make_shared<vlt::GioNoticeSink>());
-  vlt::register_window_background_command(commands->bridge, background_file);
+  options.window_background = vlt::register_window_background_command(
+      commands->bridge, std::filesystem::path(options.data_dir) / vlt::kWindowBackgroundFile).value_or("");
   app.set_bridge(std::shared_ptr<const vlt::Bridge>(commands, &commands->bridge));
 
   app.on_close_request([commands] { vlt::close_model_server(commands->ollama); });

@@ -57,7 +57,7 @@ std::optional<std::string> read_window_background(const std::filesystem::path& f
   return parse_background_colour(text);
 }
 
-void register_window_background_command(Bridge& bridge, std::filesystem::path file) {
+std::optional<std::string> register_window_background_command(Bridge& bridge, std::filesystem::path file) {
   struct Kept {
     std::mutex lock;
     std::optional<std::string> colour;
@@ -76,6 +76,7 @@ void register_window_background_command(Bridge& bridge, std::filesystem::path fi
     kept->colour = colour;
     return Json(nullptr);
   });
+  return kept->colour;
 }
 
 }  // namespace vlt

@@ -20,8 +20,9 @@ std::optional<std::string> parse_background_colour(std::string_view text);
 // The colour kept in `file`; nullopt when there is none, or it is unreadable or damaged.
 std::optional<std::string> read_window_background(const std::filesystem::path& file);
 
-// Registers set_window_background. Writes `file` (whole or not at all) only when the colour
-// changes; a write that fails rejects the call with its reason.
-void register_window_background_command(Bridge& bridge, std::filesystem::path file);
+// Registers set_window_background and answers the colour kept in `file` now (what the window starts
+// in). Writes `file` (whole or not at all) only when the colour changes; a write that fails rejects
+// the call with its reason.
+std::optional<std::string> register_window_background_command(Bridge& bridge, std::filesystem::path file);
 
 }  // namespace vlt

@@ -57,6 +57,8 @@ TEST_F(WindowBackgroundFile, AReportedColourIsReadBackByTheNextStart) {
   EXPECT_TRUE(reply.value.is_null());
   EXPECT_EQ(read_window_background(file_), "#0f172a");
   EXPECT_FALSE(fs::exists(fs::path(file_).concat(".part")));
+  Bridge next_start;
+  EXPECT_EQ(register_window_background_command(next_start, file_), "#0f172a");
 }
 
 TEST_F(WindowBackgroundFile, AnUnchangedColourIsNotWrittenAgain) {
