@@ -35,6 +35,7 @@ void DisplayTest::prepare(const fs::path& root, bool keep) {
 }
 
 void DisplayTest::TearDown() {
+  end_page_watch();
   load_changed_.reset();
   destroyed_.reset();
   window_.reset();
@@ -59,6 +60,34 @@ void DisplayTest::open_window(std::shared_ptr<const Bridge> bridge,
   before_open(window_->view());
   window_->open();
   ASSERT_TRUE(wait_until([this] { return loads_finished_ > 0; })) << "the page never loaded";
+}
+
+void DisplayTest::watch_page(WebKitWebView* view, const char* script, const std::string& handler,
+                             std::function<void(const Json&)> on_message) {
+  watched_manager_ = glib::ref(webkit_web_view_get_user_content_manager(view));
+  watched_handler_ = handler;
+  on_page_message_ = std::move(on_message);
+  WebKitUserScript* user_script = webkit_user_script_new(script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(watched_manager_.get(), user_script);
+  webkit_user_script_unref(user_script);
+  webkit_user_content_manager_register_script_message_handler(watched_manager_.get(), handler.c_str());
+  page_message_ = glib::SignalConnection(watched_manager_.get(), ("script-message-received::" + handler).c_str(),
+                                         on_page_message, this);
+}
+
+void DisplayTest::on_page_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
+  glib::chars_ptr text(jsc_value_to_json(webkit_javascript_result_get_js_value(result), 0));
+  Json message = Json::parse(text ? text.get() : "", nullptr, false);
+  if (message.is_object()) static_cast<DisplayTest*>(self)->on_page_message_(message);
+}
+
+void DisplayTest::end_page_watch() {
+  page_message_.reset();
+  if (watched_manager_) {
+    webkit_user_content_manager_unregister_script_message_handler(watched_manager_.get(), watched_handler_.c_str());
+  }
+  watched_manager_.reset();
 }
 
 void DisplayTest::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {

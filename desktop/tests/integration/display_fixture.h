@@ -43,6 +43,11 @@ class DisplayTest : public ::testing::Test {
   JsOutcome js(const std::string& body);
   // Closes the window the way the user does and waits until it is gone.
   void close_window();
+  // Runs `script` at the start of every document of `view` and hands what it posts to
+  // window.webkit.messageHandlers[`handler`] to `on_message`, as JSON (anything but an object is
+  // dropped). One watch per test; it ends with the test.
+  void watch_page(WebKitWebView* view, const char* script, const std::string& handler,
+                  std::function<void(const Json&)> on_message);
 
   std::filesystem::path root_, data_dir_, cache_dir_, download_dir_;
   bool keep_root_ = false;
@@ -61,8 +66,14 @@ class DisplayTest : public ::testing::Test {
  private:
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
+  static void on_page_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
+  void end_page_watch();
   glib::SignalConnection load_changed_;
   glib::SignalConnection destroyed_;
+  glib::object_ptr<WebKitUserContentManager> watched_manager_;
+  std::string watched_handler_;
+  std::function<void(const Json&)> on_page_message_;
+  glib::SignalConnection page_message_;
 };
 
 // The first widget of `type` in the tree under `root` (itself included, internal children too).

@@ -69,11 +69,8 @@ class FirstMinuteTest : public DisplayTest {
   void SetUp() override {}  // the program starts in the fresh processes only
 
   void TearDown() override {
-    message_.reset();
     committed_.reset();
     dialog_.reset();
-    if (manager_) webkit_user_content_manager_unregister_script_message_handler(manager_.get(), "vltFirst");
-    manager_.reset();
     DisplayTest::TearDown();
     if (!shared_.empty() && env(kStart).empty()) {
       std::error_code ec;
@@ -107,14 +104,7 @@ class FirstMinuteTest : public DisplayTest {
     committed_ = glib::SignalConnection(view, "load-changed", on_load_changed, this);
     // The account sync's questions would hold the page: answered for the user, and counted.
     dialog_ = glib::SignalConnection(view, "script-dialog", on_dialog, this);
-    if (!watched_) return;
-    manager_ = glib::ref(webkit_web_view_get_user_content_manager(view));
-    WebKitUserScript* watch = webkit_user_script_new(kWatch, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(manager_.get(), watch);
-    webkit_user_script_unref(watch);
-    webkit_user_content_manager_register_script_message_handler(manager_.get(), "vltFirst");
-    message_ = glib::SignalConnection(manager_.get(), "script-message-received::vltFirst", on_sample, this);
+    if (watched_) watch_page(view, kWatch, "vltFirst", [this](const Json& m) { on_sample(m); });
   }
 
   // The first start: the site added through the page's form, until its password is in the keyring
@@ -155,15 +145,11 @@ class FirstMinuteTest : public DisplayTest {
     })) << "the page never reached " << final_path;
   }
 
-  static void on_sample(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
-    auto* test = static_cast<FirstMinuteTest*>(self);
-    glib::chars_ptr text(jsc_value_to_json(webkit_javascript_result_get_js_value(result), 0));
-    Json m = Json::parse(text ? text.get() : "", nullptr, false);
-    if (!m.is_object()) return;
+  void on_sample(const Json& m) {
     Sample s{m.value("welcome", false), m.value("app", false), m.value("figures", false), m.value("clicked", false),
              m.value("view", ""), m.value("path", "")};
-    if (s.clicked && !test->clicked_at_) test->clicked_at_ = Clock::now();
-    test->samples_.push_back(s);
+    if (s.clicked && !clicked_at_) clicked_at_ = Clock::now();
+    samples_.push_back(s);
   }
 
   static gboolean on_dialog(WebKitWebView*, WebKitScriptDialog*, gpointer self) {
@@ -198,8 +184,6 @@ class FirstMinuteTest : public DisplayTest {
   std::optional<Clock::time_point> clicked_at_;
   std::vector<Sample> samples_;
   std::vector<std::string> committed_uris_;
-  glib::object_ptr<WebKitUserContentManager> manager_;
-  glib::SignalConnection message_;
   glib::SignalConnection committed_;
   glib::SignalConnection dialog_;
   int dialogs_ = 0;

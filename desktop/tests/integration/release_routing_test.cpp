@@ -127,14 +127,9 @@ class ReleaseRoutingTest : public DisplayTest {
   // Opens the root page, stores one site pointing at `site` and reloads, as a returning user.
   void open_with_site(const PluginStandIn& site) {
     open_window();
-    manager_ = glib::ref(webkit_web_view_get_user_content_manager(window_->view()));
-    WebKitUserScript* watch = webkit_user_script_new(
-        kFetchWatch, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-        nullptr, nullptr);
-    webkit_user_content_manager_add_script(manager_.get(), watch);
-    webkit_user_script_unref(watch);
-    webkit_user_content_manager_register_script_message_handler(manager_.get(), "vltSeen");
-    message_ = glib::SignalConnection(manager_.get(), "script-message-received::vltSeen", on_seen, this);
+    watch_page(window_->view(), kFetchWatch, "vltSeen", [this](const Json& e) {
+      seen_.push_back({e.value("kind", ""), e.value("path", ""), e.value("page", "")});
+    });
     committed_ = glib::SignalConnection(window_->view(), "load-changed", on_load_changed, this);
     // A modal dialog would hold the page's script; record it and answer for the user.
     dialog_ = glib::SignalConnection(window_->view(), "script-dialog", on_dialog, this);
@@ -158,14 +153,6 @@ class ReleaseRoutingTest : public DisplayTest {
     return paths;
   }
 
-  static void on_seen(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
-    glib::chars_ptr text(jsc_value_to_json(webkit_javascript_result_get_js_value(result), 0));
-    Json e = Json::parse(text ? text.get() : "", nullptr, false);
-    if (!e.is_object()) return;
-    static_cast<ReleaseRoutingTest*>(self)->seen_.push_back(
-        {e.value("kind", ""), e.value("path", ""), e.value("page", "")});
-  }
-
   static gboolean on_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
     static_cast<ReleaseRoutingTest*>(self)->dialogs_.push_back(webkit_script_dialog_get_message(dialog));
     return TRUE;
@@ -179,11 +166,8 @@ class ReleaseRoutingTest : public DisplayTest {
 
   void TearDown() override {
     EXPECT_TRUE(dialogs_.empty()) << "the page asked: " << dialogs_.front();
-    message_.reset();
     dialog_.reset();
     committed_.reset();
-    if (manager_) webkit_user_content_manager_unregister_script_message_handler(manager_.get(), "vltSeen");
-    manager_.reset();
     DisplayTest::TearDown();
   }
 
@@ -191,8 +175,6 @@ class ReleaseRoutingTest : public DisplayTest {
   std::vector<std::string> finished_uris_;
   std::vector<Seen> seen_;
   std::vector<std::string> dialogs_;
-  glib::object_ptr<WebKitUserContentManager> manager_;
-  glib::SignalConnection message_;
   glib::SignalConnection committed_;
   glib::SignalConnection dialog_;
 };
