@@ -10,7 +10,7 @@ import { axeFindings, describeFindings } from './helpers/axe.mjs';
 
 // Reduced motion: a colour caught half-way through its transition (a button coming back from
 // disabled) is not the page's; at rest both settings give the same colours.
-const t = useDashboard({ seed: 5, shop: true, context: { bypassCSP: true, reducedMotion: 'reduce' } });
+const t = useDashboard({ seed: 5, shop: true, synced: true, context: { bypassCSP: true, reducedMotion: 'reduce' } });
 
 const THEMES = ['light', 'dark'];
 // The frame around the views is the same in every state: with data the whole page is checked,

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { VIEWS } from '../../src/views/index.js';
 import { useDashboard, openSite, openView, chartOf } from './helpers/index.mjs';
 
-const t = useDashboard({ seed: 4 });
+const t = useDashboard({ seed: 4, synced: true });
 
 // What has focus: its id, else its first class, else its tag; and whether an outline or ring shows.
 const focused = () => t.page.evaluate(() => {

@@ -7,7 +7,7 @@ import {
   useDashboard, startDemoSite, openDashboard, siteRecord, freezeClock, readKpis, readStorage, waitUntil,
 } from './helpers/index.mjs';
 
-const t = useDashboard({ seed: 3, today: '2026-12-01', context: { timezoneId: 'UTC' } });
+const t = useDashboard({ seed: 3, today: '2026-12-01', synced: true, context: { timezoneId: 'UTC' } });
 let other;
 before(async () => { other = await startDemoSite({ seed: 4, today: '2026-12-01' }); });
 after(async () => { await other?.close(); });

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { useDashboard, openSite, openChat, readKpis, waitUntil } from './helpers/index.mjs';
 import { VIEW_KEYS } from '../../src/ui/shortcut-model.js';
 
-const t = useDashboard({ seed: 21 });
+const t = useDashboard({ seed: 21, synced: true });
 // The view's own reads; the Overview's previous-period read (a custom range) is not one of them.
 const ownReads = (endpoint) => t.site.requestsTo(endpoint).filter((r) => r.query.period !== 'custom');
 const count = (endpoint) => ownReads(endpoint).length;

@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { useDashboard, openSite, openView, openChat, ask, readKpis, readStorage } from './helpers/index.mjs';
 
-const t = useDashboard({ seed: 9 });
+const t = useDashboard({ seed: 9, synced: true });
 
 // Texts whose colour against their effective background is under 4.5:1 (WCAG AA body text), in the
 // visible part of `root`. Backgrounds are composed up the tree; semi-transparent text over them too.

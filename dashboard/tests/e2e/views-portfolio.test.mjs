@@ -6,7 +6,7 @@ import {
   useDashboard, openDashboard, siteRecord, readStorage, readKpis, visibleScreen, freezeClock, fakeKeyring, waitUntil,
 } from './helpers/index.mjs';
 
-const t = useDashboard({ seed: 7, moreSites: [{ seed: 8, label: 'Garden Blog' }, { seed: 9, label: 'Recipes' }] });
+const t = useDashboard({ seed: 7, synced: true, moreSites: [{ seed: 8, label: 'Garden Blog' }, { seed: 9, label: 'Recipes' }] });
 const LABELS = ['Demo Shop', 'Garden Blog', 'Recipes'];
 const IDS = ['shop', 'blog', 'recipes'];
 const records = () => t.sites.map((s, i) => siteRecord(s, { id: IDS[i], label: LABELS[i] }));

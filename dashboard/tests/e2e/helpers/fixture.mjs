@@ -8,8 +8,12 @@ import { before, after, beforeEach, afterEach } from 'node:test';
 import { startDemoSite } from '../../../../demo-site/index.mjs';
 import { launchBrowser, newPage, assertNoPageErrors } from './browser.mjs';
 import { servePage } from './page-server.mjs';
+import { siteRecord } from './storage.mjs';
+import { toSyncedEntries } from '../../../src/sites-model.js';
 
-export function useDashboard({ site: siteOptions = {}, context: contextOptions = {}, moreSites = [], ...rest } = {}) {
+// `synced`: the stand-in account already lists the fixture's site (as siteRecord stores it), so a
+// start asks no sync question: keyboard tests need it, a question would take their keys.
+export function useDashboard({ site: siteOptions = {}, context: contextOptions = {}, moreSites = [], synced = false, ...rest } = {}) {
   const options = { today: '2026-12-01', seed: 1, ...rest, ...siteOptions };
   const t = { browser: null, site: null, sites: [], pageServer: null, pageUrl: '', context: null, page: null, errors: [] };
   before(async () => {
@@ -22,6 +26,7 @@ export function useDashboard({ site: siteOptions = {}, context: contextOptions =
   });
   beforeEach(async () => {
     for (const site of t.sites) site.reset();
+    if (synced) t.site.setUserSites(toSyncedEntries([siteRecord(t.site)]));
     Object.assign(t, await newPage(t.browser, contextOptions));
   });
   afterEach(async () => {
