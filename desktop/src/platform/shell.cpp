@@ -1,6 +1,9 @@
 #include "shell.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <filesystem>
@@ -27,8 +30,22 @@ struct DesktopApp::Impl {
   std::unique_ptr<WebContext> context;
   std::unique_ptr<MainWindow> window;
   std::unique_ptr<NotificationClicks> notification_clicks;
+  bool ending = false;
 
   static void on_activate(GtkApplication*, gpointer data) { static_cast<Impl*>(data)->activate(); }
+
+  // Logging out, `kill` or Ctrl+C in a terminal: the window closes as if the user closed it, so the
+  // close hook stops what the program started and WebKit writes what the page stored.
+  static gboolean on_end_signal(gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    if (self->window && !self->ending) {  // asked again while closing: end at once
+      self->ending = true;
+      gtk_window_close(self->window->window());
+    } else {
+      g_application_quit(G_APPLICATION(self->app.get()));
+    }
+    return G_SOURCE_CONTINUE;
+  }
 
   void activate() {
     if (window) {  // a second launch brings the one window forward
@@ -110,8 +127,12 @@ int DesktopApp::run(const WindowDescription& window, const AssetStore& store,
                  error ? error->message : "the application could not be registered");
     return 1;
   }
+  guint end_signals[] = {g_unix_signal_add(SIGTERM, Impl::on_end_signal, impl_.get()),
+                         g_unix_signal_add(SIGINT, Impl::on_end_signal, impl_.get()),
+                         g_unix_signal_add(SIGHUP, Impl::on_end_signal, impl_.get())};
   // No arguments are passed on: the program takes none.
   int status = g_application_run(app, 0, nullptr);
+  for (guint source : end_signals) g_source_remove(source);
   impl_->printer->detach();
   impl_->notification_clicks.reset();
   impl_->window.reset();

@@ -42,7 +42,8 @@ class DesktopApp {
   DesktopApp& operator=(const DesktopApp&) = delete;
 
   void set_bridge(std::shared_ptr<const Bridge> bridge);
-  // Runs when the user asks to close the window, before it closes.
+  // Runs when the user asks to close the window, before it closes; also when the program is told
+  // to end (SIGTERM, SIGINT, SIGHUP), which closes the window the same way.
   void on_close_request(std::function<void()> hook);
   // Prints the window's page into the download folder while the window is open.
   std::shared_ptr<PagePrinter> page_printer() const;

@@ -1,10 +1,13 @@
 // The application object main() uses: it opens the one window on the page entry, runs the close
-// hook when the user closes it, and then returns from run() normally.
+// hook when the user closes it or the program is told to end, and then returns from run() normally.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -38,20 +41,26 @@ GtkWindow* loaded_window() {
   return found;
 }
 
-TEST(DesktopApp, OpensTheWindowAndEndsWhenItIsClosed) {
+// What a run of the application saw; `end` is done to the window once its page has loaded.
+struct Seen {
+  void (*end)(GtkWindow*) = nullptr;
+  int windows = 0;
+  int close_requests = 0;
+  std::string title;
+  int status = -1;
+  bool data_folder_used = false;
+};
+
+Seen run_app(void (*end)(GtkWindow*)) {
   std::string pattern = (fs::temp_directory_path() / "vlt-app-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  EXPECT_NE(mkdtemp(pattern.data()), nullptr);
   fs::path root = pattern;
 
-  struct Seen {
-    int windows = 0;
-    int close_requests = 0;
-    std::string title;
-  } seen;
+  Seen seen;
+  seen.end = end;
   DesktopApp app(kIdentity);
   app.on_close_request([&seen] { ++seen.close_requests; });
-  // Closes the window the way the user does, once the page has loaded.
-  guint closer = g_timeout_add(
+  guint ender = g_timeout_add(
       20,
       [](gpointer data) -> gboolean {
         auto* s = static_cast<Seen*>(data);
@@ -59,7 +68,7 @@ TEST(DesktopApp, OpensTheWindowAndEndsWhenItIsClosed) {
         if (!window) return G_SOURCE_CONTINUE;
         ++s->windows;
         s->title = gtk_window_get_title(window);
-        gtk_window_close(window);
+        s->end(window);
         return G_SOURCE_REMOVE;
       },
       &seen);
@@ -68,16 +77,37 @@ TEST(DesktopApp, OpensTheWindowAndEndsWhenItIsClosed) {
   WebSandboxCheck sandbox(std::getenv(kSandboxSettingName));
   ShellOptions options{(root / "data").string(), (root / "cache").string(),
                        (root / "downloads").string(), true, [&sandbox] { return sandbox.decide(); }};
-  int status = app.run(kMainWindow, AssetStore::embedded(), options);
-  if (seen.windows == 0) g_source_remove(closer);
+  seen.status = app.run(kMainWindow, AssetStore::embedded(), options);
+  if (seen.windows == 0) g_source_remove(ender);
+  seen.data_folder_used = fs::exists(root / "data");
+  fs::remove_all(root);
+  return seen;
+}
 
-  EXPECT_EQ(status, 0);
+TEST(DesktopApp, OpensTheWindowAndEndsWhenItIsClosed) {
+  Seen seen = run_app([](GtkWindow* window) { gtk_window_close(window); });  // as the user does
+  EXPECT_EQ(seen.status, 0);
   EXPECT_EQ(seen.windows, 1);
   EXPECT_EQ(seen.title, "Veltrano");
   EXPECT_EQ(seen.close_requests, 1);
-  EXPECT_TRUE(fs::exists(root / "data")) << "the page's data folder was not used";
-  fs::remove_all(root);
+  EXPECT_TRUE(seen.data_folder_used) << "the page's data folder was not used";
 }
+
+// Logging out, `kill` and Ctrl+C: the window closes as the user closes it (the close hook stops a
+// model server the program started) and the program ends normally instead of dying on the signal.
+class DesktopAppEndSignal : public testing::TestWithParam<int> {};
+
+TEST_P(DesktopAppEndSignal, ClosesTheWindowAsTheUserDoes) {
+  static int signal_number;
+  signal_number = GetParam();
+  Seen seen = run_app([](GtkWindow*) { kill(getpid(), signal_number); });
+  EXPECT_EQ(seen.status, 0);
+  EXPECT_EQ(seen.windows, 1);
+  EXPECT_EQ(seen.close_requests, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, DesktopAppEndSignal, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
 
 TEST(DesktopApp, DefaultFoldersFollowXdgAndTheIdentifier) {
   // GLib reads these once per process, so the check runs where nothing has asked before.
