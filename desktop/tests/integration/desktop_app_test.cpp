@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app_identity.h"
@@ -43,7 +44,7 @@ GtkWindow* loaded_window() {
 
 // What a run of the application saw; `end` is done to the window once its page has loaded.
 struct Seen {
-  void (*end)(GtkWindow*) = nullptr;
+  std::function<void(GtkWindow*)> end;
   int windows = 0;
   int close_requests = 0;
   std::string title;
@@ -51,13 +52,13 @@ struct Seen {
   bool data_folder_used = false;
 };
 
-Seen run_app(void (*end)(GtkWindow*)) {
+Seen run_app(std::function<void(GtkWindow*)> end) {
   std::string pattern = (fs::temp_directory_path() / "vlt-app-XXXXXX").string();
   EXPECT_NE(mkdtemp(pattern.data()), nullptr);
   fs::path root = pattern;
 
   Seen seen;
-  seen.end = end;
+  seen.end = std::move(end);
   DesktopApp app(kIdentity);
   app.on_close_request([&seen] { ++seen.close_requests; });
   guint ender = g_timeout_add(
@@ -98,9 +99,8 @@ TEST(DesktopApp, OpensTheWindowAndEndsWhenItIsClosed) {
 class DesktopAppEndSignal : public testing::TestWithParam<int> {};
 
 TEST_P(DesktopAppEndSignal, ClosesTheWindowAsTheUserDoes) {
-  static int signal_number;
-  signal_number = GetParam();
-  Seen seen = run_app([](GtkWindow*) { kill(getpid(), signal_number); });
+  const int signal_number = GetParam();
+  Seen seen = run_app([signal_number](GtkWindow*) { kill(getpid(), signal_number); });
   EXPECT_EQ(seen.status, 0);
   EXPECT_EQ(seen.windows, 1);
   EXPECT_EQ(seen.close_requests, 1);

@@ -121,17 +121,15 @@ class KeyringPageTest : public DisplayTest {
         << "\"" << text << "\" never reached the storage files";
   }
 
-  std::vector<std::string> files_holding_secret() const {
-    auto found = scan::files_holding(shared_ / "data", site_->password);
-    for (auto& f : scan::files_holding(shared_ / "data", credentials_)) found.push_back(f);
+  // What `scan` finds of the password, alone or in the credentials, in the storage folder.
+  using Scan = std::vector<std::string> (*)(const fs::path&, const std::string&);
+  std::vector<std::string> holding_secret(Scan scan) const {
+    auto found = scan(shared_ / "data", site_->password);
+    for (auto& f : scan(shared_ / "data", credentials_)) found.push_back(f);
     return found;
   }
-
-  std::vector<std::string> items_holding_secret() const {
-    auto found = scan::stored_items_holding(shared_ / "data", site_->password);
-    for (auto& f : scan::stored_items_holding(shared_ / "data", credentials_)) found.push_back(f);
-    return found;
-  }
+  std::vector<std::string> files_holding_secret() const { return holding_secret(scan::files_holding); }
+  std::vector<std::string> items_holding_secret() const { return holding_secret(scan::stored_items_holding); }
 
   fs::path shared_;
   std::unique_ptr<DemoSite> site_;

@@ -10,15 +10,16 @@
 namespace vlt::scan {
 namespace {
 
-std::string utf16le(const std::string& ascii) {
-  std::string wide;
-  for (char c : ascii) wide += std::string{c, '\0'};
-  return wide;
-}
-
-bool holds(const std::string& bytes, const std::string& text) {
-  return bytes.find(text) != std::string::npos || bytes.find(utf16le(text)) != std::string::npos;
-}
+// The text in both forms it is looked for in, made once per search.
+struct Needle {
+  std::string plain, wide;
+  explicit Needle(const std::string& ascii) : plain(ascii) {
+    for (char c : ascii) wide += std::string{c, '\0'};
+  }
+  bool in(const std::string& bytes) const {
+    return bytes.find(plain) != std::string::npos || bytes.find(wide) != std::string::npos;
+  }
+};
 
 template <typename Visit>
 void each_file(const std::filesystem::path& dir, Visit visit) {
@@ -33,16 +34,18 @@ void each_file(const std::filesystem::path& dir, Visit visit) {
 }  // namespace
 
 std::vector<std::string> files_holding(const std::filesystem::path& dir, const std::string& text) {
+  const Needle needle(text);
   std::vector<std::string> found;
   each_file(dir, [&](const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (holds(bytes, text)) found.push_back(std::filesystem::relative(path, dir).string());
+    if (needle.in(bytes)) found.push_back(std::filesystem::relative(path, dir).string());
   });
   return found;
 }
 
 std::vector<std::string> stored_items_holding(const std::filesystem::path& dir, const std::string& text) {
+  const Needle needle(text);
   std::vector<std::string> found;
   each_file(dir, [&](const std::filesystem::path& path) {
     if (path.extension() != ".localstorage") return;
@@ -56,7 +59,7 @@ std::vector<std::string> stored_items_holding(const std::filesystem::path& dir, 
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
       const auto* value = static_cast<const char*>(sqlite3_column_blob(stmt, 1));
       std::string bytes(value ? value : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
-      if (holds(bytes, text)) found.push_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+      if (needle.in(bytes)) found.push_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
     }
     if (rc != SQLITE_DONE) throw std::runtime_error(path.string() + ": " + sqlite3_errmsg(raw));
   });
