@@ -8,6 +8,7 @@
 
 #include "ipc_script.h"
 #include "local_origin.h"
+#include "ui_thread.h"
 
 namespace vlt {
 
@@ -138,7 +139,7 @@ gboolean BridgeTransport::on_message(WebKitUserContentManager*, JSCValue* value,
   try {
     std::thread([bridge = self->bridge_, call] {
       call->result = bridge->call(call->command, call->args);
-      g_main_context_invoke_full(g_main_context_default(), G_PRIORITY_DEFAULT, deliver, call, nullptr);
+      run_on_ui_thread(deliver, call);
     }).detach();
   } catch (const std::system_error& e) {
     call->result.error = std::string("Failed to run the command: ") + e.what();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "local_origin.h"
+#include "ui_thread.h"
 
 namespace vlt {
 namespace {
@@ -29,7 +30,7 @@ void GioNoticeSink::show(const Notice& notice) {
   GApplication* app = g_application_get_default();
   if (!app || !g_application_get_is_registered(app)) throw std::runtime_error("the application is not registered");
   // GApplication is not thread-safe: the notice is sent from the thread that owns it.
-  g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, send_on_ui_thread, new Notice(notice), nullptr);
+  run_on_ui_thread(send_on_ui_thread, new Notice(notice));
 }
 
 NotificationClicks::NotificationClicks(GApplication* app, std::function<void(const std::string&)> on_open)

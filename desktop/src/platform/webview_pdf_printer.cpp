@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "glib_ptr.h"
+#include "ui_thread.h"
 
 namespace vlt {
 
@@ -117,8 +118,7 @@ void WebViewPdfPrinter::print_pdf(const std::filesystem::path& file) {
   job->printer = shared_from_this();
   job->file = file;
   std::future<std::string> done = job->done.get_future();
-  g_main_context_invoke_full(g_main_context_default(), G_PRIORITY_DEFAULT, start, new JobPtr(job),
-                             nullptr);
+  run_on_ui_thread(start, new JobPtr(job));
   // The lock is not held here: the UI thread takes it to find the view.
   if (done.wait_for(time_limit) != std::future_status::ready) {
     throw CommandError("Failed to save the report: printing did not finish in time.");

@@ -2,6 +2,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +34,10 @@ struct Gate {
   bool has_entered() {
     std::lock_guard lock(m);
     return entered;
+  }
+  bool has_left() {
+    std::lock_guard lock(m);
+    return left;
   }
 };
 
@@ -168,8 +173,13 @@ TEST_F(BridgeTransportTest, ReplyAfterTheWindowClosedTouchesNothing) {
   ASSERT_TRUE(wait_until([&] { return gate.has_entered(); }));
   close_window();
   window_.reset();
+  // The worker finishes while this thread is outside the loop, as it is between two turns: the
+  // reply must still wait for the loop instead of being answered from the worker.
   gate.release();
+  while (!gate.has_left()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_TRUE(wait_until([&] { return settled_ == 1; })) << "the late reply was never delivered";
+  EXPECT_EQ(settled_elsewhere_, 0) << "the reply was answered off the window's thread";
 }
 
 TEST_F(BridgeTransportTest, ModelServerCommandsAnswerThroughThePage) {

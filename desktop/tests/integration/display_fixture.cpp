@@ -53,7 +53,10 @@ void DisplayTest::open_window(std::shared_ptr<const Bridge> bridge,
   setup.on_close_request = std::move(on_close_request);
   setup.background = background_;
   setup.open_external = [this](const std::string& uri) { opened_.push_back(uri); };
-  setup.on_bridge_settled = [this](const std::string&, bool) { ++settled_; };
+  setup.on_bridge_settled = [this, ui = std::this_thread::get_id()](const std::string&, bool) {
+    ++settled_;
+    if (std::this_thread::get_id() != ui) ++settled_elsewhere_;
+  };
   window_ = std::make_unique<MainWindow>(context_->get(), AssetStore::embedded(), std::move(setup));
   load_changed_ = glib::SignalConnection(window_->view(), "load-changed", on_load_changed, this);
   destroyed_ = glib::SignalConnection(window_->window(), "destroy", on_destroy, this);

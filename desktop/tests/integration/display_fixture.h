@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bridge.h"
@@ -59,7 +61,8 @@ class DisplayTest : public ::testing::Test {
   virtual void before_open(WebKitWebView*) {}
 
   std::vector<std::string> opened_;  // addresses handed to the browser
-  int settled_ = 0;                  // bridge calls answered
+  std::atomic<int> settled_ = 0;           // bridge calls answered
+  std::atomic<int> settled_elsewhere_ = 0;  // of those, answered off the window's thread
   int loads_finished_ = 0;
   bool window_destroyed_ = false;
 
