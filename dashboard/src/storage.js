@@ -169,6 +169,12 @@ export function writeSites(sites) {
   });
 }
 
+// Settles once every keyring write asked for so far is done. A page about to be replaced waits for
+// it: the list a pending write would store afterwards goes with the page otherwise.
+export function writesDone() {
+  return serial(() => {});
+}
+
 // After the list without that site is stored.
 export function forgetSiteSecret(id) {
   if (!keyringInUse()) return Promise.resolve();

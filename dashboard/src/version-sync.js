@@ -9,7 +9,7 @@ import { handOver } from './read-handover.js';
 import { buildApiUrl } from './api-url.js';
 import { esc } from './ui/format.js';
 import { isDesktopShell } from './desktop.js';
-import { KEYS, readText, writeText, secretsInKeyring } from './storage.js';
+import { KEYS, readText, writeText, secretsInKeyring, writesDone } from './storage.js';
 import {
   getDesktopCurrentVersion, planRoute, decideRoute, guardRoute, newestVersion, needsDesktopUpdate, isSameBuildMove,
 } from './version-model.js';
@@ -48,7 +48,8 @@ function discard(res) {
 async function navigateTo(folder) {
   if (navigating) return;
   navigating = true;
-  await handOverReads();
+  // A site just added keeps its place: its list is stored once its password is in the keyring.
+  await Promise.all([handOverReads(), writesDone()]);
   window.location.assign(folder);
 }
 
@@ -175,6 +176,7 @@ function showReleaseKeptNote(pluginVersion) {
 async function clearCachesAndReload() {
   navigating = true;
   try {
+    await writesDone();
     if (typeof caches !== 'undefined') {
       const names = await caches.keys();
       await Promise.all(names.map((name) => caches.delete(name)));
