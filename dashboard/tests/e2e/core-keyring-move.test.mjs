@@ -14,10 +14,7 @@ let shell;
 
 before(async () => {
   shell = await startPageServer({ archive: ARCHIVE });
-  shell.routes.set('/versions.json', (req, res) => {
-    res.writeHead(200, { 'Content-Type': 'application/json' });
-    res.end(JSON.stringify(ARCHIVE));
-  });
+  shell.routes.set('/versions.json', shell.respond(200, JSON.stringify(ARCHIVE)));
 });
 after(async () => { await shell?.close(); });
 

@@ -21,10 +21,7 @@ beforeEach(async () => {
   // The page as the shell's asset store holds it: the root release and the same page archived
   // under its own version, which the plugin reports.
   rig.pages = await startPageServer({ archive: ['2.4.26'] });
-  rig.pages.routes.set('/versions.json', (req, res) => {
-    res.writeHead(200, { 'Content-Type': 'application/json' });
-    res.end('["2.4.26"]');
-  });
+  rig.pages.routes.set('/versions.json', rig.pages.respond(200, '["2.4.26"]'));
   Object.assign(rig, await newPage(rig.browser));
 });
 afterEach(async () => {

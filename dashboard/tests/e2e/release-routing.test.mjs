@@ -12,10 +12,7 @@ const BANNER_TEXT = 'Plugin v3.0.0 requires a newer desktop app (you have bundle
 // Service workers would add requests of their own to the log; the shell has none either.
 const rig = useReleaseHarness({ archive: ARCHIVE, context: { serviceWorkers: 'block' } });
 beforeEach(async () => {
-  const list = (req, res) => {
-    res.writeHead(200, { 'Content-Type': 'application/json' });
-    res.end(JSON.stringify(ARCHIVE));
-  };
+  const list = rig.pageServer.respond(200, JSON.stringify(ARCHIVE));
   rig.pageServer.routes.set('/versions.json', list);
   rig.pageServer.routes.set('/versions-beta.json', list);
   await rig.context.addInitScript(() => {
@@ -23,13 +20,6 @@ beforeEach(async () => {
   });
   await seedSite(rig.context, rig.site.base);
 });
-
-function answer(status, body, type = 'application/json') {
-  return (req, res) => {
-    res.writeHead(status, { 'Content-Type': type });
-    res.end(body);
-  };
-}
 
 // Opens the page, waits until every navigation has settled and returns the paths shown.
 async function openAndSettle(path, version) {
@@ -49,10 +39,10 @@ test('routes to the archived release of the plugin, or to the newest, and settle
     { name: 'gap in the archive', version: '2.4.20', channel: 'stable', route: ['/v/2.4.26/stable/'], head: [] },
     { name: 'plugin newer than every bundle', version: '3.0.0', channel: 'beta', route: ['/v/2.4.26/beta/'], head: [] },
     { name: 'empty beta list falls back to the stable list', version: '2.4.22', channel: 'beta',
-      setup: () => rig.pageServer.routes.set('/versions-beta.json', answer(200, '[]')), route: ['/v/2.4.22/beta/'],
+      setup: () => rig.pageServer.routes.set('/versions-beta.json', rig.pageServer.respond(200, '[]')), route: ['/v/2.4.22/beta/'],
       head: ['/v/2.4.22/beta/index.html'] },
     { name: 'missing beta folder falls back to stable', version: '2.4.23', channel: 'beta',
-      setup: () => rig.pageServer.routes.set('/v/2.4.23/beta/index.html', answer(404, 'gone', 'text/plain')),
+      setup: () => rig.pageServer.routes.set('/v/2.4.23/beta/index.html', rig.pageServer.respond(404, 'gone', 'text/plain')),
       route: ['/v/2.4.23/stable/'], head: ['/v/2.4.23/beta/index.html'] },
     { name: 'already in the matching release', version: '2.4.21', channel: 'beta', start: '/v/2.4.21/beta/index.html', route: [], head: [] },
   ];
@@ -85,7 +75,7 @@ test('a version that may not form a path causes no request and no navigation', a
 
 test('update banner: shown once when the manifest is newer, escaped, dismissable; absent when the manifest is not JSON', async () => {
   rig.site.info = { version: '3.0.0', channel: 'stable' };
-  rig.pageServer.routes.set('/dist/update.json', answer(200, JSON.stringify({ version: '2.5.0' })));
+  rig.pageServer.routes.set('/dist/update.json', rig.pageServer.respond(200, JSON.stringify({ version: '2.5.0' })));
   // Already in the newest release: no navigation, so the banner stays on this page.
   const { page, navigations } = await openAndSettle('/v/2.4.26/stable/index.html', '3.0.0');
   assert.deepEqual(navigations, ['/v/2.4.26/stable/index.html']);
@@ -100,7 +90,7 @@ test('update banner: shown once when the manifest is newer, escaped, dismissable
   assert.equal(await banner.count(), 0);
 
   // The shell's store answers unknown paths with index.html: no banner, no error.
-  rig.pageServer.routes.set('/dist/update.json', answer(200, '<!DOCTYPE html><title>Veltrano</title>', 'text/html'));
+  rig.pageServer.routes.set('/dist/update.json', rig.pageServer.respond(200, '<!DOCTYPE html><title>Veltrano</title>', 'text/html'));
   const second = await openAndSettle('/v/2.4.26/stable/index.html', '3.0.0');
   assert.ok(rig.pageServer.requests.some((r) => r.path === '/dist/update.json'));
   assert.equal(await second.page.locator('#vlt-desktop-update-banner').count(), 0);
@@ -122,7 +112,7 @@ test('with a password kept in the keyring, a release older than the keyring chan
 });
 
 test('a release folder holding the running build is taken by address only, and later requests go there', async () => {
-  rig.pageServer.routes.set('/same-build.json', answer(200, JSON.stringify(['/v/2.4.26/beta/', '/v/2.4.26/stable/'])));
+  rig.pageServer.routes.set('/same-build.json', rig.pageServer.respond(200, JSON.stringify(['/v/2.4.26/beta/', '/v/2.4.26/stable/'])));
   const cases = [
     { name: 'the plugin is the running build', version: '2.4.26', channel: 'stable', path: '/v/2.4.26/stable/' },
     { name: 'not archived: the newest is the running build', version: '2.4.20', channel: 'beta', path: '/v/2.4.26/beta/' },

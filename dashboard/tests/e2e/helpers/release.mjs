@@ -35,7 +35,8 @@ function send(res, status, body, type, headers = {}) {
   res.end(status === 304 ? undefined : body);
 }
 
-// Serves the built page. `routes` answers chosen paths first: path -> (req, res) => void.
+// Serves the built page. `routes` answers chosen paths first: path -> (req, res) => void, such as
+// `respond(status, body, type)` makes.
 // Paths under /v/<version>/<channel>/ serve the same page files, as an archived release would.
 export async function startPageServer({ archive = [] } = {}) {
   const routes = new Map();
@@ -60,7 +61,11 @@ export async function startPageServer({ archive = [] } = {}) {
       send(res, 404, 'not found', 'text/plain');
     }
   });
-  return { ...srv, routes, requests, hits: (p) => requests.filter((r) => r.path === p).length };
+  return {
+    ...srv, routes, requests,
+    hits: (p) => requests.filter((r) => r.path === p).length,
+    respond: (status, body, type = 'application/json') => (req, res) => send(res, status, body, type),
+  };
 }
 
 // A stand-in plugin: `info` answers the version it is told, every other read a small envelope.
