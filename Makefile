@@ -4,7 +4,7 @@ JOBS  := $(shell nproc)
 # Node 20 from the npm registry, when bootstrap had to fetch it, comes before the system's.
 export PATH := $(CURDIR)/$(BUILD)/node/bin:$(PATH)
 
-.PHONY: all build run test bench package package-arm64 serve demo clean bootstrap
+.PHONY: all build run test bench package package-arm64 package-windows serve demo clean bootstrap
 
 all: build
 
@@ -29,6 +29,11 @@ package: build
 # Release step, not part of make test: cross-built in build-arm64/ against a downloaded arm64 root.
 package-arm64:
 	@JOBS=$(JOBS) scripts/package-arm64
+
+# The Windows installer, made with NSIS from the cross-built program in build-windows/.
+package-windows:
+	@$(MAKE) --no-print-directory build-windows
+	@scripts/package-windows build-windows
 
 serve: build
 	node scripts/serve-page.mjs $(BUILD)/page
