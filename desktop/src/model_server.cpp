@@ -1,21 +1,23 @@
 #include "model_server.h"
 
-#include <cerrno>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <memory>
 #include <thread>
 #include <utility>
 
 #include "model_listing.h"
 #include "process.h"
+#include "tcp_probe.h"
 
 namespace vlt {
 namespace {
 
-// Reaps given-up servers that have ended; waitpid with WNOHANG never blocks, so the lock may be held.
+// Releases given-up servers that have ended; the check never blocks, so the lock may be held.
 void reap_released(OllamaProcess& state) {
   std::lock_guard<std::mutex> hold(state.lock);
-  std::erase_if(state.released, [](pid_t pid) { return reap_if_ended(pid); });
+  std::erase_if(state.released, [](ProcessId pid) { return reap_if_ended(pid); });
 }
 
 std::optional<ChildHandle> take_child(OllamaProcess& state) {
@@ -34,7 +36,7 @@ bool stop_if_closing(OllamaProcess& state) {
   return true;
 }
 
-void release(OllamaProcess& state, pid_t pid) {
+void release(OllamaProcess& state, ProcessId pid) {
   std::lock_guard<std::mutex> hold(state.lock);
   state.released.push_back(pid);
 }
@@ -46,7 +48,7 @@ std::optional<std::string> find_program(const ModelServerConfig& config) {
 
 std::vector<std::string> list_models(const ModelServerConfig& config) {
   auto program = find_program(config);
-  if (!program) throw CommandError("Failed to list models: " + reason_text(ENOENT));
+  if (!program) throw CommandError("Failed to list models: " + reason_text(not_found_error()));
   RunResult run = run_captured(*program, {"list"});
   if (run.error != 0) throw CommandError("Failed to list models: " + reason_text(run.error));
   if (!run.status.success()) throw CommandError("ollama list failed: " + decode_utf8_lossy(run.err));
@@ -73,7 +75,7 @@ Json start(OllamaProcess& state, const ModelServerConfig& config) {
   if (probe_server(config)) return nullptr;  // already running: start nothing, record nothing
   auto path = locate_ollama(config);
   if (!path) throw CommandError(std::string(kOllamaNotFound));
-  Spawned child = spawn_process(*path, {"serve"}, {Stdio::inherit, Stdio::null, Stdio::null});
+  Started child = start_process(*path, {"serve"}, {Stdio::inherit, Stdio::null, Stdio::null});
   if (child.error != 0) throw CommandError("Failed to start Ollama: " + reason_text(child.error));
   {
     std::lock_guard<std::mutex> hold(state.lock);
@@ -105,7 +107,7 @@ Json pull(const Json& args, const ModelServerConfig& config) {
   // A name that would read as an option or split into several is refused before anything runs.
   if (!is_pullable_model_name(model)) throw CommandError(failed);
   auto program = find_program(config);
-  if (!program) throw CommandError("Failed to start download: " + reason_text(ENOENT));
+  if (!program) throw CommandError("Failed to start download: " + reason_text(not_found_error()));
   RunResult run = run_inherited(*program, {"pull", model});
   if (!run.started) throw CommandError("Failed to start download: " + reason_text(run.error));
   if (!run.status.success()) throw CommandError(failed);
@@ -126,6 +128,24 @@ std::string wait_text(std::chrono::milliseconds wait) {
 }
 
 }  // namespace
+
+bool probe_server(const ModelServerConfig& config) {
+  return tcp_port_open(config.host, config.port, config.probe_limit);
+}
+
+std::string program_search_path(const ModelServerConfig& config) {
+  return config.search_path ? *config.search_path : environment_search_path();
+}
+
+std::optional<std::string> locate_ollama(const ModelServerConfig& config) {
+  for (const auto& candidate : config.candidate_paths) {
+    // A relative path would name a file in the working folder.
+    std::filesystem::path path(candidate);
+    std::error_code ignored;
+    if (path.is_absolute() && std::filesystem::exists(path, ignored)) return candidate;
+  }
+  return find_in_path(config.program, program_search_path(config));
+}
 
 std::string start_gave_up_message(const ModelServerConfig& config) {
   return "Ollama started but did not respond after " +
@@ -149,8 +169,8 @@ void stop_started_server(OllamaProcess& state) {
   std::lock_guard<std::mutex> hold(state.lock);
   if (state.child) state.released.push_back(std::exchange(state.child, std::nullopt)->pid);
   // What is left after reaping is still running and still our child, so its id names no one else.
-  std::erase_if(state.released, [](pid_t pid) { return reap_if_ended(pid); });
-  for (pid_t pid : state.released) terminate_process(pid);  // failure ignored; never waits
+  std::erase_if(state.released, [](ProcessId pid) { return reap_if_ended(pid); });
+  for (ProcessId pid : state.released) terminate_process(pid);  // failure ignored; never waits
 }
 
 void close_model_server(OllamaProcess& state) {

@@ -2,8 +2,6 @@
 // pull_ollama_model and list_ollama_models, and the state they share with the window's close hook.
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "bridge.h"
+#include "process.h"
 #include "single_flight.h"
 
 namespace vlt {
@@ -20,6 +19,10 @@ namespace vlt {
 // The lookup's failure text; it is also the rejection of start_ollama.
 inline constexpr std::string_view kOllamaNotFound =
     "Ollama not found. Install from https://ollama.com";
+
+// Where the platform's installers put the program, in the order they are tried; each platform
+// folder defines it.
+std::vector<std::string> default_ollama_paths();
 
 // Everything fixed about the server, gathered so tests can point it at their own port, program and
 // waits. The defaults are the product's values.
@@ -30,20 +33,14 @@ struct ModelServerConfig {
   int start_wait_rounds = 60;
   std::chrono::milliseconds start_wait_interval{500};
   std::string program = "ollama";
-  std::vector<std::string> candidate_paths = {
-      "/usr/local/bin/ollama",
-      "/usr/bin/ollama",
-      "/opt/homebrew/bin/ollama",
-      "C:\\Program Files\\Ollama\\ollama.exe",
-      "C:\\Program Files (x86)\\Ollama\\ollama.exe",
-  };
+  std::vector<std::string> candidate_paths = default_ollama_paths();
   // The program search path; unset means the PATH of the environment at the time of the call.
   std::optional<std::string> search_path;
 };
 
 // A child process this shell started.
 struct ChildHandle {
-  pid_t pid = -1;
+  ProcessId pid = kNoProcess;
 };
 
 // Application-wide: the server process start_ollama started last. The lock is held only to store or
@@ -51,8 +48,8 @@ struct ChildHandle {
 struct OllamaProcess {
   std::mutex lock;
   std::optional<ChildHandle> child;
-  // Handles given up (stopped or replaced); reaped without blocking once they have ended.
-  std::vector<pid_t> released;
+  // Handles given up (stopped or replaced); released without blocking once they have ended.
+  std::vector<ProcessId> released;
   // Set when the program closes: a start still in progress stops the server it has just spawned.
   bool closing = false;
   // Starts asked for while one is in progress wait for its outcome, so a double click never

@@ -1,8 +1,8 @@
 #include "nonce.h"
 
-#include <openssl/rand.h>
-
 #include <algorithm>
+
+#include "secure_random.h"
 
 namespace vlt {
 
@@ -34,7 +34,7 @@ std::string decimal_from_bytes(const std::array<std::uint8_t, 16>& bytes) {
 
 std::optional<std::string> fresh_nonce() {
   std::array<std::uint8_t, 16> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) return std::nullopt;
+  if (!fill_random(bytes.data(), bytes.size())) return std::nullopt;
   return decimal_from_bytes(bytes);
 }
 

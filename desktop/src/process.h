@@ -1,9 +1,10 @@
-// Child processes on POSIX: spawning from an argument vector (never a shell), waiting, terminating,
-// and searching PATH. Failures are errno values; reason_text() is the one place they become words.
+// Child processes as the model-server commands see them: started from an argument vector (never a
+// shell), waited for, terminated, and found on the program search path. Each platform folder
+// implements this header; `error` values are the system's own codes (errno, or a Win32 error) and
+// reason_text() is the one place they become words.
 #pragma once
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,48 +21,50 @@ struct StdioChoice {
   Stdio err = Stdio::inherit;
 };
 
-// A started child. The read ends exist only for streams chosen as `capture` (stdout, stderr; stdin
-// cannot be captured); the caller owns them.
-struct Spawned {
-  int error = 0;  // errno of the failed start (exec failures included); 0 when the child runs
-  pid_t pid = -1;
-  int out_fd = -1;
-  int err_fd = -1;
-};
+// The system's name of a started child: a process id on POSIX, a process handle on Windows.
+using ProcessId = std::intptr_t;
+inline constexpr ProcessId kNoProcess = -1;
 
 // How a waited-for child ended.
 struct ExitStatus {
-  int error = 0;       // errno of a failed wait; 0 otherwise
-  int code = -1;       // exit code when the child exited, -1 when a signal ended it
-  int signal = 0;      // the ending signal, or 0
+  int error = 0;   // code of a failed wait; 0 otherwise
+  int code = -1;   // exit code when the child exited, -1 when a signal ended it
+  int signal = 0;  // the ending signal, or 0
   bool success() const { return error == 0 && code == 0; }
 };
 
 // The outcome of running a program to its end.
 struct RunResult {
   bool started = false;  // false: `error` tells why the program could not be started
-  int error = 0;         // errno of the failed start, wait or read; 0 otherwise
+  int error = 0;         // code of the failed start, wait or read; 0 otherwise
   ExitStatus status;
   std::string out;  // captured bytes (runs with capture only)
   std::string err;
 };
 
-// The system's description of an errno value, e.g. "No such file or directory".
+// A child left running. Its standard streams may be inherited or the null device, not captured.
+struct Started {
+  int error = 0;  // code of the failed start; 0 when the child runs
+  ProcessId pid = kNoProcess;
+};
+
+// The system's description of an error code, e.g. "No such file or directory".
 std::string reason_text(int error);
 
-// Starts `program` (a path; no search) with argv[0] = program and then `args`. A program that is
-// missing or may not be executed is refused before anything starts.
-Spawned spawn_process(const std::string& program, const std::vector<std::string>& args,
+// The code of "no such file", for a program the search did not find.
+int not_found_error();
+
+// Starts `program` (a path; no search) with `args`, not waiting for it. On Windows the child gets
+// no console window of its own and ends with this program.
+Started start_process(const std::string& program, const std::vector<std::string>& args,
                       StdioChoice stdio);
 
-// Blocks until the child ends and reaps it.
-ExitStatus wait_process(pid_t pid);
+// Releases the child if it has ended; true when it is gone (ended now, or not ours any more).
+bool reap_if_ended(ProcessId pid);
 
-// Reaps the child if it has ended; true when it is gone (reaped now, or not our child any more).
-bool reap_if_ended(pid_t pid);
-
-// Sends SIGTERM; 0 or the errno of the failure. Does not wait.
-int terminate_process(pid_t pid);
+// Asks the child to end (SIGTERM; on Windows forced termination with exit code 1); 0 or the code
+// of the failure. Does not wait.
+int terminate_process(ProcessId pid);
 
 // Runs to the end with stdin, stdout and stderr inherited.
 RunResult run_inherited(const std::string& program, const std::vector<std::string>& args);
@@ -69,8 +72,12 @@ RunResult run_inherited(const std::string& program, const std::vector<std::strin
 // Runs to the end with stdin from the null device and stdout and stderr captured.
 RunResult run_captured(const std::string& program, const std::vector<std::string>& args);
 
-// The first executable regular file called `name` in the ':'-separated folder list `path_value`.
-// Empty and relative entries are skipped: they would make the result depend on the working folder.
+// The first program called `name` in the folder list `path_value` (':'-separated on POSIX,
+// ';'-separated on Windows, where the names of PATHEXT are tried too). Empty and relative entries
+// are skipped: they would make the result depend on the working folder.
 std::optional<std::string> find_in_path(std::string_view name, std::string_view path_value);
+
+// The program search path of the environment now.
+std::string environment_search_path();
 
 }  // namespace vlt

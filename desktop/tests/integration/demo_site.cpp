@@ -8,7 +8,7 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "process.h"
+#include "child_spawn.h"
 
 namespace vlt::test {
 

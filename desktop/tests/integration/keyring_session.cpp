@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "glib_ptr.h"
-#include "process.h"
+#include "child_spawn.h"
 
 namespace vlt::test {
 

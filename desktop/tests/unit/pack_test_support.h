@@ -2,7 +2,6 @@
 // folders for page/archive layouts that only one test needs.
 #pragma once
 
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 
 #include "packed_table.h"
 #include "page_sources.h"
+#include "temp_folder.h"
 
 namespace vlt::testing {
 
@@ -31,24 +31,16 @@ inline const pack::PackedTable& fixture_table() {
 
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vlt-pack-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) ? pattern : throw std::runtime_error("mkdtemp failed");
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return folder_.path(); }
 
   void write(const std::string& relative, std::string_view bytes) const {
-    std::filesystem::path file = path_ / relative;
+    std::filesystem::path file = path() / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;
   }
 
  private:
-  std::filesystem::path path_;
+  test::TempFolder folder_{"vlt-pack"};
 };
 
 }  // namespace vlt::testing

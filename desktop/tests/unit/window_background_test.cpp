@@ -2,8 +2,9 @@
 // and that damaged or foreign files never reach the window.
 #include "window_background.h"
 
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -35,18 +36,15 @@ TEST(WindowBackgroundColour, OnlySixHexDigitsAfterAHashAreAColour) {
 class WindowBackgroundFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("vlt-window-bg-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    file_ = dir_ / "data" / std::string(kWindowBackgroundFile);
+    file_ = folder_.path() / "data" / std::string(kWindowBackgroundFile);
     register_window_background_command(bridge_, file_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
   void write_file(const std::string& text) {
     fs::create_directories(file_.parent_path());
     std::ofstream(file_, std::ios::binary) << text;
   }
-  fs::path dir_, file_;
+  test::TempFolder folder_{"vlt-window-bg"};
+  fs::path file_;
   Bridge bridge_;
 };
 
@@ -88,8 +86,8 @@ TEST_F(WindowBackgroundFile, ADamagedFileReadsAsNoColour) {
 }
 
 TEST_F(WindowBackgroundFile, AFolderThatCannotBeMadeRejectsTheCallWithItsReason) {
-  fs::create_directories(dir_);
-  std::ofstream(dir_ / "data") << "a file where the folder should be";
+  fs::create_directories(folder_.path());
+  std::ofstream(folder_.path() / "data") << "a file where the folder should be";
   BridgeReply reply = bridge_.call("set_window_background", {{"colour", "#0f172a"}});
   EXPECT_FALSE(reply.ok);
   EXPECT_EQ(reply.error.rfind("Failed to keep the window colour: ", 0), 0u) << reply.error;

@@ -1,4 +1,4 @@
-#include "process.h"
+#include "child_spawn.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

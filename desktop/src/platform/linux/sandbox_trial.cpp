@@ -8,7 +8,7 @@
 #include <array>
 #include <cerrno>
 
-#include "process.h"
+#include "child_spawn.h"
 
 namespace vlt {
 namespace {

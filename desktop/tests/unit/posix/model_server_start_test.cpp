@@ -146,7 +146,7 @@ TEST_F(ModelServerStart, AStartThatSpawnsAfterTheCloseHookStopsItsOwnServer) {
   {
     std::lock_guard<std::mutex> hold(state.lock);
     EXPECT_FALSE(state.child.has_value());
-    spawned = state.released;
+    spawned.assign(state.released.begin(), state.released.end());
   }
   ASSERT_EQ(spawned.size(), 1u);
   EXPECT_TRUE(ended_by_sigterm(spawned[0]));

@@ -40,7 +40,7 @@ class ModelServer : public ::testing::Test {
   std::optional<pid_t> held_pid() {
     std::lock_guard<std::mutex> hold(state.lock);
     if (!state.child) return std::nullopt;
-    return state.child->pid;
+    return static_cast<pid_t>(state.child->pid);
   }
   // Runs start_ollama while the fake opens the port as soon as it has been started.
   BridgeReply start_with_listener() {

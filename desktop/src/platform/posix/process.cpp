@@ -1,4 +1,4 @@
-#include "process.h"
+#include "child_spawn.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "runnable_file.h"
@@ -78,6 +79,13 @@ std::string reason_text(int error) {
   return text ? std::string(text) : "Unknown error " + std::to_string(error);
 }
 
+int not_found_error() { return ENOENT; }
+
+std::string environment_search_path() {
+  const char* path = std::getenv("PATH");
+  return path ? path : "";
+}
+
 Spawned spawn_process(const std::string& program, const std::vector<std::string>& args,
                       StdioChoice stdio) {
   Spawned result;
@@ -139,19 +147,27 @@ ExitStatus wait_process(pid_t pid) {
   return decode_status(raw);
 }
 
-bool reap_if_ended(pid_t pid) {
+Started start_process(const std::string& program, const std::vector<std::string>& args,
+                      StdioChoice stdio) {
+  if (stdio.out == Stdio::capture || stdio.err == Stdio::capture) return {EINVAL, kNoProcess};
+  Spawned child = spawn_process(program, args, stdio);
+  return {child.error, child.error == 0 ? ProcessId{child.pid} : kNoProcess};
+}
+
+bool reap_if_ended(ProcessId pid) {
+  if (pid <= 0) return true;
   int raw = 0;
   for (;;) {
-    pid_t r = ::waitpid(pid, &raw, WNOHANG);
+    pid_t r = ::waitpid(static_cast<pid_t>(pid), &raw, WNOHANG);
     if (r == pid) return true;
     if (r == 0) return false;
     if (errno != EINTR) return true;  // ECHILD: already reaped elsewhere
   }
 }
 
-int terminate_process(pid_t pid) {
+int terminate_process(ProcessId pid) {
   if (pid <= 0) return ESRCH;  // never signal a process group by accident
-  return ::kill(pid, SIGTERM) == 0 ? 0 : errno;
+  return ::kill(static_cast<pid_t>(pid), SIGTERM) == 0 ? 0 : errno;
 }
 
 }  // namespace vlt

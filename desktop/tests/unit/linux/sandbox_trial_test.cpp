@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "model_fixture.h"
+#include "posix/model_fixture.h"
 
 namespace vlt {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "model_fixture.h"
+#include "posix/model_fixture.h"
 #include "process.h"
 
 namespace vlt {

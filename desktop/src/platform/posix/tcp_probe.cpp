@@ -1,17 +1,14 @@
-// Finding the server: is its port open, and where is its program.
+// A TCP connect with a time limit over POSIX sockets.
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <memory>
 
-#include "model_server.h"
-#include "process.h"
+#include "tcp_probe.h"
 
 namespace vlt {
 namespace {
@@ -43,32 +40,16 @@ bool connect_within(const addrinfo& addr, std::chrono::milliseconds limit) {
 
 }  // namespace
 
-bool probe_server(const ModelServerConfig& config) {
+bool tcp_port_open(const std::string& host, std::uint16_t port, std::chrono::milliseconds limit) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;  // an address, never a name lookup
   addrinfo* found = nullptr;
-  std::string port = std::to_string(config.port);
-  if (::getaddrinfo(config.host.c_str(), port.c_str(), &hints, &found) != 0) return false;
+  std::string service = std::to_string(port);
+  if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0) return false;
   std::unique_ptr<addrinfo, AddrInfoFree> owner(found);
-  return connect_within(*found, config.probe_limit);
-}
-
-std::string program_search_path(const ModelServerConfig& config) {
-  if (config.search_path) return *config.search_path;
-  const char* path = std::getenv("PATH");
-  return path ? path : "";
-}
-
-std::optional<std::string> locate_ollama(const ModelServerConfig& config) {
-  for (const auto& candidate : config.candidate_paths) {
-    // Paths of another system (C:\...) are relative here and would name files in the working folder.
-    if (candidate.empty() || candidate.front() != '/') continue;
-    struct stat st{};
-    if (::stat(candidate.c_str(), &st) == 0) return candidate;
-  }
-  return find_in_path(config.program, program_search_path(config));
+  return connect_within(*found, limit);
 }
 
 }  // namespace vlt
