@@ -50,6 +50,9 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${VLT_PUBLISHER}"
   !define MUI_UNICON "${VLT_ICON}"
 !endif
 !define MUI_ABORTWARNING
+; The stock text speaks of system files and reboots, which a per-user install never touches.
+!define MUI_WELCOMEPAGE_TEXT "Setup will install Veltrano ${VLT_VERSION} for you alone; it needs no administrator rights.$\r$\n$\r$\nIf Veltrano is running, close it first. Click Next to continue."
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "Veltrano will be removed from the folder below. Your sites and settings in $LOCALAPPDATA\Veltrano are kept."
 !define MUI_FINISHPAGE_RUN "$INSTDIR\veltrano.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Start Veltrano"
 
