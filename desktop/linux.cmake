@@ -9,9 +9,9 @@ add_custom_command(
   OUTPUT ${VLT_PLATFORM_GENERATED}/ipc_script.h
   COMMAND ${CMAKE_COMMAND} -DINPUT=${VLT_GTK}/ipc_script.js
           -DOUTPUT=${VLT_PLATFORM_GENERATED}/ipc_script.h -DNAME=ipc_script
-          -P ${VLT_GTK}/embed_text.cmake
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/embed_text.cmake
   DEPENDS ${VLT_GTK}/ipc_script.js
-          ${VLT_GTK}/embed_text.cmake
+          ${CMAKE_CURRENT_SOURCE_DIR}/tools/embed_text.cmake
   COMMENT "Embedding the bridge's page script"
   VERBATIM)
 add_library(vlt_platform STATIC ${VLT_PLATFORM_SOURCES} ${VLT_PLATFORM_GENERATED}/ipc_script.h)

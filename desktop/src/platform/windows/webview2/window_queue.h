@@ -1,0 +1,23 @@
+// Work handed to a window's thread: a heap-held function posted as a window message and run by
+// that window's procedure, never on the caller's thread. Posting after the window is gone frees
+// the work without running it.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+namespace vlt {
+
+inline constexpr UINT kRunPostedMessage = WM_APP + 1;
+
+void post_to_window(HWND window, std::function<void()> work);
+
+// In the window procedure, for kRunPostedMessage: runs and frees the work.
+void run_posted(LPARAM work);
+
+// A message-only window of the calling thread, for threads that have no window of their own yet
+// (and for tests): its procedure runs posted work.
+HWND make_queue_window();
+
+}  // namespace vlt
