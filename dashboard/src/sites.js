@@ -196,7 +196,8 @@ export async function syncUserSettings() {
   const { toAdd, toSync } = reconcileSites(state.sites, remote);
   if (toAdd.length) {
     if (window.confirm(buildAddQuestion(toAdd))) {
-      state.sites.push(...toAdd.map(toSiteFromEntry));
+      const taken = new Set(state.sites.map((s) => s.id));
+      state.sites.push(...toAdd.map((e) => toSiteFromEntry(e, taken)));
       saveSites();
       renderSiteSwitcher();
     } else if (window.confirm('Remove these sites from your account sync?')) {
