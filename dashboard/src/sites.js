@@ -50,12 +50,13 @@ export function removeSite(id) {
 }
 
 export function clearAllSites() {
+  const forgotten = state.sites;
   state.sites = [];
   state.activeId = '';
   state.siteUrl = '';
   state.credentials = '';
   clearCache();
-  clearSites();
+  clearSites(forgotten);
 }
 
 function foreignAppUrl(appUrl) {

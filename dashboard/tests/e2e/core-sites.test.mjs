@@ -152,15 +152,32 @@ test('account sync: a hostile list cannot take another site\'s id, password or r
   assert.equal(keyring.items.get('site:a'), t.site.credentials);
 });
 
-test('sign-out forgets the sites only, and no later tick reads', async () => {
+test('sign-out forgets the sites and what belongs to them; device settings and notes stay; no later tick reads', async () => {
   await freezeClock(t.page);
-  await openBoth();
+  other.reset();
+  t.site.setUserSites([synced(A()), synced(B())]);
+  const device = {
+    vlt_theme: 'dark', vlt_period: '7d', vlt_compare: 'off', vlt_portfolio_sort: 'name', vlt_alert_switches: '{"live":false}',
+    vlt_ai_provider: JSON.stringify({ endpoint: 'http://127.0.0.1:9/v1/chat/completions', apiKey: 'k', model: 'm' }),
+    vlt_notes: JSON.stringify([{ id: 'n1', date: '2026-11-20', text: 'launch', site: '' }]),
+  };
+  const sites = {
+    [`vlt_chat_${t.site.url.replace(/[^A-Za-z0-9]/g, '_')}`]: '[{"role":"user","text":"hi"}]',
+    vlt_chat_global: '[]',
+    vlt_pv_a: '2.4.26',
+    vlt_alerts: '[{"id":"x","site":"a","kind":"down","at":1,"read":false}]',
+    vlt_alert_sites: '{"a":{}}',
+  };
+  await openDashboard(t.page, t.pageUrl, { sites: [A(), B()], storage: { ...device, ...sites } });
+  await readKpis(t.page);
+  assert.ok(Object.keys(await readStorage(t.page)).some((k) => k.startsWith('vlt_dc_')), 'answers were cached');
   await t.page.click('#vlt-signout');
   await t.page.locator('#vlt-login:not([hidden])').waitFor();
   const stored = await readStorage(t.page);
-  assert.equal(stored.vlt_sites, undefined);
-  assert.equal(stored.vlt_active, undefined);
-  assert.ok(Object.keys(stored).some((k) => k.startsWith('vlt_dc_')), 'cached data stays');
+  const left = Object.keys(stored).filter((k) => k.startsWith('vlt_dc_') || k.startsWith('vlt_chat_') || k.startsWith('vlt_pv_') ||
+    ['vlt_sites', 'vlt_active', 'vlt_alerts', 'vlt_alert_sites'].includes(k));
+  assert.deepEqual(left, [], 'nothing of the sites is left');
+  for (const [key, value] of Object.entries(device)) assert.equal(stored[key], value, key);
   const count = t.site.requests.length;
   await t.page.clock.runFor(65000);
   assert.equal(t.site.requests.length, count);
