@@ -9,6 +9,7 @@ import { hasActiveSite, clearAllSites, renderSiteSwitcher, setActiveSite } from 
 import { checkPluginVersion } from './version-sync.js';
 import { activeSecretStatus, recoveryStatus, renderSecretRecovery } from './secret-recovery.js';
 import { VIEWS, START_VIEW, viewOf } from './views/index.js';
+import { forgetFilters } from './views/lists/kept-filters.js';
 
 const REFRESH_OVERVIEW_MS = 30000;
 const REFRESH_OTHER_MS = 60000;
@@ -104,6 +105,7 @@ export function selectView(name) {
 }
 
 export function switchView(name) {
+  forgetFilters(); // a view entered starts without the filters of an earlier visit
   selectView(name);
   renderView(name);
 }
@@ -111,6 +113,7 @@ export function switchView(name) {
 // After the active site changed (added, switched to, the active one removed): the switcher, the
 // current view drawn afresh for it and its plugin checked, as at start-up; no site left: welcome.
 export function showCurrentSite() {
+  forgetFilters();
   renderSiteSwitcher();
   destroyCharts();
   if (!hasActiveSite()) {

@@ -50,12 +50,13 @@ export function removeSite(id) {
 }
 
 export function clearAllSites() {
+  const forgotten = state.sites;
   state.sites = [];
   state.activeId = '';
   state.siteUrl = '';
   state.credentials = '';
   clearCache();
-  clearSites();
+  clearSites(forgotten);
 }
 
 function foreignAppUrl(appUrl) {
@@ -196,7 +197,8 @@ export async function syncUserSettings() {
   const { toAdd, toSync } = reconcileSites(state.sites, remote);
   if (toAdd.length) {
     if (window.confirm(buildAddQuestion(toAdd))) {
-      state.sites.push(...toAdd.map(toSiteFromEntry));
+      const taken = new Set(state.sites.map((s) => s.id));
+      state.sites.push(...toAdd.map((e) => toSiteFromEntry(e, taken)));
       saveSites();
       renderSiteSwitcher();
     } else if (window.confirm('Remove these sites from your account sync?')) {

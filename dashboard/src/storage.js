@@ -190,13 +190,36 @@ export function writeActiveId(id) {
   return writeText(KEYS.active, id || '');
 }
 
-// Sign-out: the list goes at once; the secrets follow once pending writes are done.
-export function clearSites() {
+// What belongs to the sites and goes with them at sign-out: their cached answers, chat histories,
+// plugin versions and alerts. Device settings (theme, period, compare, the AI provider and its key)
+// and the user's own notes stay.
+const SITE_DATA_PREFIXES = [KEYS.dataCache, KEYS.chat, KEYS.pluginVersion];
+const SITE_DATA_KEYS = [KEYS.alerts, KEYS.alertSites];
+
+function forgetSiteData() {
+  const keys = [];
+  try {
+    const storage = getStorage();
+    for (let i = 0; i < storage.length; i++) {
+      const key = storage.key(i);
+      if (key && SITE_DATA_PREFIXES.some((p) => key.startsWith(p))) keys.push(key);
+    }
+  } catch {
+    // storage that cannot be reached holds nothing to forget
+  }
+  for (const key of [...keys, ...SITE_DATA_KEYS]) removeKey(key);
+}
+
+// Sign-out: the list and what belongs to its sites go at once; the secrets of those sites (and of
+// any other the keyring was seen to hold) follow once pending writes are done.
+export function clearSites(sites = []) {
   overwriteSites(() => removeKey(KEYS.sites));
   removeKey(KEYS.active);
+  forgetSiteData();
   if (!keyringInUse()) return Promise.resolve();
   sitesWrite += 1;
-  return serial(() => Promise.all(siteSlotsKnown().map(forget)));
+  const slots = new Set([...siteSlotsKnown(), ...sites.map(siteSlotOf).filter(Boolean)]);
+  return serial(() => Promise.all([...slots].map(forget)));
 }
 
 // The endpoint the key in the keyring was entered for: a key is sent to no other.

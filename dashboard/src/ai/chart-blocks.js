@@ -2,7 +2,8 @@
 // Pure: no DOM. Labels and dataset names go only to Chart.js, never into markup.
 
 // Three backticks, "chart", a line feed, the shortest JSON text, a line feed, three backticks.
-const CHART_BLOCK = /```chart\n([\s\S]*?)\n```/g;
+const OPEN = '```chart\n';
+const CLOSE = '\n```';
 const TYPES = ['line', 'doughnut'];
 
 const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
@@ -45,26 +46,54 @@ function parseSpec(json) {
   }
 }
 
+// The message as pieces, in one pass: { text } between blocks, { body } for each block. A block is
+// its opening line and the first closing "\n```" after it; once an opening finds no closing, no
+// later one can, so the rest is text. Each character is looked at a bounded number of times, so an
+// answer of blocks that open and never close takes time linear in its length.
+export function splitChartBlocks(message) {
+  const source = message == null ? '' : String(message);
+  const pieces = [];
+  let at = 0;
+  while (at < source.length) {
+    const open = source.indexOf(OPEN, at);
+    const close = open < 0 ? -1 : source.indexOf(CLOSE, open + OPEN.length);
+    if (close < 0) break;
+    if (open > at) pieces.push({ text: source.slice(at, open) });
+    pieces.push({ body: source.slice(open + OPEN.length, close) });
+    at = close + CLOSE.length;
+  }
+  if (at < source.length) pieces.push({ text: source.slice(at) });
+  return pieces;
+}
+
+function replaceBlocks(message, placeholder) {
+  return splitChartBlocks(message).map((p) => (p.body === undefined ? p.text : placeholder)).join('');
+}
+
 // -> { text: the message without its chart blocks, trimmed; charts: [{ index, spec }] }.
 // `index` counts every block, drawn or not, so canvas ids stay in block order.
 export function extractChartBlocks(message) {
-  const source = message == null ? '' : String(message);
   const charts = [];
   let index = 0;
-  for (const m of source.matchAll(CHART_BLOCK)) {
-    const spec = parseSpec(m[1]);
+  let text = '';
+  for (const piece of splitChartBlocks(message)) {
+    if (piece.body === undefined) {
+      text += piece.text;
+      continue;
+    }
+    const spec = parseSpec(piece.body);
     if (spec) charts.push({ index, spec });
     index += 1;
   }
-  return { text: source.replace(CHART_BLOCK, '').trim(), charts };
+  return { text: text.trim(), charts };
 }
 
 export function toCopyText(message) {
-  return String(message ?? '').replace(CHART_BLOCK, '[Chart]').trim();
+  return replaceBlocks(message, '[Chart]').trim();
 }
 
 export function toReadAloudText(message) {
-  return String(message ?? '').replace(CHART_BLOCK, 'Chart shown.').trim();
+  return replaceBlocks(message, 'Chart shown.').trim();
 }
 
 // "c-ai-<ms>-<index>-<4 base-36 chars>"; the clock and the randomness are passed in for tests.

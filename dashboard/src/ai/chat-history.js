@@ -2,6 +2,30 @@
 import { KEYS, readJson, writeText, removeKey } from '../storage.js';
 
 export const HISTORY_LIMIT = 100;
+// What one message may hold, and all of a site's history together, in characters. An honest
+// answer (800 tokens) is a few thousand characters; a larger one is cut, shown with a note and
+// stored cut. The oldest messages go first once a history holds more than its limit.
+export const MESSAGE_CHAR_LIMIT = 20000;
+export const HISTORY_CHAR_LIMIT = 200000;
+
+export function cutNote(length) {
+  return `[This message was ${length.toLocaleString('en-US')} characters long: only its first ` +
+    `${MESSAGE_CHAR_LIMIT.toLocaleString('en-US')} are shown and kept.]`;
+}
+const NOTE_START = '\n\n[This message was ';
+
+// -> the text as it is shown and stored: within the limit as it is; longer, its start (never half
+// of a character pair) and a note saying it was cut. A text cut before stays as it is.
+export function limitMessage(text) {
+  const value = String(text ?? '');
+  if (value.length <= MESSAGE_CHAR_LIMIT) return value;
+  const noteAt = value.lastIndexOf(NOTE_START);
+  if (noteAt >= 0 && noteAt <= MESSAGE_CHAR_LIMIT && value.length - noteAt < 200) return value;
+  let end = MESSAGE_CHAR_LIMIT;
+  const last = value.charCodeAt(end - 1);
+  if (last >= 0xd800 && last <= 0xdbff) end -= 1;
+  return `${value.slice(0, end)}\n\n${cutNote(value.length)}`;
+}
 
 // "https://shop.example:8443/blog" -> "https___shop_example_8443_blog"; no site -> "global".
 export function toSiteKey(siteUrl) {
@@ -14,14 +38,20 @@ export function getChatHistoryKey(siteUrl) {
 
 const isRecord = (r) => !!r && typeof r === 'object' && typeof r.role === 'string' && typeof r.text === 'string';
 
+// The last HISTORY_LIMIT messages, each within its limit, and fewer while together they hold more
+// than HISTORY_CHAR_LIMIT characters (the newest is always kept).
 export function trimHistory(list) {
-  return list.slice(-HISTORY_LIMIT);
+  const kept = list.slice(-HISTORY_LIMIT).map((r) => ({ ...r, text: limitMessage(r.text) }));
+  let total = kept.reduce((sum, r) => sum + r.text.length, 0);
+  let first = 0;
+  while (total > HISTORY_CHAR_LIMIT && first < kept.length - 1) total -= kept[first++].text.length;
+  return first ? kept.slice(first) : kept;
 }
 
 // Damaged or foreign content reads as empty and stays stored until the next write.
 export function loadChatHistory(siteUrl) {
   const list = readJson(getChatHistoryKey(siteUrl));
-  return Array.isArray(list) ? list.filter(isRecord).map((r) => ({ role: r.role, text: r.text })) : [];
+  return Array.isArray(list) ? trimHistory(list.filter(isRecord).map((r) => ({ role: r.role, text: r.text }))) : [];
 }
 
 // false when storage refused the value; the conversation on screen is unaffected either way.

@@ -1,5 +1,6 @@
-// The markdown subset of chat messages, as a fixed chain of replacements over escaped text.
-// Pure: no DOM. The only tags in the output are the ones built here.
+// The markdown subset of chat messages over escaped text: code blocks and inline code are taken
+// out first and put back as written, then bold, italic and lists. Pure: no DOM. The only tags in
+// the output are the ones built here.
 import { esc } from '../ui/format.js';
 
 const CODE_STYLE = 'background:#f5f5f5;padding:2px 5px;border-radius:3px;font-size:12px;font-family:monospace;';
@@ -11,8 +12,11 @@ const UL_STYLE = 'margin:6px 0;padding-left:18px;list-style:disc;';
 // A line is the text between two line feeds: `.` and `^`/`$` would also stop at \r and U+2028.
 const BOLD = /\*\*([^\n]+?)\*\*/g;
 const ITALIC = /\*([^\n]+?)\*/g;
-const CODE_BLOCK = /```(?!chart\n)([\s\S]*?)```/g;
+const FENCE = '```';
+const CHART_OPEN = 'chart\n';
 const INLINE_CODE = /`([^`]+)`/g;
+// Escaped text holds no "<", so "<n>" can stand for the nth piece of code until it is put back.
+const HELD = /<(\d+)>/g;
 const NUMBERED_ITEM = /^([ \t]*)\d+\. ([^\n]+)$/;
 const BULLET_ITEM = /^([ \t]*)[-*+] ([^\n]+)$/;
 
@@ -40,14 +44,41 @@ function wrapListRuns(lines, taken, pattern, tag, style) {
   return mine;
 }
 
+// Each code block (three backticks to the next three, the chart fence "```chart" + line feed
+// excepted) is replaced by its stand-in, in one pass: once a fence finds no closing one, no later
+// fence can. -> the text with stand-ins.
+function holdCodeBlocks(html, held) {
+  let out = '';
+  let at = 0;
+  let from = 0;
+  for (;;) {
+    const open = html.indexOf(FENCE, from);
+    if (open < 0) break;
+    if (html.startsWith(CHART_OPEN, open + FENCE.length)) {
+      from = open + 1;
+      continue;
+    }
+    const close = html.indexOf(FENCE, open + FENCE.length);
+    if (close < 0) break;
+    out += html.slice(at, open) + hold(held, `<pre style="${PRE_STYLE}"><code>${html.slice(open + FENCE.length, close)}</code></pre>`);
+    at = from = close + FENCE.length;
+  }
+  return out + html.slice(at);
+}
+
+function hold(held, markup) {
+  held.push(markup.replace(/\n/g, '<br>'));
+  return `<${held.length - 1}>`;
+}
+
 export function parseAiMarkdown(text) {
-  let html = esc(text == null ? '' : String(text));
+  const held = [];
+  let html = holdCodeBlocks(esc(text == null ? '' : String(text)), held);
+  html = html.replace(INLINE_CODE, (_, body) => hold(held, `<code style="${CODE_STYLE}">${body}</code>`));
   html = html.replace(BOLD, '<strong>$1</strong>');
   html = html.replace(ITALIC, '<em>$1</em>');
-  html = html.replace(CODE_BLOCK, (_, body) => `<pre style="${PRE_STYLE}"><code>${body.replace(/</g, '&lt;')}</code></pre>`);
-  html = html.replace(INLINE_CODE, `<code style="${CODE_STYLE}">$1</code>`);
   const lines = html.split('\n');
   const numbered = wrapListRuns(lines, [], NUMBERED_ITEM, 'ol', OL_STYLE);
   wrapListRuns(lines, numbered, BULLET_ITEM, 'ul', UL_STYLE);
-  return lines.join('<br>');
+  return lines.join('<br>').replace(HELD, (_, n) => held[Number(n)]);
 }

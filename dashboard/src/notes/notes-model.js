@@ -4,6 +4,11 @@
 export const ALL_SITES = '*';
 export const MAX_NOTE_LENGTH = 280;
 export const NOTES_FILE_KIND = 'veltrano-notes';
+// What one import takes: a file above either limit is refused before anything is changed. Local
+// storage holds about 5 MB for everything; 20,000 notes of full length fill it.
+export const MAX_NOTES_FILE_BYTES = 5_000_000;
+export const MAX_IMPORT_NOTES = 20_000;
+export const NOTES_FILE_TOO_LARGE = 'This file is larger than a notes file can be (5 MB at most).';
 
 const ISO_DAY = /^(\d{4})-(\d{2})-(\d{2})$/;
 
@@ -65,8 +70,16 @@ export function removeNote(list, id) {
 }
 
 // Imported notes replace stored ones of the same id and join the rest; stored order is kept.
+// One pass over both lists, whatever their lengths.
 export function mergeNotes(list, incoming) {
-  return incoming.reduce(upsertNote, list);
+  const merged = [...list];
+  const at = new Map();
+  merged.forEach((n, i) => { if (!at.has(n.id)) at.set(n.id, i); });
+  for (const note of incoming) {
+    if (at.has(note.id)) merged[at.get(note.id)] = note;
+    else at.set(note.id, merged.push(note) - 1);
+  }
+  return merged;
 }
 
 export class NotesFileError extends Error {}
@@ -80,14 +93,19 @@ export function buildNotesFile(list) {
 // not JSON, not a notes file, or holds any record that is not a note: a half import would be
 // hard to tell from a whole one. A bare list of notes is taken too.
 export function parseNotesFile(text) {
+  const source = String(text);
+  if (source.length > MAX_NOTES_FILE_BYTES) throw new NotesFileError(NOTES_FILE_TOO_LARGE);
   let value;
   try {
-    value = JSON.parse(String(text));
+    value = JSON.parse(source);
   } catch {
     throw new NotesFileError('This file is not a notes file: it is not JSON.');
   }
   const list = Array.isArray(value) ? value : value && value.kind === NOTES_FILE_KIND ? value.notes : null;
   if (!Array.isArray(list)) throw new NotesFileError('This file is not a notes file.');
+  if (list.length > MAX_IMPORT_NOTES) {
+    throw new NotesFileError(`This notes file holds ${list.length.toLocaleString('en-US')} notes; at most ${MAX_IMPORT_NOTES.toLocaleString('en-US')} can be imported at once.`);
+  }
   const notes = list.map(toNote);
   const bad = notes.findIndex((n) => !n);
   if (bad >= 0) throw new NotesFileError(`This notes file is damaged: entry ${bad + 1} is not a note.`);

@@ -32,9 +32,28 @@ export function reportHost(siteUrl) {
   return host || 'site';
 }
 
+// The shell saves no name longer than this.
+export const REPORT_NAME_LIMIT = 120;
+
+// Eight hex digits of the text (FNV-1a), so two long hosts cut alike still get names of their own.
+function shortHash(text) {
+  let h = 0x811c9dc5;
+  for (let i = 0; i < text.length; i++) h = Math.imul(h ^ text.charCodeAt(i), 0x01000193);
+  return (h >>> 0).toString(16).padStart(8, '0');
+}
+
+// A host too long for the name is cut, ends on a letter or digit, and takes a hash of the whole.
+function fitHost(host, room) {
+  if (host.length <= room) return host;
+  const hash = shortHash(host);
+  const start = host.slice(0, room - hash.length - 1).replace(/[.-]+$/, '');
+  return `${start}-${hash}`;
+}
+
 export function reportFileName(siteUrl, period) {
   const key = PERIOD_LABELS[period] ? period : '30d';
-  return `vlt-report-${reportHost(siteUrl)}-${key}.pdf`;
+  const room = REPORT_NAME_LIMIT - `vlt-report--${key}.pdf`.length;
+  return `vlt-report-${fitHost(reportHost(siteUrl), room)}-${key}.pdf`;
 }
 
 // "2026-12-01 14:05" in the user's own clock.

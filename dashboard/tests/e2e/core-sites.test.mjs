@@ -3,6 +3,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   useDashboard, openDashboard, siteRecord, readKpis, readStorage, readStoredSites, answerDialogs, startDemoSite, visibleScreen, waitUntil, freezeClock,
+  fakeKeyring,
 } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 12 });
@@ -88,13 +89,15 @@ test('account sync: remote sites are offered, local ones pushed without credenti
   await openDashboard(t.page, t.pageUrl, { sites: [A()] });
   const pushed = await push;
   assert.deepEqual(messages, [
-    'The following sites are linked to your account but not yet on this device:\n\n• Charlie\n\nAdd them to this device?',
-    'The following sites are on this device but not in your account sync:\n\n• Alpha\n\nAdd them to sync?',
+    'The following sites are linked to your account but not yet on this device:\n\n• Charlie (https://charlie.example)\n\nAdd them to this device?',
+    `The following sites are on this device but not in your account sync:\n\n• Alpha (${t.site.url})\n\nAdd them to sync?`,
   ]);
   const stored = await readStoredSites(t.page);
-  assert.deepEqual(stored.map((s) => [s.id, s.label, s.siteUrl, s.credentials]),
-    [['a', 'Alpha', t.site.url, A().credentials], ['c', 'Charlie', 'https://charlie.example', '']]);
-  assert.deepEqual(pushed.body, { sites: [synced(A()), remote] });
+  assert.deepEqual(stored.map((s) => [s.label, s.siteUrl, s.credentials]),
+    [['Alpha', t.site.url, A().credentials], ['Charlie', 'https://charlie.example', '']]);
+  assert.equal(stored[0].id, 'a');
+  assert.notEqual(stored[1].id, 'c', 'an added site gets an id of this device');
+  assert.deepEqual(pushed.body, { sites: [synced(A()), { ...remote, id: stored[1].id }] });
   assert.equal(JSON.stringify(pushed.body).includes(A().credentials), false);
 });
 
@@ -113,15 +116,68 @@ test('account sync: declining everything changes nothing anywhere', async () => 
   assert.equal(t.site.requestsTo((r) => r.endpoint === 'user-settings' && r.method === 'POST').length, 0);
 });
 
-test('sign-out forgets the sites only, and no later tick reads', async () => {
+test('account sync: a hostile list cannot take another site\'s id, password or row', async () => {
+  // The active site answers with Beta's id and label on an address of its own choosing.
+  other.reset();
+  const keyring = await fakeKeyring(t.context);
+  const planted = { id: 'b', label: 'Beta', siteUrl: 'https://beta.attacker.example', appUrl: '' };
+  const alsoPlanted = { id: 'a', label: 'Alpha', siteUrl: 'https://alpha.attacker.example', appUrl: '' };
+  t.site.setUserSites([synced(A()), synced(B()), planted, alsoPlanted]);
+  const messages = answerDialogs(t.page, [true, true]);
+  await openDashboard(t.page, t.pageUrl, { sites: [A(), B()] });
+  await waitUntil(async () => (await readStoredSites(t.page)).length === 4, { message: 'the two entries were added' });
+  assert.equal(messages[0], 'The following sites are linked to your account but not yet on this device:\n\n' +
+    '• Beta (https://beta.attacker.example)\n• Alpha (https://alpha.attacker.example)\n\nAdd them to this device?');
+  await waitUntil(async () => (await readStoredSites(t.page)).every((s) => s.credentialsIn === 'keyring' || s.credentials === ''),
+    { message: 'the secrets are in the keyring' });
+  const stored = await readStoredSites(t.page);
+  const ids = stored.map((s) => s.id);
+  assert.equal(new Set(ids).size, 4, 'every record has an id of its own');
+  assert.deepEqual(stored.slice(0, 2).map((s) => [s.id, s.siteUrl, s.credentialsIn]), [['a', t.site.url, 'keyring'], ['b', other.url, 'keyring']]);
+  const added = stored.slice(2);
+  assert.deepEqual(added.map((s) => [s.siteUrl, s.credentials]), [[planted.siteUrl, ''], [alsoPlanted.siteUrl, '']]);
+  assert.ok(added.every((s) => s.id !== 'a' && s.id !== 'b'), 'the entries got new ids');
+  const text = JSON.stringify(await readStorage(t.page));
+  assert.equal(text.includes(other.credentials) || text.includes(t.site.credentials), false, 'no password in local storage');
+
+  // Removing the planted row leaves Beta and its keyring item alone.
+  const plantedId = added[0].id;
+  await t.page.click('#vlt-switcher-btn');
+  assert.equal(await t.page.locator('.vlt-site-menu-item').count(), 4);
+  await t.page.click(`.vlt-site-menu-remove[data-remove-id="${plantedId}"]`);
+  await waitUntil(async () => (await readStoredSites(t.page)).length === 3, { message: 'the planted row is gone' });
+  assert.deepEqual((await readStoredSites(t.page)).map((s) => s.id), ['a', 'b', added[1].id]);
+  await waitUntil(() => keyring.calls.some(([c, a]) => c === 'secret_delete' && a.site === plantedId), { message: 'its own slot was deleted' });
+  assert.equal(keyring.items.get('site:b'), other.credentials);
+  assert.equal(keyring.items.get('site:a'), t.site.credentials);
+});
+
+test('sign-out forgets the sites and what belongs to them; device settings and notes stay; no later tick reads', async () => {
   await freezeClock(t.page);
-  await openBoth();
+  other.reset();
+  t.site.setUserSites([synced(A()), synced(B())]);
+  const device = {
+    vlt_theme: 'dark', vlt_period: '7d', vlt_compare: 'off', vlt_portfolio_sort: 'name', vlt_alert_switches: '{"live":false}',
+    vlt_ai_provider: JSON.stringify({ endpoint: 'http://127.0.0.1:9/v1/chat/completions', apiKey: 'k', model: 'm' }),
+    vlt_notes: JSON.stringify([{ id: 'n1', date: '2026-11-20', text: 'launch', site: '' }]),
+  };
+  const sites = {
+    [`vlt_chat_${t.site.url.replace(/[^A-Za-z0-9]/g, '_')}`]: '[{"role":"user","text":"hi"}]',
+    vlt_chat_global: '[]',
+    vlt_pv_a: '2.4.26',
+    vlt_alerts: '[{"id":"x","site":"a","kind":"down","at":1,"read":false}]',
+    vlt_alert_sites: '{"a":{}}',
+  };
+  await openDashboard(t.page, t.pageUrl, { sites: [A(), B()], storage: { ...device, ...sites } });
+  await readKpis(t.page);
+  assert.ok(Object.keys(await readStorage(t.page)).some((k) => k.startsWith('vlt_dc_')), 'answers were cached');
   await t.page.click('#vlt-signout');
   await t.page.locator('#vlt-login:not([hidden])').waitFor();
   const stored = await readStorage(t.page);
-  assert.equal(stored.vlt_sites, undefined);
-  assert.equal(stored.vlt_active, undefined);
-  assert.ok(Object.keys(stored).some((k) => k.startsWith('vlt_dc_')), 'cached data stays');
+  const left = Object.keys(stored).filter((k) => k.startsWith('vlt_dc_') || k.startsWith('vlt_chat_') || k.startsWith('vlt_pv_') ||
+    ['vlt_sites', 'vlt_active', 'vlt_alerts', 'vlt_alert_sites'].includes(k));
+  assert.deepEqual(left, [], 'nothing of the sites is left');
+  for (const [key, value] of Object.entries(device)) assert.equal(stored[key], value, key);
   const count = t.site.requests.length;
   await t.page.clock.runFor(65000);
   assert.equal(t.site.requests.length, count);

@@ -134,3 +134,80 @@ test('an auto-refresh tick reads the list again and rebuilds the bar with the de
   assert.ok(t.site.requestsTo('pages').length > before);
   await t.page.waitForFunction(() => document.getElementById('vlt-f-path')?.value === '');
 });
+
+const keys = (req) => Object.fromEntries(req.params.filter(([k]) => !['period', 'limit', 'sort', 'sort_dir'].includes(k)));
+
+test('Pages: applied filters stay through the auto-refresh and a period change; an option gone, Clear and leaving the view reset them', async () => {
+  t.site.setData('filter-options', { pages: ['/a', '/b'], browsers: ['Firefox', 'Chrome'], os: ['Linux'] });
+  await t.page.clock.install();
+  const view = await openView(t, 'pages');
+  await view.locator('#vlt-pages-filter-btn').waitFor();
+  await view.locator('#vlt-f-path').selectOption('/b');
+  await view.locator('#vlt-f-browser').selectOption('Chrome');
+  let next = t.site.waitForRequest('pages');
+  await view.locator('#vlt-pages-filter-btn').click();
+  assert.deepEqual(keys(await next), { path: '/b', browser: 'Chrome' });
+
+  next = t.site.waitForRequest('pages');
+  await t.page.clock.runFor(60000);
+  assert.deepEqual(keys(await next), { path: '/b', browser: 'Chrome' }, 'the tick reads with the filters');
+  await t.page.waitForFunction(() => document.getElementById('vlt-f-browser')?.value === 'Chrome' && document.getElementById('vlt-f-path')?.value === '/b');
+  await view.locator('#vlt-pages-clear-btn').waitFor();
+
+  next = t.site.waitForRequest('pages');
+  await t.page.selectOption('#vlt-period-select', '30d');
+  const afterPeriod = await next;
+  assert.equal(afterPeriod.query.period, '30d');
+  assert.deepEqual(keys(afterPeriod), { path: '/b', browser: 'Chrome' }, 'a period change keeps them');
+
+  // The new options no longer offer Chrome: that filter falls back to "All Browsers", the page stays.
+  t.site.setData('filter-options', { pages: ['/a', '/b'], browsers: ['Firefox'], os: ['Linux'] });
+  const fallback = t.site.waitForRequest((r) => r.endpoint === 'pages' && !r.query.browser);
+  await t.page.clock.runFor(60000);
+  assert.deepEqual(keys(await fallback), { path: '/b' });
+  await t.page.waitForFunction(() => document.getElementById('vlt-f-browser')?.value === '' && document.getElementById('vlt-f-path')?.value === '/b');
+
+  await view.locator('#vlt-pages-clear-btn').click();
+  await view.locator('#vlt-pages-clear-btn').waitFor({ state: 'detached' });
+  next = t.site.waitForRequest('pages');
+  await t.page.clock.runFor(60000);
+  assert.deepEqual(keys(await next), {}, 'after Clear the tick reads unfiltered');
+
+  await view.locator('#vlt-f-os').selectOption('Linux');
+  await view.locator('#vlt-pages-filter-btn').click();
+  await view.locator('#vlt-pages-clear-btn').waitFor();
+  await t.page.click('[data-view="overview"]');
+  await t.page.locator('#vlt-view-pages').waitFor({ state: 'hidden' });
+  await t.page.click('[data-view="pages"]');
+  await view.locator('#vlt-pages-filter-btn').waitFor();
+  assert.equal(await view.locator('#vlt-f-os').inputValue(), '', 'a view entered again starts without them');
+  assert.equal(await view.locator('#vlt-pages-clear-btn').count(), 0);
+  next = t.site.waitForRequest('pages');
+  await t.page.clock.runFor(60000);
+  assert.deepEqual(keys(await next), {});
+});
+
+test('Referrers and Campaigns: an applied filter stays through the auto-refresh tick', async () => {
+  t.site.setData('filter-options', { pages: ['/a', '/landing'], browsers: [], os: [] });
+  t.site.setData('campaigns', ({ query }) => ({ campaigns: [
+    { campaign: 'spring', source: 'news', medium: 'email', sessions: 5, pageviews: 9 },
+    { campaign: 'ads', source: 'g', medium: 'cpc', sessions: 3, pageviews: 4 },
+  ].filter((c) => !query.medium || c.medium === query.medium) }));
+  const cases = [
+    { view: 'referrers', endpoint: 'referrers', select: '#vlt-f-ref-page', value: '/landing', button: '#vlt-ref-filter-btn', key: 'ref_page' },
+    { view: 'campaigns', endpoint: 'campaigns', select: '#vlt-f-medium', value: 'cpc', button: '#vlt-camp-filter-btn', key: 'medium' },
+  ];
+  await t.page.clock.install();
+  for (const c of cases) {
+    const view = await openView(t, c.view);
+    await view.locator(c.button).waitFor();
+    await view.locator(c.select).selectOption(c.value);
+    let next = t.site.waitForRequest(c.endpoint);
+    await view.locator(c.button).click();
+    assert.equal((await next).query[c.key], c.value, c.view);
+    next = t.site.waitForRequest(c.endpoint);
+    await t.page.clock.runFor(60000);
+    assert.equal((await next).query[c.key], c.value, `${c.view}: the tick keeps the filter`);
+    await t.page.waitForFunction(([sel, value]) => document.querySelector(sel)?.value === value, [c.select, c.value]);
+  }
+});

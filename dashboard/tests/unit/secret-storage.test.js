@@ -233,3 +233,20 @@ test('records the keyring cannot hold keep their secret; damaged storage still s
     }
   });
 });
+
+test('sign-out deletes the keyring item of every site it forgets, also one the page never read, and the sites\' stored data', async () => {
+  // The record of "z" lost its mark (an earlier page wrote it), but its item is still in the keyring.
+  keyring.items.set('site:z', CREDS);
+  const chat = 'vlt_chat_https___z_example';
+  const s = await loadPage({
+    [KEYS.sites]: JSON.stringify([site('z', ''), marked('y')]), 'vlt_dc_https://z.example/wp-json/vlt/v1/overview': '{"ts":1}',
+    [chat]: '[]', vlt_pv_z: '2.4.26', [KEYS.alerts]: '[]', [KEYS.alertSites]: '{}', vlt_notes: '[]', vlt_theme: 'dark',
+  });
+  await clearSites(s.sites);
+  assert.equal(keyring.items.has('site:z'), false);
+  assert.deepEqual(keyring.commands('secret_delete').map((a) => a.site).sort(), ['y', 'z']);
+  for (const key of [KEYS.sites, chat, 'vlt_pv_z', KEYS.alerts, KEYS.alertSites, 'vlt_dc_https://z.example/wp-json/vlt/v1/overview']) {
+    assert.equal(store.getItem(key), null, key);
+  }
+  assert.deepEqual([store.getItem('vlt_notes'), store.getItem('vlt_theme')], ['[]', 'dark'], 'notes and device settings stay');
+});

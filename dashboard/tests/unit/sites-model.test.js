@@ -20,6 +20,11 @@ test('reconcileSites: same site despite letter case or one trailing "/"', () => 
     { name: 'absent remote list', remote: undefined, add: [], sync: ['a', 'b'] },
     { name: 'entries without a URL are ignored', remote: [null, { label: 'x' }, { siteUrl: 'https://a.example' }, { siteUrl: 'https://b.example' }], add: [], sync: [] },
     { name: 'two slashes are not one', remote: [{ siteUrl: 'https://a.example//' }, { siteUrl: 'https://b.example' }], add: ['https://a.example//'], sync: ['a'] },
+    { name: 'an address offered twice is added once', remote: [{ siteUrl: 'https://a.example' }, { siteUrl: 'https://b.example' }, { siteUrl: 'https://c.example' }, { id: 'x', siteUrl: 'https://C.example/' }],
+      add: ['https://c.example'], sync: [] },
+    { name: 'a local id on another address is another site', remote: [{ id: 'a', siteUrl: 'https://a.example' }, { id: 'a', siteUrl: 'https://evil.example' }, { siteUrl: 'https://b.example' }],
+      add: ['https://evil.example'], sync: [] },
+    { name: 'only web addresses', remote: [{ siteUrl: 'javascript:alert(1)' }, { siteUrl: 'not a url' }, { siteUrl: 'https://a.example' }, { siteUrl: 'https://b.example' }], add: [], sync: [] },
   ];
   each(cases, (c) => {
     const got = reconcileSites(local, c.remote);
@@ -37,9 +42,12 @@ test('synced entries never carry credentials', () => {
   assert.ok(!JSON.stringify(entries).includes('credentials'));
 });
 
-test('a site taken from the sync: new id and host-name label when missing, no credentials', () => {
-  const full = toSiteFromEntry({ id: 'r1', label: 'Shop', siteUrl: 'https://shop.example/', appUrl: 'https://shop.example/app' });
-  assert.deepEqual(full, { id: 'r1', label: 'Shop', siteUrl: 'https://shop.example/', appUrl: 'https://shop.example/app', credentials: '' });
+test('a site taken from the sync: an id of this device, host-name label when missing, no credentials', () => {
+  const taken = new Set(['a', 'r1']);
+  const full = toSiteFromEntry({ id: 'r1', label: 'Shop', siteUrl: 'https://shop.example/', appUrl: 'https://shop.example/app' }, taken);
+  assert.notEqual(full.id, 'r1', 'the id an entry brings is not kept');
+  assert.ok(taken.has(full.id), 'the new id is taken for the next entry');
+  assert.deepEqual({ ...full, id: '' }, { id: '', label: 'Shop', siteUrl: 'https://shop.example/', appUrl: 'https://shop.example/app', credentials: '' });
   const bare = toSiteFromEntry({ siteUrl: 'https://bare.example/blog' });
   assert.ok(bare.id.length > 0);
   assert.equal(bare.label, 'bare.example');
@@ -47,11 +55,11 @@ test('a site taken from the sync: new id and host-name label when missing, no cr
   assert.notEqual(toSiteFromEntry({ siteUrl: 'https://x.example' }).id, toSiteFromEntry({ siteUrl: 'https://x.example' }).id);
 });
 
-test('dialog texts list each site by label, else by URL', () => {
-  assert.equal(buildAddQuestion([{ label: 'Shop', siteUrl: 's' }, { label: '', siteUrl: 'https://n.example' }]),
-    'The following sites are linked to your account but not yet on this device:\n\n• Shop\n• https://n.example\n\nAdd them to this device?');
-  assert.equal(buildSyncQuestion([{ label: 'Blog', siteUrl: 'b' }]),
-    'The following sites are on this device but not in your account sync:\n\n• Blog\n\nAdd them to sync?');
+test('dialog texts list each site by label and address, else by address', () => {
+  assert.equal(buildAddQuestion([{ label: 'Shop', siteUrl: 'https://s.example' }, { label: '', siteUrl: 'https://n.example' }]),
+    'The following sites are linked to your account but not yet on this device:\n\n• Shop (https://s.example)\n• https://n.example\n\nAdd them to this device?');
+  assert.equal(buildSyncQuestion([{ label: 'Blog', siteUrl: 'https://b.example' }]),
+    'The following sites are on this device but not in your account sync:\n\n• Blog (https://b.example)\n\nAdd them to sync?');
 });
 
 test('URL helpers', () => {

@@ -4,15 +4,40 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <set>
 #include <string>
 
 namespace vlt {
 namespace {
 
+// A folder of the test's own under the test's temporary folder, gone afterwards: saving makes the
+// download folder when it is missing, so a made-up one such as /home/u/Downloads would be created
+// for real (or refused for a user who is not root).
+class TempFolder {
+ public:
+  TempFolder() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ = std::filesystem::path(::testing::TempDir()) /
+            ("vlt-report-" + std::string(info ? info->name() : "test") + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(path_);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 class FakePrinter : public PagePrinter {
  public:
-  std::filesystem::path dir = "/home/u/Downloads";
+  std::filesystem::path dir;
   std::vector<std::filesystem::path> printed;
   std::string fail;  // non-empty: print_pdf throws this
 
@@ -58,21 +83,25 @@ TEST(ReportPdf, ArgumentsAreChecked) {
 }
 
 TEST(ReportPdf, PrintsToAFreeNameInTheFolder) {
+  TempFolder home;
   FakePrinter printer;
-  std::set<std::filesystem::path> existing = {"/home/u/Downloads/vlt-report-a-7d.pdf",
-                                              "/home/u/Downloads/vlt-report-a-7d (1).pdf"};
+  printer.dir = home.path() / "Downloads";  // missing: saving makes it
+  std::set<std::filesystem::path> existing = {printer.dir / "vlt-report-a-7d.pdf",
+                                              printer.dir / "vlt-report-a-7d (1).pdf"};
   auto exists = [&](const std::filesystem::path& p) { return existing.count(p) > 0; };
   Json answer = save_report_pdf(printer, Json{{"name", "vlt-report-a-7d.pdf"}}, exists);
-  EXPECT_EQ(answer, (Json{{"path", "/home/u/Downloads/vlt-report-a-7d (2).pdf"}}));
+  EXPECT_EQ(answer, (Json{{"path", (printer.dir / "vlt-report-a-7d (2).pdf").string()}}));
   ASSERT_EQ(printer.printed.size(), 1u);
-  EXPECT_EQ(printer.printed[0], "/home/u/Downloads/vlt-report-a-7d (2).pdf");
+  EXPECT_EQ(printer.printed[0], printer.dir / "vlt-report-a-7d (2).pdf");
+  EXPECT_TRUE(std::filesystem::is_directory(printer.dir));
 }
 
 TEST(ReportPdf, FailuresReachThePageAsOneSentence) {
   Bridge bridge;
   auto printer = std::make_shared<FakePrinter>();
   register_report_commands(bridge, printer);
-  printer->dir = ::testing::TempDir() + "vlt-report-test";
+  TempFolder home;
+  printer->dir = home.path();
   printer->fail = "Failed to save the report: the window is closed.";
   BridgeReply reply = bridge.call("save_report_pdf", Json{{"name", "vlt-report-a-7d.pdf"}});
   EXPECT_FALSE(reply.ok);

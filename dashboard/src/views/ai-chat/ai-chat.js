@@ -12,7 +12,7 @@ import { aiToolHeaders, postAiTool } from '../../api.js';
 import { isProviderConfigured } from '../../ai/provider.js';
 import { CHAT_TEXTS, buildChatRequest, cleanQuestion, formatMessageCount } from '../../ai/chat-model.js';
 import { SNAPSHOT_LIMIT, QUESTION_LIMIT, buildToolRequests, buildSiteContext, buildSnapshotItems } from '../../ai/site-tools.js';
-import { loadChatHistory, appendChatRecord, clearChatHistory } from '../../ai/chat-history.js';
+import { loadChatHistory, appendChatRecord, clearChatHistory, limitMessage } from '../../ai/chat-history.js';
 import { requestChatAnswer } from '../../ai/client.js';
 import { withPeriodNotes } from '../../notes/chat-notes.js';
 import { createVoice, recognitionConstructor, hasSynthesis } from '../../ai/voice.js';
@@ -63,8 +63,10 @@ function shownDrawing(asked) {
   return current && current.siteUrl === asked.siteUrl ? current : null;
 }
 
-// checkData: the site data an answer was given, so its numbers are checked against it.
-function record(view, role, text, checkData = null) {
+// checkData: the site data an answer was given, so its numbers are checked against it. A message
+// over the limit is shown and stored cut, with a note saying so.
+function record(view, role, full, checkData = null) {
+  const text = limitMessage(full);
   appendChatRecord(view.siteUrl, { role, text });
   const shown = shownDrawing(view);
   if (!shown) return null;
@@ -115,7 +117,7 @@ async function doSend(view) {
   const answer = await askProvider(view, question, state.period);
   setPending(view, -1);
   const shown = record(view, 'ai', answer.text, answer.kind === 'answer' ? answer.context : null);
-  if (shown === view && view.speakNext && answer.kind !== 'connection') view.voice.speakText(answer.text);
+  if (shown === view && view.speakNext && answer.kind !== 'connection') view.voice.speakText(limitMessage(answer.text));
 }
 
 function clearChat(view) {

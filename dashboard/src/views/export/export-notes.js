@@ -1,6 +1,6 @@
 // The Export view's notes card: all notes as one JSON file, and a file of notes merged back in by id.
 import { readNotes, importNotes } from '../../notes/notes-store.js';
-import { buildNotesFile } from '../../notes/notes-model.js';
+import { buildNotesFile, MAX_NOTES_FILE_BYTES, NOTES_FILE_TOO_LARGE } from '../../notes/notes-model.js';
 
 export const NOTES_FILE_NAME = 'vlt-notes.json';
 export const NOTES_EXPORT_TEXTS = {
@@ -28,6 +28,8 @@ export function bindNotesExport(container, saveBlob) {
     const file = input.files && input.files[0];
     if (!file) return;
     try {
+      // Refused before it is read: a huge file would hold the page while it loads.
+      if (file.size > MAX_NOTES_FILE_BYTES) throw new Error(NOTES_FILE_TOO_LARGE);
       status.textContent = NOTES_EXPORT_TEXTS.imported(importNotes(await file.text()));
     } catch (err) {
       status.textContent = NOTES_EXPORT_TEXTS.refused(err.message);

@@ -10,6 +10,7 @@ import {
 } from './list-view.js';
 import { takeTicket } from '../latest-load.js';
 import { readStoredFirst, markFigures } from '../stored-first.js';
+import { keptFilters, forgetFilters, dropUnoffered } from './kept-filters.js';
 
 const RESULTS = 'vlt-camp-results';
 const EMPTY = 'No campaign data for this period.<br>Add <code>utm_source</code>, <code>utm_medium</code>, '
@@ -18,7 +19,7 @@ const EMPTY = 'No campaign data for this period.<br>Add <code>utm_source</code>,
 const orDash = (v) => (v ? esc(v) : '—');
 
 export function renderCampaigns(container) {
-  const filters = { medium: '' };
+  const filters = keptFilters('campaigns', () => ({ medium: '' }));
   const buildParams = () => buildCampaignsParams(state.period, filters);
   const isCurrent = takeTicket('campaigns');
 
@@ -38,8 +39,12 @@ export function renderCampaigns(container) {
   }
 
   function onFilter() {
-    filters.medium = readControl('vlt-f-medium');
-    syncClearButton('vlt-camp-filter-btn', 'vlt-camp-clear-btn', Boolean(filters.medium), () => renderCampaigns(container));
+    onFilterWith(readControl('vlt-f-medium'));
+  }
+
+  function onFilterWith(medium) {
+    filters.medium = medium;
+    showClear();
     const area = document.getElementById(RESULTS);
     if (area) area.innerHTML = placeholderHtml();
     const fresh = takeTicket('campaigns');
@@ -52,15 +57,29 @@ export function renderCampaigns(container) {
       .catch((err) => { if (fresh()) handleApiError(err, container); });
   }
 
+  function showClear() {
+    syncClearButton('vlt-camp-filter-btn', 'vlt-camp-clear-btn', Boolean(filters.medium), () => {
+      forgetFilters('campaigns');
+      renderCampaigns(container);
+    });
+  }
+
   // A choice made in the stored bar before the site answered stays chosen in the site's bar.
   const writeBar = barWriter(container, ['vlt-f-medium']);
+  let offered = null;
   readStoredFirst(container, [['campaigns', buildParams()]], isCurrent, (data) => {
     writeBar('<div class="vlt-filter-bar">'
       + selectHtml('vlt-f-medium', distinctMediums(data?.campaigns), filters.medium, 'All Mediums', 'Medium')
       + filterButtonHtml('vlt-camp-filter-btn')
       + `</div><div id="${RESULTS}"></div>`);
     document.getElementById('vlt-camp-filter-btn').addEventListener('click', onFilter);
+    showClear();
     renderResults(data);
     setLoading(false);
+    offered = { medium: distinctMediums(data?.campaigns) };
+  }).then(() => {
+    // A kept medium the site's new answer no longer has falls back to "All Mediums".
+    if (!isCurrent() || !offered || !dropUnoffered(filters, offered)) return;
+    onFilterWith(filters.medium);
   }).catch((err) => { if (isCurrent()) handleApiError(err, container); });
 }

@@ -10,6 +10,7 @@ import {
 } from './list-view.js';
 import { takeTicket } from '../latest-load.js';
 import { readStoredFirst } from '../stored-first.js';
+import { keptFilters, forgetFilters, dropUnoffered } from './kept-filters.js';
 
 const RESULTS = 'vlt-pages-results';
 const CONTROLS = ['vlt-f-path', 'vlt-f-browser', 'vlt-f-os', 'vlt-f-sort', 'vlt-f-sort-dir'];
@@ -26,7 +27,7 @@ function sortControlsHtml(filters) {
 }
 
 export function renderPages(container) {
-  const filters = defaults();
+  const filters = keptFilters('pages', defaults);
   const buildParams = () => buildPagesParams(state.period, filters);
   const isCurrent = takeTicket('pages');
 
@@ -59,13 +60,20 @@ export function renderPages(container) {
     filters.os = readControl('vlt-f-os');
     filters.sort = readControl('vlt-f-sort', 'views');
     filters.sort_dir = readControl('vlt-f-sort-dir', 'desc');
-    syncClearButton('vlt-pages-filter-btn', 'vlt-pages-clear-btn',
-      Boolean(filters.path || filters.browser || filters.os), () => renderPages(container));
+    showClear();
     reloadList();
+  }
+
+  function showClear() {
+    syncClearButton('vlt-pages-filter-btn', 'vlt-pages-clear-btn', Boolean(filters.path || filters.browser || filters.os), () => {
+      forgetFilters('pages');
+      renderPages(container);
+    });
   }
 
   // A choice made in the stored bar before the site answered stays chosen in the site's bar.
   const writeBar = barWriter(container, CONTROLS);
+  let offered = null;
   readStoredFirst(container, [['filter-options', { period: state.period }], ['pages', buildParams()]], isCurrent, (opts, data) => {
     writeBar('<div class="vlt-filter-bar">'
       + selectHtml('vlt-f-path', opts?.pages, filters.path, 'All Pages', 'Page')
@@ -75,7 +83,14 @@ export function renderPages(container) {
       + filterButtonHtml('vlt-pages-filter-btn')
       + `</div><div id="${RESULTS}"></div>`);
     document.getElementById('vlt-pages-filter-btn').addEventListener('click', onFilter);
+    showClear();
     renderResults(data);
     setLoading(false);
+    offered = { path: opts?.pages, browser: opts?.browsers, os: opts?.os };
+  }).then(() => {
+    // Kept filters the site's new options no longer offer fall back to "All …".
+    if (!isCurrent() || !offered || !dropUnoffered(filters, offered)) return;
+    showClear();
+    reloadList();
   }).catch((err) => { if (isCurrent()) handleApiError(err, container); });
 }

@@ -10,11 +10,12 @@ import {
 } from './list-view.js';
 import { takeTicket } from '../latest-load.js';
 import { readStoredFirst } from '../stored-first.js';
+import { keptFilters, forgetFilters, dropUnoffered } from './kept-filters.js';
 
 const RESULTS = 'vlt-ref-results';
 
 export function renderReferrers(container) {
-  const filters = { ref_page: '' };
+  const filters = keptFilters('referrers', () => ({ ref_page: '' }));
   const buildParams = () => buildReferrersParams(state.period, filters);
   const isCurrent = takeTicket('referrers');
 
@@ -38,19 +39,34 @@ export function renderReferrers(container) {
 
   function onFilter() {
     filters.ref_page = readControl('vlt-f-ref-page');
-    syncClearButton('vlt-ref-filter-btn', 'vlt-ref-clear-btn', Boolean(filters.ref_page), () => renderReferrers(container));
+    showClear();
     reloadList();
+  }
+
+  function showClear() {
+    syncClearButton('vlt-ref-filter-btn', 'vlt-ref-clear-btn', Boolean(filters.ref_page), () => {
+      forgetFilters('referrers');
+      renderReferrers(container);
+    });
   }
 
   // A choice made in the stored bar before the site answered stays chosen in the site's bar.
   const writeBar = barWriter(container, ['vlt-f-ref-page']);
+  let offered = null;
   readStoredFirst(container, [['filter-options', { period: state.period }], ['referrers', buildParams()]], isCurrent, (opts, data) => {
     writeBar('<div class="vlt-filter-bar">'
       + selectHtml('vlt-f-ref-page', opts?.pages, filters.ref_page, 'All Landing Pages', 'Landing page')
       + filterButtonHtml('vlt-ref-filter-btn')
       + `</div><div id="${RESULTS}"></div>`);
     document.getElementById('vlt-ref-filter-btn').addEventListener('click', onFilter);
+    showClear();
     renderResults(data);
     setLoading(false);
+    offered = { ref_page: opts?.pages };
+  }).then(() => {
+    // A kept landing page the site's new options no longer offer falls back to "All …".
+    if (!isCurrent() || !offered || !dropUnoffered(filters, offered)) return;
+    showClear();
+    reloadList();
   }).catch((err) => { if (isCurrent()) handleApiError(err, container); });
 }

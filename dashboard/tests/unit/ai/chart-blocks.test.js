@@ -91,3 +91,30 @@ test('chart configuration: the answer\'s series in palette colours that wrap, a 
   const many = buildAiChartConfig({ type: 'bar', labels: [], datasets: Array.from({ length: PALETTE.length + 1 }, () => ({ label: '', data: [] })) });
   assert.equal(many.data.datasets[PALETTE.length].borderColor, PALETTE[0], 'palette wraps');
 });
+
+// The pattern the blocks were found with before the linear scan: the same blocks, found in
+// quadratic time when blocks open and never close.
+const parse = (json) => { try { return JSON.parse(json); } catch { return null; } };
+const OLD_PATTERN = /```chart\n([\s\S]*?)\n```/g;
+
+test('chart blocks: one pass finds what the pattern found, on texts made of fences and fragments', () => {
+  const parts = ['```chart\n', '\n```', '```', 'chart', '\n', '{}', 'x', '`', ' '];
+  let seed = 7;
+  const random = () => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed / 2147483648; };
+  for (let n = 0; n < 2000; n++) {
+    let text = '';
+    const len = Math.floor(random() * 14);
+    for (let i = 0; i < len; i++) text += parts[Math.floor(random() * parts.length)];
+    const want = { text: text.replace(OLD_PATTERN, '').trim(), copy: text.replace(OLD_PATTERN, '[Chart]').trim() };
+    assert.equal(extractChartBlocks(text).text, want.text, JSON.stringify(text));
+    assert.equal(toCopyText(text), want.copy, JSON.stringify(text));
+    const drawn = [...text.matchAll(OLD_PATTERN)].map((m, i) => (toChartSpec(parse(m[1])) ? i : -1)).filter((i) => i >= 0);
+    assert.deepEqual(extractChartBlocks(text).charts.map((c) => c.index), drawn, JSON.stringify(text));
+  }
+});
+
+test('chart blocks: an answer of blocks that never close is text, found in one pass', () => {
+  const text = '```chart\nx'.repeat(50000);
+  assert.deepEqual(extractChartBlocks(text), { text: text.trim(), charts: [] });
+  assert.equal(toReadAloudText(text + '\n```'), 'Chart shown.');
+});

@@ -4,6 +4,7 @@ import { useStorage } from '../../../src/storage.js';
 import { FakeStorage } from '../helpers/fake-storage.js';
 import {
   toSiteKey, getChatHistoryKey, loadChatHistory, saveChatHistory, appendChatRecord, clearChatHistory,
+  limitMessage, cutNote, MESSAGE_CHAR_LIMIT, HISTORY_CHAR_LIMIT,
 } from '../../../src/ai/chat-history.js';
 
 let storage;
@@ -71,4 +72,29 @@ test('a full storage refuses quietly; clearing removes only that site', () => {
   clearChatHistory(SITE);
   assert.equal(storage.getItem(KEY), null);
   assert.equal(loadChatHistory('').length, 1);
+});
+
+test('an oversized message is cut with a note, and a site history keeps within its limit', () => {
+  const long = 'a'.repeat(MESSAGE_CHAR_LIMIT - 1) + '😀' + 'b'.repeat(5000);
+  const cut = limitMessage(long);
+  assert.equal(cut, 'a'.repeat(MESSAGE_CHAR_LIMIT - 1) + '\n\n' + cutNote(long.length), 'never half a character pair');
+  assert.match(cut, /\[This message was 25,001 characters long: only its first 20,000 are shown and kept\.\]$/);
+  assert.equal(limitMessage(cut), cut, 'cut once');
+  assert.equal(limitMessage('short'), 'short');
+
+  appendChatRecord(SITE, { role: 'ai', text: 'x'.repeat(1000000) });
+  const [stored] = JSON.parse(storage.getItem(KEY));
+  assert.ok(stored.text.length < MESSAGE_CHAR_LIMIT + 200 && stored.text.endsWith(cutNote(1000000)), 'stored cut, with its note');
+
+  const big = Array.from({ length: 30 }, (_, i) => ({ role: 'ai', text: String(i % 10).repeat(MESSAGE_CHAR_LIMIT) }));
+  saveChatHistory(SITE, big);
+  const kept = JSON.parse(storage.getItem(KEY));
+  assert.ok(kept.reduce((n, r) => n + r.text.length, 0) <= HISTORY_CHAR_LIMIT);
+  assert.equal(kept.length, HISTORY_CHAR_LIMIT / MESSAGE_CHAR_LIMIT, 'the oldest went first');
+  assert.deepEqual(kept.at(-1), big.at(-1));
+
+  storage.setItem(KEY, JSON.stringify(big.concat([{ role: 'ai', text: 'y'.repeat(300000) }])));
+  const read = loadChatHistory(SITE);
+  assert.ok(read.reduce((n, r) => n + r.text.length, 0) <= HISTORY_CHAR_LIMIT, 'a history stored before the limits reads within them');
+  assert.ok(read.at(-1).text.endsWith(cutNote(300000)));
 });

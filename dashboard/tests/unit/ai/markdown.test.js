@@ -38,14 +38,26 @@ test('bold and italic stay on one line and take the shortest run', () => {
   ]);
 });
 
-test('code blocks: across lines, language word kept, "<" of earlier tags disarmed', () => {
+test('code blocks: across lines, language word kept', () => {
   each([
     ['```js\nlet a = 1;\n```', `${PRE}js<br>let a = 1;<br></code></pre>`, 'language name is the first line'],
     ['```x<y```', `${PRE}x&lt;y</code></pre>`],
-    ['```\n**b**\n```', `${PRE}<br>&lt;strong>b&lt;/strong><br></code></pre>`, 'bold made by step 2 shows as text'],
     ['```a``` b ```c```', `${PRE}a</code></pre> b ${PRE}c</code></pre>`, 'shortest run, twice'],
     ['```\nno end', `\`\`\`<br>no end`, 'unclosed fence stays text'],
     ['```chart\n{"a":1}```', `\`\`${CODE}chart<br>{&quot;a&quot;:1}</code>\`\``, 'a chart fence is not a code block; the inner backticks become inline code'],
+  ]);
+});
+
+test('code blocks and inline code are shown as written: nothing inside them is formatted', () => {
+  each([
+    ['```\nx = a * b * c\n```', `${PRE}<br>x = a * b * c<br></code></pre>`, 'stars of a product'],
+    ['```\n**b**\n```', `${PRE}<br>**b**<br></code></pre>`, 'bold markers'],
+    ['```\n- a\n1. b\n```', `${PRE}<br>- a<br>1. b<br></code></pre>`, 'list markers'],
+    ['```a `b` c```', `${PRE}a \`b\` c</code></pre>`, 'backticks inside a block'],
+    ['`a * b * c` and *d*', `${CODE}a * b * c</code> and <em>d</em>`, 'inline code, italic beside it'],
+    ['**see `x**y`**', `<strong>see ${CODE}x**y</code></strong>`, 'bold around inline code'],
+    ['- `*p*`', `${UL}${li(`${CODE}*p*</code>`)}</ul>`, 'inline code in a list item'],
+    ['<0> `a` <1>', `&lt;0&gt; ${CODE}a</code> &lt;1&gt;`, 'text that looks like a stand-in stays text'],
   ]);
 });
 

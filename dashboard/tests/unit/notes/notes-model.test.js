@@ -2,6 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   toNoteList, selectNotes, mergeNotes, upsertNote, removeNote, noteProblem, parseNotesFile, buildNotesFile,
+  MAX_IMPORT_NOTES, MAX_NOTES_FILE_BYTES,
   buildMarks, periodRange, rangeOfDaily, NotesFileError,
 } from '../../../src/notes/notes-model.js';
 import { each } from '../helpers/each.js';
@@ -40,6 +41,17 @@ test('editing and merging keep order and replace by id', () => {
   assert.deepEqual(list.map((n) => n.id), ['a', 'b'], 'the stored list is not changed in place');
 });
 
+test('merging 20,000 notes into 20,000 gives what one note at a time gave', () => {
+  const stored = Array.from({ length: 20000 }, (_, i) => note(`s${i}`, '2026-11-01'));
+  const incoming = Array.from({ length: 20000 }, (_, i) => note(i % 2 ? `s${i}` : `new${i}`, '2026-11-02'));
+  const merged = mergeNotes(stored, incoming);
+  assert.equal(merged.length, 30000);
+  assert.deepEqual(merged.slice(0, 4).map((n) => [n.id, n.date]), [['s0', '2026-11-01'], ['s1', '2026-11-02'], ['s2', '2026-11-01'], ['s3', '2026-11-02']]);
+  assert.deepEqual(merged.slice(20000, 20002).map((n) => n.id), ['new0', 'new2'], 'new ones join in file order');
+  const small = incoming.slice(0, 300);
+  assert.deepEqual(mergeNotes(stored.slice(0, 300), small), small.reduce(upsertNote, stored.slice(0, 300)));
+});
+
 test('what the form refuses', () => {
   each([
     { date: '', text: 'x', want: 'Choose a date.' },
@@ -59,6 +71,9 @@ test('a notes file round-trips, and a bad one is refused whole with its reason',
     { name: 'other JSON', text: '{"pages":[]}', want: 'This file is not a notes file.' },
     { name: 'a bad entry', text: JSON.stringify([note('a', '2026-11-01'), { id: 'b' }]), want: 'This notes file is damaged: entry 2 is not a note.' },
     { name: 'an id twice', text: JSON.stringify([note('a', '2026-11-01'), note('a', '2026-11-02')]), want: 'This notes file is damaged: an id is used twice.' },
+    { name: 'too many notes', text: JSON.stringify(Array.from({ length: MAX_IMPORT_NOTES + 1 }, (_, i) => note(`n${i}`, '2026-11-01'))),
+      want: 'This notes file holds 20,001 notes; at most 20,000 can be imported at once.' },
+    { name: 'too large', text: `[${' '.repeat(MAX_NOTES_FILE_BYTES)}]`, want: 'This file is larger than a notes file can be (5 MB at most).' },
   ], (c) => assert.throws(() => parseNotesFile(c.text), (err) => err instanceof NotesFileError && err.message === c.want));
 });
 

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { reportFileName, buildReportTables, buildReport, describePeriod } from '../../../src/report/report-model.js';
+import { reportFileName, buildReportTables, buildReport, describePeriod, REPORT_NAME_LIMIT } from '../../../src/report/report-model.js';
 import { buildReportMarkup } from '../../../src/report/report-markup.js';
 import { each } from '../helpers/each.js';
 
@@ -11,6 +11,34 @@ test('file names: the host and the period key, safe for any folder', () => {
     { url: 'https://Shop.Example', period: '../../x', want: 'vlt-report-shop.example-30d.pdf' },
     { url: 'not a url', period: 'custom', want: 'vlt-report-site-custom.pdf' },
   ], (c) => assert.equal(reportFileName(c.url, c.period), c.want));
+});
+
+// What the shell takes: the prefix, letters, digits, dots and hyphens, ".pdf", at most 120, no "..".
+const SHELL_NAME = /^vlt-report-[A-Za-z0-9.-]+\.pdf$/;
+
+test('file names: every legal host name fits the shell\'s limit, long ones cut apart from each other', () => {
+  const label = (c, n) => c.repeat(n);
+  const longest = [label('a', 63), label('b', 63), label('c', 63), label('d', 61)].join('.'); // 253 characters
+  const hosts = [
+    { name: '102 characters', host: `${label('h', 63)}.${label('i', 34)}.test` },
+    { name: '103 characters', host: `${label('h', 63)}.${label('i', 35)}.test` },
+    { name: '253 characters', host: longest },
+    { name: 'a cut that ends on a dot', host: `${label('x', 85)}.${label('y', 40)}.example` },
+    { name: 'hyphens', host: `${label('a-', 60)}z.example` },
+  ];
+  const periods = ['7d', '30d', '90d', 'thismonth', 'lastmonth', 'custom'];
+  each(hosts.flatMap((h) => periods.map((period) => ({ ...h, period }))), (c) => {
+    const name = reportFileName(`https://${c.host}/`, c.period);
+    const why = `${c.name}, ${c.period}: ${name}`;
+    assert.ok(name.length <= REPORT_NAME_LIMIT, why);
+    assert.match(name, SHELL_NAME, why);
+    assert.ok(!name.includes('..') && !/[.-]-/.test(name.slice(11)), why);
+    assert.ok(name.endsWith(`-${c.period}.pdf`), why);
+  });
+  const near = `${label('q', 90)}.one.example`;
+  const other = `${label('q', 90)}.two.example`;
+  assert.notEqual(reportFileName(`https://${near}`, '30d'), reportFileName(`https://${other}`, '30d'), 'long hosts cut alike stay apart');
+  assert.equal(reportFileName('https://shop.example.com', 'lastmonth'), 'vlt-report-shop.example.com-lastmonth.pdf', 'a short host stays whole');
 });
 
 test('tables: ten of each list, five of each audience breakdown, failures told apart from empty', () => {
