@@ -8,10 +8,14 @@ import { aiKeyStatus, rereadAiKey } from '../../storage.js';
 import { setLoading } from '../../ui/screen.js';
 import { destroyChart } from '../../ui/charts.js';
 import { isDesktopShell } from '../../desktop.js';
-import { aiToolHeaders, postAiTool } from '../../api.js';
+import { aiToolHeaders } from '../../api.js';
+import { readAiTools } from '../../ai-tool-reads.js';
+import { formatAsOf } from '../../ui/as-of.js';
 import { isProviderConfigured } from '../../ai/provider.js';
 import { CHAT_TEXTS, buildChatRequest, cleanQuestion, formatMessageCount } from '../../ai/chat-model.js';
-import { SNAPSHOT_LIMIT, QUESTION_LIMIT, buildToolRequests, buildSiteContext, buildSnapshotItems } from '../../ai/site-tools.js';
+import {
+  SNAPSHOT_LIMIT, QUESTION_LIMIT, buildToolRequests, buildSiteContext, buildSnapshotItems, withStoredMark,
+} from '../../ai/site-tools.js';
 import { loadChatHistory, appendChatRecord, clearChatHistory } from '../../ai/chat-history.js';
 import { requestChatAnswer } from '../../ai/client.js';
 import { withPeriodNotes } from '../../notes/chat-notes.js';
@@ -25,12 +29,16 @@ const FOCUS_DELAY_MS = 200;
 let current = null; // the latest drawing
 let speakListener = null;
 
-const fetchTools = (view, period, limit) =>
-  Promise.all(buildToolRequests(period, limit).map((body) => postAiTool(view.siteUrl, view.headers, body)));
+// The period on screen, its custom dates included; with the site down, its stored answers.
+const fetchTools = (view, limit) =>
+  readAiTools(view.siteUrl, view.headers, buildToolRequests(state.period, limit, state));
 
 function loadSnapshot(view) {
-  fetchTools(view, state.period, SNAPSHOT_LIMIT).then(
-    (bodies) => { view.els.insights.innerHTML = buildSnapshotMarkup(buildSnapshotItems(bodies)); },
+  fetchTools(view, SNAPSHOT_LIMIT).then(
+    ({ bodies, storedAt }) => {
+      view.els.insights.innerHTML = buildSnapshotMarkup(buildSnapshotItems(bodies),
+        storedAt === undefined ? '' : formatAsOf(storedAt === null ? NaN : storedAt));
+    },
     () => { view.els.insights.innerHTML = SNAPSHOT_FAILED_MARKUP; },
   );
 }
@@ -84,14 +92,15 @@ async function keyForRequest(view) {
   return view.record.apiKey || null;
 }
 
-async function askProvider(view, question, period) {
+async function askProvider(view, question) {
   const apiKey = await keyForRequest(view);
   if (apiKey === null) {
     const text = aiKeyStatus(state.aiProvider) === 'missing' ? CHAT_TEXTS.keyMissing : CHAT_TEXTS.keyUnread;
     return { text, kind: 'connection' };
   }
   try {
-    const context = withPeriodNotes(buildSiteContext(await fetchTools(view, period, QUESTION_LIMIT)));
+    const { bodies, storedAt } = await fetchTools(view, QUESTION_LIMIT);
+    const context = withStoredMark(withPeriodNotes(buildSiteContext(bodies)), storedAt);
     const body = buildChatRequest(context, question, view.record.model);
     const answer = await requestChatAnswer({ endpoint: view.record.endpoint, apiKey, body });
     return { ...answer, context };
@@ -112,7 +121,7 @@ async function doSend(view) {
   record(view, 'user', question);
   setPending(view, 1);
   view.speakNext = !!view.record.autoSpeak && !wasInterim;
-  const answer = await askProvider(view, question, state.period);
+  const answer = await askProvider(view, question);
   setPending(view, -1);
   const shown = record(view, 'ai', answer.text, answer.kind === 'answer' ? answer.context : null);
   if (shown === view && view.speakNext && answer.kind !== 'connection') view.voice.speakText(answer.text);
