@@ -59,7 +59,7 @@ test('snapshot pills, the exact chat request, and a markdown answer', async () =
   assert.equal(stored[0].text, 'Show me my top pages');
 });
 
-test('a chart answer is drawn, and the history is replayed after a reload without buttons', async () => {
+test('a chart answer is drawn, and the history is replayed after a reload with its buttons', async () => {
   const view = await openChat(t);
   await view.locator('.vlt-ai-chip', { hasText: 'Pageviews chart' }).click();
   await answerText(t.page, 2);
@@ -79,7 +79,7 @@ test('a chart answer is drawn, and the history is replayed after a reload withou
   await t.page.click('.vlt-nav-link[data-view="ai-chat"]');
   await bubbles(t.page, 'ai').first().locator('canvas').waitFor();
   assert.equal(await bubbles(t.page, 'ai').count(), 1, 'history replaces the greeting');
-  assert.equal(await t.page.locator('#vlt-ai-messages .vlt-ai-copy, #vlt-ai-messages .vlt-ai-read').count(), 0, 'replayed answers carry no Copy or Read');
+  assert.equal(await t.page.locator('#vlt-ai-messages .vlt-ai-copy, #vlt-ai-messages .vlt-ai-read').count(), 2, 'the replayed answer keeps Copy and Read');
   assert.equal(await t.page.textContent('#vlt-ai-msg-count'), '2 messages');
   const again = await bubbles(t.page, 'ai').first().locator('canvas').getAttribute('id');
   await t.page.waitForFunction((cid) => window.Chart.getChart(cid)?.config.type === 'line', again);

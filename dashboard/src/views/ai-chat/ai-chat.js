@@ -20,7 +20,7 @@ import { loadChatHistory, appendChatRecord, clearChatHistory } from '../../ai/ch
 import { requestChatAnswer } from '../../ai/client.js';
 import { withPeriodNotes } from '../../notes/chat-notes.js';
 import { createVoice, recognitionConstructor, hasSynthesis } from '../../ai/voice.js';
-import { addAiMessage, SPEAK_EVENT } from './ai-message.js';
+import { addAiMessage, isNearEnd, SPEAK_EVENT } from './ai-message.js';
 import { buildChatMarkup, buildSnapshotMarkup, SNAPSHOT_FAILED_MARKUP } from './ai-chat-markup.js';
 
 const MAX_INPUT_PX = 120;
@@ -182,6 +182,9 @@ export function renderAiChat(container, nav = {}) {
   const recognitionAllowed = !isDesktopShell(); // recognition would take the shell's web process down
   const showMic = configured && !!rec.voiceInput && recognitionAllowed && !!recognitionConstructor(win);
   const showStop = configured && !!rec.voiceOutput && hasSynthesis(win);
+  // A redraw of the same conversation keeps the reader's place (the periodic one comes unasked).
+  const before = current && current.siteUrl === state.siteUrl && current.els.messages.isConnected ? current.els.messages : null;
+  const place = before && before.clientHeight && !isNearEnd(before) ? before.scrollTop : null;
   // Answer charts have ids of their own drawing: the periodic redraw would otherwise pile them up.
   for (const canvas of container.querySelectorAll('canvas[id^="c-ai-"]')) destroyChart(canvas.id);
   container.innerHTML = buildChatMarkup({ configured, model: configured ? rec.model : '', showMic, showStop });
@@ -206,8 +209,11 @@ export function renderAiChat(container, nav = {}) {
   if (current) current.voice.stopListening(); // a transcript must not reach a replaced drawing
   current = view;
 
-  if (view.list.length) for (const r of view.list) addAiMessage(view.els.messages, r.role, r.text, true);
-  else if (configured) addAiMessage(view.els.messages, 'ai', CHAT_TEXTS.greeting);
+  if (view.list.length) {
+    for (const r of view.list) addAiMessage(view.els.messages, r.role, r.text, true);
+    const area = view.els.messages;
+    area.scrollTop = place === null ? area.scrollHeight : place;
+  } else if (configured) addAiMessage(view.els.messages, 'ai', CHAT_TEXTS.greeting);
   updateMsgCount(view);
 
   q('vlt-ai-toggle-insights').addEventListener('click', () => {
