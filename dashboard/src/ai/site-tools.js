@@ -1,6 +1,6 @@
 // The five ai/tool summaries a question is grounded in, and the snapshot shown above the chat.
 // Pure: requests are described here and sent by the site client; bodies come back in tool order.
-import { esc, fmt } from '../ui/format.js';
+import { esc, fmt, fmtPct } from '../ui/format.js';
 import { buildParams } from '../api-url.js';
 
 export const AI_TOOL_ENDPOINT = 'ai/tool';
@@ -54,7 +54,7 @@ const SNAPSHOT_ITEMS = {
     const o = asRecord(data);
     const items = [];
     if (positive(o.pageviews)) items.push(`<strong>${fmt(o.pageviews)}</strong> pageviews`);
-    if (positive(o.sessions)) items.push(`<strong>${fmt(o.sessions)}</strong> sessions, ${escValue(o.bounce_rate)}% bounce`);
+    if (positive(o.sessions)) items.push(`<strong>${fmt(o.sessions)}</strong> sessions, ${fmtPct(o.bounce_rate)} bounce`);
     return items;
   },
   pages(data) {

@@ -56,7 +56,7 @@ test('snapshot items: figures formatted, site strings escaped', () => {
   ]);
   assert.deepEqual(items, [
     '<strong>15.3K</strong> pageviews',
-    '<strong>4.2K</strong> sessions, 0% bounce',
+    '<strong>4.2K</strong> sessions, 0.0% bounce',
     'Top page: <strong>/&lt;img src=x&gt;</strong> (1.3K)',
     'Top browser: <strong>Chrome &quot;x&quot;</strong> (999)',
     'Top referrer: <strong>a&amp;b.example</strong>',
