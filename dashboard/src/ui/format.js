@@ -71,3 +71,15 @@ export function truncate(str, len) {
   if (chars.length <= len) return String(str);
   return chars.slice(0, Math.max(0, len - 1)).join('') + '…';
 }
+
+// A day label (YYYY-MM-DD) as a short date in the user's language ("Nov 20"); other text as it is.
+// Read as UTC so the day never moves with the user's time zone.
+let dayFormat = null;
+export function fmtShortDay(label) {
+  const text = String(label ?? '');
+  if (!/^\d{4}-\d{2}-\d{2}$/.test(text)) return text;
+  const ms = Date.parse(text + 'T00:00:00Z');
+  if (!Number.isFinite(ms)) return text;
+  dayFormat ||= new Intl.DateTimeFormat(undefined, { month: 'short', day: 'numeric', timeZone: 'UTC' });
+  return dayFormat.format(ms);
+}
