@@ -96,7 +96,8 @@ function startPage() {
   bindPeriodSelect();
   bindMenuToggle();
   bindSignOut();
-  bindAddSite({ onConnected: showCurrentSite });
+  // A site just connected opens on its Overview, whatever view the dashboard was on.
+  bindAddSite({ onConnected: () => { selectView('overview'); showCurrentSite(); } });
   bindInstallPrompt();
   bindViews();
   bindThemeMenu();

@@ -153,23 +153,31 @@ export function bindViews() {
   for (const view of Object.values(VIEWS)) if (typeof view.bind === 'function') view.bind();
 }
 
+// "Custom range…" is only a choice until both dates are set: the view keeps the period it has
+// (a tick reads it, never half a range), and the date fields show the range that is on screen.
 export function bindPeriodSelect() {
   const select = byId('vlt-period-select');
   const box = byId('vlt-custom-dates');
   const from = byId('vlt-date-from');
   const to = byId('vlt-date-to');
+  const showRange = () => {
+    const custom = state.period === 'custom';
+    if (from) from.value = custom ? state.dateFrom : '';
+    if (to) to.value = custom ? state.dateTo : '';
+  };
   if (box) box.hidden = state.period !== 'custom';
-  if (state.period === 'custom') {
-    if (from && state.dateFrom) from.value = state.dateFrom;
-    if (to && state.dateTo) to.value = state.dateTo;
-  }
+  if (state.period === 'custom') showRange();
   if (select) {
     select.addEventListener('change', () => {
-      state.period = select.value;
+      const chosen = select.value;
+      if (box) box.hidden = chosen !== 'custom';
+      if (chosen === 'custom') {
+        showRange();
+        return; // wait for both dates
+      }
+      state.period = chosen;
       writeText(KEYS.period, state.period);
       clearCache();
-      if (box) box.hidden = state.period !== 'custom';
-      if (state.period === 'custom') return; // wait for both dates
       state.dateFrom = '';
       state.dateTo = '';
       renderView(state.view);
@@ -177,8 +185,10 @@ export function bindPeriodSelect() {
   }
   const onDate = () => {
     if (!from || !to || !from.value || !to.value) return;
+    state.period = 'custom';
     state.dateFrom = from.value;
     state.dateTo = to.value;
+    writeText(KEYS.period, state.period);
     writeText(KEYS.dateFrom, state.dateFrom);
     writeText(KEYS.dateTo, state.dateTo);
     clearCache();
@@ -186,6 +196,13 @@ export function bindPeriodSelect() {
   };
   if (from) from.addEventListener('change', onDate);
   if (to) to.addEventListener('change', onDate);
+  // A date cleared and left empty: the fields go back to the range still on screen.
+  if (box) {
+    box.addEventListener('focusout', (e) => {
+      if (box.contains(e.relatedTarget) || state.period !== 'custom') return;
+      if (!from?.value || !to?.value) showRange();
+    });
+  }
 }
 
 // The drawer (narrow windows): opening it moves focus to the current view's link; closing it

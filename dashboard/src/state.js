@@ -63,6 +63,8 @@ export function loadStoredSites(config = getConfig(), s = state) {
   s.aiProvider = withVoiceDefaults(readAiProvider());
   s.dateFrom = readText(KEYS.dateFrom) || '';
   s.dateTo = readText(KEYS.dateTo) || '';
+  // A custom period stored without both dates cannot be read; the default stands in.
+  if (s.period === 'custom' && !(s.dateFrom && s.dateTo)) s.period = '30d';
   if (config.autoSiteUrl && config.nonce) registerServingSite(config, s);
   syncActiveState(s);
 }

@@ -10,8 +10,9 @@ const MUTED = '#888';
 const BAD = '#991b1b';
 
 // Current model (marked and selected), discovered names, the preset's fallbacks, "Custom model…";
-// a value already listed is skipped, so the first occurrence wins.
-export function buildModelOptions(models, currentModel, providerKey) {
+// a value already listed is skipped, so the first occurrence wins. Without a current model `pick`
+// is selected (a newly chosen provider's own first model), unmarked.
+export function buildModelOptions(models, currentModel, providerKey, pick = '') {
   const entries = [];
   const seen = new Set();
   const add = (value, label, selected = false) => {
@@ -19,10 +20,14 @@ export function buildModelOptions(models, currentModel, providerKey) {
     seen.add(value);
     entries.push({ value, label, selected });
   };
-  if (currentModel && currentModel !== CUSTOM_MODEL) add(currentModel, `${currentModel} (current)`, true);
+  const current = currentModel && currentModel !== CUSTOM_MODEL ? currentModel : '';
+  if (current) add(current, `${current} (current)`, true);
   for (const name of models || []) add(name, name);
   for (const name of FALLBACK_MODELS[providerKey] || []) add(name, name);
   add(CUSTOM_ENTRY.value, CUSTOM_ENTRY.label);
+  const picked = current || !pick || pick === CUSTOM_MODEL ? null : entries.find((e) => e.value === pick);
+  if (picked) picked.selected = true;
+  else if (!current && pick && pick !== CUSTOM_MODEL) entries.unshift({ value: pick, label: pick, selected: true });
   return entries;
 }
 
@@ -52,6 +57,9 @@ export function toOptionsHtml(entries) {
 }
 
 export const FETCHING_STATUS = { text: 'Fetching models…', colour: MUTED };
+
+// A remote service not asked yet: nothing is sent to it before the user says so.
+export const NOT_ASKED_STATUS = { text: 'Press Refresh to ask the provider for its models.', colour: MUTED };
 
 // The count covers discovered names only, not the fallbacks.
 export function buildRefreshStatus(discovered) {

@@ -48,6 +48,25 @@ function parseWebAddress(address) {
   }
 }
 
+// A service on this machine: localhost, *.localhost, 127.0.0.0/8, [::1].
+export function isLocalEndpoint(endpoint) {
+  const url = parseWebAddress(String(endpoint || ''));
+  if (!url) return false;
+  const host = url.hostname.toLowerCase();
+  return host === 'localhost' || host.endsWith('.localhost') || host === '[::1]' || /^127(\.\d{1,3}){3}$/.test(host);
+}
+
+// Asking a remote service for its models tells it the user is here: only on Refresh, or once the
+// user has given it a key. A local service may be asked at once.
+export function mayDiscoverUnasked(endpoint, hasKey) {
+  return isLocalEndpoint(endpoint) || !!hasKey;
+}
+
+// The model a newly chosen provider starts with: its first discovered one, else its default.
+export function pickProviderModel(discovered, key) {
+  return (discovered && discovered[0]) || getPreset(key).model || '';
+}
+
 // http://localhost:11434/v1/chat/completions -> http://localhost:11434/api/tags
 // https://h/v1/chat/completions?x=1          -> https://h/v1/models?x=1
 // https://h/v1/completions                   -> https://h/v1/models

@@ -1,6 +1,7 @@
 // The five ai/tool summaries a question is grounded in, and the snapshot shown above the chat.
 // Pure: requests are described here and sent by the site client; bodies come back in tool order.
-import { esc, fmt } from '../ui/format.js';
+import { esc, fmt, fmtPct } from '../ui/format.js';
+import { buildParams } from '../api-url.js';
 
 export const AI_TOOL_ENDPOINT = 'ai/tool';
 export const AI_TOOLS = ['overview', 'pages', 'audience', 'referrers', 'behavior'];
@@ -13,9 +14,18 @@ export const SNAPSHOT_TEXTS = {
   failed: 'Could not load snapshot.',
 };
 
-// POST bodies in the order the answers are examined. A custom period goes without its dates.
-export function buildToolRequests(period, limit) {
-  return AI_TOOLS.map((tool) => ({ tool, params: { period, limit } }));
+// POST bodies in the order the answers are examined. A custom range's dates go beside the period,
+// as with every other read, so the chat answers about the range on screen.
+export function buildToolRequests(period, limit, { dateFrom, dateTo } = {}) {
+  return AI_TOOLS.map((tool) => ({ tool, params: buildParams({ period, limit }, { period, dateFrom, dateTo }) }));
+}
+
+// Answers that are stored copies (the site did not answer) are told as such to the model, with
+// their time, so it does not present them as today's figures.
+export function withStoredMark(context, storedAt) {
+  if (storedAt === undefined) return context;
+  const asOf = Number.isFinite(storedAt) ? new Date(storedAt).toISOString() : 'unknown';
+  return { ...context, figures_as_of: asOf, figures_note: 'The site did not answer; these are its last stored figures.' };
 }
 
 const isPresent = (v) => v !== undefined && v !== null;
@@ -44,7 +54,7 @@ const SNAPSHOT_ITEMS = {
     const o = asRecord(data);
     const items = [];
     if (positive(o.pageviews)) items.push(`<strong>${fmt(o.pageviews)}</strong> pageviews`);
-    if (positive(o.sessions)) items.push(`<strong>${fmt(o.sessions)}</strong> sessions, ${escValue(o.bounce_rate)}% bounce`);
+    if (positive(o.sessions)) items.push(`<strong>${fmt(o.sessions)}</strong> sessions, ${fmtPct(o.bounce_rate)} bounce`);
     return items;
   },
   pages(data) {

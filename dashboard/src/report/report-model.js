@@ -78,7 +78,7 @@ export function buildReportTables(answers) {
   return [
     table('Top Pages', ['Page', 'Views'], answers.pages,
       (d) => topRows(listOf(d, 'pages'), TOP_LIST, (r) => r.page, (r) => r.views)),
-    table('Top Referrers', ['Domain', 'Visits'], answers.referrers,
+    table('Top Referrers', ['Domain', 'Pageviews'], answers.referrers,
       (d) => topRows(listOf(d, 'referrers'), TOP_LIST, (r) => r.domain, (r) => r.pageviews, '(direct)')),
     table('Top Campaigns', ['Campaign', 'Sessions'], answers.campaigns,
       (d) => topRows(listOf(d, 'campaigns'), TOP_LIST, (r) => r.campaign, (r) => r.sessions)),

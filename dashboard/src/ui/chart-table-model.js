@@ -1,5 +1,7 @@
 // A chart's figures as a table, and the chart's spoken name. Pure: takes Chart.js's type and data.
 
+import { fmtPct } from './format.js';
+
 const KINDS = { line: 'line chart', bar: 'bar chart', doughnut: 'doughnut chart', pie: 'pie chart' };
 const DAY = /^\d{4}-\d{2}-\d{2}/;
 
@@ -9,13 +11,13 @@ export function toFigureText(value) {
   if (v === null || v === undefined || v === '') return '—';
   const n = Number(v);
   if (!Number.isFinite(n)) return String(v);
-  return n.toLocaleString('en-US', { maximumFractionDigits: 2 });
+  return n.toLocaleString(undefined, { maximumFractionDigits: 2 });
 }
 
 function shareText(value, total) {
   const n = Number(value);
   if (!total || !Number.isFinite(n)) return '—';
-  return `${(n / total * 100).toFixed(1)} %`;
+  return fmtPct(n / total * 100);
 }
 
 // -> { name, caption, head: [...], rows: [[label, figure, ...]] }. A doughnut gets each slice's share.

@@ -1,6 +1,7 @@
 // Chart helpers: one look for every statistics chart, at most one live chart per canvas.
 import { noteMarksPlugin, NOTE_MARKS_ID } from './note-marks.js';
 import { describeChart, forgetChartTable } from './chart-table.js';
+import { fmtShortDay } from './format.js';
 
 // canvas id -> the live chart drawn on it; a chart must be destroyed before its canvas is reused.
 const charts = new Map();
@@ -27,6 +28,21 @@ function colours(n, alpha) {
   return PALETTE.slice(0, Math.min(n, PALETTE.length)).map((c) => c + alpha);
 }
 
+// Day axes: short local dates, level, as many as fit (Chart.js skips the rest); the data keep the days.
+const DAY_TICKS = {
+  maxRotation: 0,
+  minRotation: 0,
+  autoSkip: true,
+  autoSkipPadding: 12,
+  callback(value) {
+    return fmtShortDay(this.getLabelForValue(value));
+  },
+};
+
+const DAY = /^\d{4}-\d{2}-\d{2}$/;
+// Only an axis of days gets them: other labels (pages, products) must all stay readable.
+const xTicksFor = (labels) => (Array.isArray(labels) && labels.length && labels.every((l) => DAY.test(String(l))) ? { ticks: DAY_TICKS } : {});
+
 // `marks` (optional): note markers, [{ date, index, texts }]; a chart given them keeps the plugin.
 export function buildLineConfig(labels, datasets, marks) {
   const config = {
@@ -51,7 +67,7 @@ export function buildLineConfig(labels, datasets, marks) {
         legend: { display: datasets.length > 1 },
         tooltip: { mode: 'index', intersect: false },
       },
-      scales: { y: { beginAtZero: true, ticks: { precision: 0 } } },
+      scales: { x: xTicksFor(labels), y: { beginAtZero: true, ticks: { precision: 0 } } },
     },
   };
   if (Array.isArray(marks)) {
@@ -81,7 +97,7 @@ export function buildBarConfig(labels, values, label, horizontal) {
       maintainAspectRatio: false,
       plugins: { legend: { display: false } },
       scales: {
-        x: { beginAtZero: true, ticks: { precision: 0 } },
+        x: horizontal ? { beginAtZero: true, ticks: { precision: 0 } } : { beginAtZero: true, ticks: { precision: 0 }, ...xTicksFor(labels) },
         y: { ticks: { font: { size: 11 } } },
       },
     },

@@ -35,11 +35,24 @@ export function fmtSecs(s) {
   return `${Math.floor(t / 60)}m ${t % 60}s`;
 }
 
+// Every rate and share: one decimal in the user's number format ("43.0%").
+let rateFormat = null;
 export function fmtPct(n) {
   if (n === undefined || n === null) return DASH;
   const x = parseFloat(n);
   if (Number.isNaN(x)) return DASH;
-  return x.toFixed(1) + '%';
+  rateFormat ||= new Intl.NumberFormat(undefined, { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+  return rateFormat.format(x) + '%';
+}
+
+// Money in the user's number format, grouped, two decimals. The sites send no currency, and the
+// shop figures have always been dollars.
+let moneyFormat = null;
+export function fmtMoney(n) {
+  const x = typeof n === 'number' ? n : parseFloat(n);
+  if (!Number.isFinite(x)) return DASH;
+  moneyFormat ||= new Intl.NumberFormat(undefined, { style: 'currency', currency: 'USD', currencyDisplay: 'narrowSymbol' });
+  return moneyFormat.format(x);
 }
 
 export function esc(value) {
@@ -57,4 +70,16 @@ export function truncate(str, len) {
   const chars = Array.from(String(str));
   if (chars.length <= len) return String(str);
   return chars.slice(0, Math.max(0, len - 1)).join('') + '…';
+}
+
+// A day label (YYYY-MM-DD) as a short date in the user's language ("Nov 20"); other text as it is.
+// Read as UTC so the day never moves with the user's time zone.
+let dayFormat = null;
+export function fmtShortDay(label) {
+  const text = String(label ?? '');
+  if (!/^\d{4}-\d{2}-\d{2}$/.test(text)) return text;
+  const ms = Date.parse(text + 'T00:00:00Z');
+  if (!Number.isFinite(ms)) return text;
+  dayFormat ||= new Intl.DateTimeFormat(undefined, { month: 'short', day: 'numeric', timeZone: 'UTC' });
+  return dayFormat.format(ms);
 }

@@ -10,6 +10,10 @@ const t = useDashboard({ seed: 11 });
 const TOOLS = ['overview', 'pages', 'audience', 'referrers', 'behavior'];
 const bubbles = (page, who) => page.locator(`#vlt-ai-messages .vlt-ai-msg-${who} .vlt-ai-bubble`);
 const storedChat = async (page) => JSON.parse((await readStorage(page))[chatKeyOf(t.site)] ?? 'null');
+// The tools' stored answers stand in for a site that fails; without them the failure shows.
+const forgetToolCopies = (page) => page.evaluate(() => {
+  for (const key of Object.keys(localStorage)) if (key.startsWith('vlt_dc_') && key.includes('/ai/tool')) localStorage.removeItem(key);
+});
 
 test('snapshot pills, the exact chat request, and a markdown answer', async () => {
   const view = await openChat(t);
@@ -55,7 +59,7 @@ test('snapshot pills, the exact chat request, and a markdown answer', async () =
   assert.equal(stored[0].text, 'Show me my top pages');
 });
 
-test('a chart answer is drawn, and the history is replayed after a reload without buttons', async () => {
+test('a chart answer is drawn, and the history is replayed after a reload with its buttons', async () => {
   const view = await openChat(t);
   await view.locator('.vlt-ai-chip', { hasText: 'Pageviews chart' }).click();
   await answerText(t.page, 2);
@@ -75,7 +79,7 @@ test('a chart answer is drawn, and the history is replayed after a reload withou
   await t.page.click('.vlt-nav-link[data-view="ai-chat"]');
   await bubbles(t.page, 'ai').first().locator('canvas').waitFor();
   assert.equal(await bubbles(t.page, 'ai').count(), 1, 'history replaces the greeting');
-  assert.equal(await t.page.locator('#vlt-ai-messages .vlt-ai-copy, #vlt-ai-messages .vlt-ai-read').count(), 0, 'replayed answers carry no Copy or Read');
+  assert.equal(await t.page.locator('#vlt-ai-messages .vlt-ai-copy, #vlt-ai-messages .vlt-ai-read').count(), 2, 'the replayed answer keeps Copy and Read');
   assert.equal(await t.page.textContent('#vlt-ai-msg-count'), '2 messages');
   const again = await bubbles(t.page, 'ai').first().locator('canvas').getAttribute('id');
   await t.page.waitForFunction((cid) => window.Chart.getChart(cid)?.config.type === 'line', again);
@@ -106,6 +110,7 @@ test('provider failures give their texts, are stored, and the chat stays usable'
     t.site.model.clearFault('chat/completions');
   }
   t.site.setFault('ai/tool', { notJson: true, times: 5 });
+  await forgetToolCopies(t.page);
   n += 1;
   assert.equal(await ask(t.page, 'tools broken', n), 'Connection error. Check your AI provider endpoint and network.');
   assert.equal(await bubbles(t.page, 'ai').nth(2).locator('b').count(), 0, 'markup in an error is text');
@@ -120,6 +125,7 @@ test('snapshot: no data, and a failed request', async () => {
   const view = await openChat(t);
   await view.locator('#vlt-ai-insights', { hasText: 'No data for this period.' }).waitFor();
   t.site.setRoute('/wp-json/vlt/v1/ai/tool', (req, res) => { req.socket.destroy(); });
+  await forgetToolCopies(t.page);
   await t.page.click('.vlt-nav-link[data-view="overview"]');
   await t.page.click('.vlt-nav-link[data-view="ai-chat"]');
   await view.locator('#vlt-ai-insights', { hasText: 'Could not load snapshot.' }).waitFor();

@@ -1,7 +1,7 @@
 // AI Settings against the stand-in model service: defaults, discovery with the key, Save, Clear.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useDashboard, openView, readStorage } from './helpers/index.mjs';
+import { useDashboard, openView, readStorage, fakeKeyring } from './helpers/index.mjs';
 
 const KEY = 'sk-test-7Qx';
 const t = useDashboard({ seed: 3, site: { modelKey: KEY } });
@@ -20,10 +20,12 @@ async function refuseOpenAi(page) {
   return asked;
 }
 
-test('defaults: OpenAI, its endpoint read-only, no key, fallbacks after a failed discovery', async () => {
+const NOT_ASKED = 'Press Refresh to ask the provider for its models.';
+
+test('defaults: OpenAI, its endpoint read-only, no key, its defaults offered without asking it', async () => {
   const asked = await refuseOpenAi(t.page);
   const view = await openView(t, 'ai-settings');
-  await status(t.page).getByText('No models discovered. Using defaults.').waitFor();
+  await status(t.page).getByText(NOT_ASKED).waitFor();
   assert.equal(await t.page.inputValue('#vlt-ai-provider'), 'openai');
   assert.deepEqual(await t.page.locator('#vlt-ai-provider option').allTextContents(), ['OpenAI', 'Custom'], 'no local presets in a browser');
   assert.equal(await t.page.inputValue('#vlt-ai-endpoint'), OPENAI);
@@ -32,8 +34,56 @@ test('defaults: OpenAI, its endpoint read-only, no key, fallbacks after a failed
   assert.equal(await t.page.locator('#vlt-ai-key-row').isVisible(), true);
   assert.deepEqual(await optionTexts(t.page), ['gpt-4o', 'gpt-4o-mini', 'gpt-4-turbo', 'gpt-3.5-turbo', 'Custom model…']);
   assert.equal(await t.page.locator('#vlt-ai-desktop-row').count(), 0);
-  assert.deepEqual(asked.map((a) => [a.url, a.headers.authorization]), [['https://api.openai.com/v1/models', undefined]]);
   assert.equal(await view.locator('#vlt-ai-speed-val').textContent(), '1');
+  assert.deepEqual(asked, [], 'the provider is not contacted unasked');
+});
+
+test('a remote provider is asked for its models on Refresh, or once the user entered a key', async () => {
+  const asked = await refuseOpenAi(t.page);
+  await openView(t, 'ai-settings');
+  await status(t.page).getByText(NOT_ASKED).waitFor();
+  await t.page.click('#vlt-ai-refresh-models');
+  await status(t.page).getByText('No models discovered. Using defaults.').waitFor();
+  assert.deepEqual(asked.map((a) => [a.url, a.headers.authorization]), [['https://api.openai.com/v1/models', undefined]]);
+  assert.deepEqual(await optionTexts(t.page), ['gpt-4o', 'gpt-4o-mini', 'gpt-4-turbo', 'gpt-3.5-turbo', 'Custom model…']);
+
+  await t.page.fill('#vlt-ai-key', 'sk-mine');
+  await t.page.press('#vlt-ai-key', 'Tab');
+  await status(t.page).getByText('No models discovered. Using defaults.').waitFor();
+  assert.deepEqual(asked.map((a) => a.headers.authorization), [undefined, 'Bearer sk-mine']);
+});
+
+test('a stored key counts as entered: its provider is asked at once', async () => {
+  const asked = await refuseOpenAi(t.page);
+  await openView(t, 'ai-settings', { storage: { vlt_ai_provider: { endpoint: OPENAI, apiKey: 'sk-kept', model: 'gpt-4o' } } });
+  await status(t.page).getByText('No models discovered. Using defaults.').waitFor();
+  assert.deepEqual(asked.map((a) => a.headers.authorization), ['Bearer sk-kept']);
+});
+
+// Inside the shell (its bridge stood in for) the local presets are offered.
+test('a provider change picks that provider\'s first model or its default, never the previous provider\'s', async () => {
+  await fakeKeyring(t.context);
+  await refuseOpenAi(t.page);
+  await t.page.route('http://localhost:1234/**', (route) => route.fulfill({
+    status: 200, contentType: 'application/json', headers: { 'Access-Control-Allow-Origin': '*' },
+    body: JSON.stringify({ object: 'list', data: [{ id: 'lm-first' }, { id: 'lm-second' }] }),
+  }));
+  await openView(t, 'ai-settings');
+  await status(t.page).getByText(NOT_ASKED).waitFor();
+  await t.page.selectOption('#vlt-ai-model', 'gpt-4o');
+  const cases = [
+    ['ollama', 'No models discovered. Using defaults.', 'llama3.2'],
+    ['lmstudio', '2 models found', 'lm-first'],
+    ['openai', NOT_ASKED, 'gpt-4o-mini'],
+  ];
+  for (const [provider, text, model] of cases) {
+    await t.page.selectOption('#vlt-ai-provider', provider);
+    await status(t.page).getByText(text).waitFor();
+    assert.equal(await t.page.inputValue('#vlt-ai-model'), model, provider);
+    const texts = await optionTexts(t.page);
+    assert.ok(!texts.some((o) => o.includes('(current)')), `${provider}: ${texts.join(', ')}`);
+    if (provider !== 'openai') assert.ok(!texts.includes('gpt-4o'), `${provider}: ${texts.join(', ')}`);
+  }
 });
 
 test('discovery sends the bearer key to the model list and marks the current model', async () => {
@@ -57,7 +107,7 @@ test('discovery sends the bearer key to the model list and marks the current mod
 test('Save stores the eight fields in order, says Saved! and then its label again', async () => {
   await refuseOpenAi(t.page);
   await openView(t, 'ai-settings');
-  await status(t.page).getByText('No models discovered. Using defaults.').waitFor();
+  await status(t.page).getByText(NOT_ASKED).waitFor();
   await t.page.selectOption('#vlt-ai-provider', 'custom');
   assert.equal(await t.page.inputValue('#vlt-ai-endpoint'), '');
   assert.deepEqual(await optionTexts(t.page), ['Select a model…', 'Custom model…']);

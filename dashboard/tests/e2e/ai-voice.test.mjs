@@ -62,7 +62,7 @@ test('Read speaks "Chart shown." in place of a chart, once after several drawing
   await view.locator('.vlt-ai-chip', { hasText: 'Pageviews chart' }).click();
   await answerText(t.page, 2);
   assert.deepEqual(await spoken(t.page), [], 'no auto-speak when it is off');
-  await view.locator('.vlt-ai-read').first().click();
+  await view.locator('.vlt-ai-read').last().click(); // the chart answer; the replayed one above has its own
   const said = await spoken(t.page);
   assert.equal(said.length, 1);
   assert.match(said[0].text, /Chart shown\. Busiest day/);

@@ -1,9 +1,14 @@
 // The add-site overlay: both steps against the stand-in site, and every failure a user can run into.
-import { test } from 'node:test';
+import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { useDashboard, openDashboard, readStoredSites, readKpis, visibleScreen, openSite } from './helpers/index.mjs';
+import {
+  useDashboard, openDashboard, readStoredSites, readKpis, visibleScreen, openSite, startDemoSite,
+} from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 4 });
+let second; // a further site to connect
+before(async () => { second = await startDemoSite({ seed: 9, today: '2026-12-01' }); });
+after(async () => { await second?.close(); });
 
 async function openOverlay() {
   await openDashboard(t.page, t.pageUrl);
@@ -163,4 +168,26 @@ test('Enter in a field submits its step: the code in step 1, the password in ste
   assert.equal(await visibleScreen(t.page), 'dashboard');
   assert.equal((await readStoredSites(t.page)).length, 1);
   assert.equal(t.site.requestsTo('verify-otp').length, 1, 'one Enter, one request');
+});
+
+test('connecting a further site from another view opens that site\'s Overview, as the first time', async () => {
+  await openSite(t);
+  await readKpis(t.page);
+  await t.page.click('.vlt-nav-link[data-view="ai-chat"]');
+  await t.page.locator('#vlt-view-ai-chat:not([hidden])').waitFor();
+  await t.page.click('#vlt-switcher-btn');
+  await t.page.click('#vlt-site-menu-add-btn');
+  await t.page.fill('#vlt-add-site-url', second.url);
+  await t.page.fill('#vlt-add-otp', second.otp);
+  await t.page.click('#vlt-add-verify-btn');
+  await t.page.locator('#vlt-add-step-2:not([hidden])').waitFor();
+  await t.page.fill('#vlt-add-app-pass', second.password);
+  second.clearRequests();
+  const read = second.waitForRequest((r) => r.endpoint === 'overview' && r.query.period === '30d');
+  await t.page.click('#vlt-add-confirm-btn');
+  await read;
+  await readKpis(t.page);
+  assert.equal(await t.page.textContent('#vlt-view-title'), 'Overview');
+  assert.equal(await t.page.locator('#vlt-view-ai-chat').isHidden(), true);
+  assert.equal(await t.page.getAttribute('.vlt-nav-link[data-view="overview"]', 'aria-current'), 'page');
 });

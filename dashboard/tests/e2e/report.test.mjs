@@ -38,6 +38,20 @@ const sectionRows = (title) => t.page.evaluate((want) => {
   return section ? [...section.querySelectorAll('tbody tr')].map((tr) => [...tr.children].map((td) => td.textContent)) : null;
 }, title);
 
+const sectionHead = (title) => t.page.evaluate((want) => {
+  const section = [...document.querySelectorAll('#vlt-report .vlt-report-table')].find((s) => s.querySelector('h2').textContent === want);
+  return section ? [...section.querySelectorAll('thead th')].map((th) => th.textContent) : null;
+}, title);
+
+test('the report names the referrers\' figure Pageviews, as the plugin does', async () => {
+  await openWithPrintStub();
+  await t.page.click('#vlt-report-btn');
+  await t.page.waitForFunction(() => window.__printed === 1);
+  const head = await sectionHead('Top Referrers');
+  assert.equal(head.at(-1), 'Pageviews');
+  assert.ok(!head.includes('Visits'), head.join(', '));
+});
+
 test('Save report builds every section from the site\'s figures and opens the print dialog', async () => {
   await openWithPrintStub({ vlt_notes: [{ id: 'n1', siteId: 'site-1', date: '2026-11-29', text: 'Launch <script>' }] });
   await t.page.click('#vlt-report-btn');

@@ -170,3 +170,12 @@ test("an answer's chart takes the dark colours and gets its own light grid back"
   await t.page.waitForFunction(() => document.documentElement.dataset.theme === 'light');
   assert.deepEqual(await colours(), ['#f0f0f0', '#666']);
 });
+
+test('the date pickers and other controls follow the page\'s theme, against the system\'s', async () => {
+  await openSite(t);
+  const scheme = () => t.page.locator('#vlt-date-from').evaluate((el) => getComputedStyle(el).colorScheme);
+  assert.equal(await scheme(), 'light');
+  await t.page.click('#vlt-theme-btn');
+  await t.page.click('.vlt-theme-item[data-theme="dark"]');
+  assert.equal(await scheme(), 'dark');
+});

@@ -57,7 +57,7 @@ test('WooCommerce: KPIs, conversions against the stage before, revenue bars, pro
   });
   const view = await openView(t, 'woocommerce');
   await t.page.waitForFunction(() => window.Chart.getChart('c-wc-revenue'));
-  assert.deepEqual(await view.locator('.vlt-kpi-value').allTextContents(), ['200', '30', '6', '$1234.50']);
+  assert.deepEqual(await view.locator('.vlt-kpi-value').allTextContents(), ['200', '30', '6', '$1,234.50']);
   assert.deepEqual(await cellTexts(view.locator('.vlt-table-card').nth(0)),
     [['Product Views', '200', '—'], ['Add to Cart', '30', '15.0%'], ['Orders', '6', '20.0%']]);
   assert.deepEqual(await cellTexts(view.locator('.vlt-table-card').nth(2)), [['1', `${'M'.repeat(39)}…`, '1.5K']]);
@@ -81,7 +81,7 @@ test('WooCommerce: funnel absent, revenue as text and no orders', async () => {
   assert.deepEqual(await view.locator('.vlt-kpi-value').allTextContents(), ['0', '0', '0', '$0.00']);
   assert.equal(await view.locator('#c-wc-revenue').count(), 0);
   assert.deepEqual(await cellTexts(view.locator('.vlt-table-card').nth(0)),
-    [['Product Views', '0', '—'], ['Add to Cart', '0', '0%'], ['Orders', '0', '0%']]);
+    [['Product Views', '0', '—'], ['Add to Cart', '0', '0.0%'], ['Orders', '0', '0.0%']]);
 });
 
 test('Install: renders with no site reachable and keeps the command block intact', async () => {

@@ -211,3 +211,20 @@ test('Referrers and Campaigns: an applied filter stays through the auto-refresh 
     await t.page.waitForFunction(([sel, value]) => document.querySelector(sel)?.value === value, [c.select, c.value]);
   }
 });
+
+// The referrers' figure is the plugin's `pageviews`; a column named "Visits" read as sessions.
+test('Referrers\' figures are named Pageviews: the Overview\'s table, the view\'s table and its chart', async () => {
+  t.site.setData('referrers', { referrers: [{ domain: 'news.test', top_page: '/launch', pageviews: 30 }] });
+  const headOf = (table) => table.locator('thead th').allTextContents();
+  await openView(t, 'overview');
+  const overviewTable = t.page.locator('table:has(#vlt-ov-ref-body)');
+  await t.page.locator('#vlt-ov-ref-body tr td', { hasText: 'news.test' }).waitFor();
+  assert.deepEqual(await headOf(overviewTable), ['#', 'Domain', 'Pageviews']);
+
+  await t.page.click('.vlt-nav-link[data-view="referrers"]');
+  const view = t.page.locator('#vlt-view-referrers');
+  await view.locator('#c-ref-bar').waitFor();
+  await t.page.waitForFunction(() => window.Chart.getChart('c-ref-bar'));
+  assert.deepEqual(await headOf(view.locator('table.vlt-table')), ['#', 'Referring Domain', 'Top Landing Page', 'Pageviews', 'Share']);
+  assert.equal((await chartOf(t.page, 'c-ref-bar')).label, 'Pageviews');
+});

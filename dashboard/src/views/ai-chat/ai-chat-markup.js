@@ -53,10 +53,12 @@ export function buildChatMarkup({ configured, model, showMic, showStop }) {
     + '</div></div>';
 }
 
-// Snapshot items (escaped markup) as pills, or one of the two plain texts.
-export function buildSnapshotMarkup(items) {
-  if (!items.length) return `<span class="vlt-quiet" style="font-size:12px;">${SNAPSHOT_TEXTS.empty}</span>`;
-  return items.map((item) => `<span class="vlt-ai-pill" style="display:inline-block;background:#fff;border:1px solid #e9ecef;border-radius:4px;font-size:12px;padding:2px 8px;margin:3px 3px 0 0;">${item}</span>`).join('');
+// Snapshot items (escaped markup) as pills, or one of the two plain texts; `asOf` ("as of 14:32")
+// marks figures that are a stored copy.
+export function buildSnapshotMarkup(items, asOf = '') {
+  const mark = asOf ? `<span class="vlt-ai-as-of vlt-quiet" style="font-size:12px;margin-right:6px;">${esc(asOf)}</span>` : '';
+  if (!items.length) return `${mark}<span class="vlt-quiet" style="font-size:12px;">${SNAPSHOT_TEXTS.empty}</span>`;
+  return mark + items.map((item) => `<span class="vlt-ai-pill" style="display:inline-block;background:#fff;border:1px solid #e9ecef;border-radius:4px;font-size:12px;padding:2px 8px;margin:3px 3px 0 0;">${item}</span>`).join('');
 }
 
 export const SNAPSHOT_FAILED_MARKUP = `<span class="vlt-quiet" style="font-size:12px;">${SNAPSHOT_TEXTS.failed}</span>`;

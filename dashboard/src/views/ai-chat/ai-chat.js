@@ -8,15 +8,19 @@ import { aiKeyStatus, rereadAiKey } from '../../storage.js';
 import { setLoading } from '../../ui/screen.js';
 import { destroyChart } from '../../ui/charts.js';
 import { isDesktopShell } from '../../desktop.js';
-import { aiToolHeaders, postAiTool } from '../../api.js';
+import { aiToolHeaders } from '../../api.js';
+import { readAiTools } from '../../ai-tool-reads.js';
+import { formatAsOf } from '../../ui/as-of.js';
 import { isProviderConfigured } from '../../ai/provider.js';
 import { CHAT_TEXTS, buildChatRequest, cleanQuestion, formatMessageCount } from '../../ai/chat-model.js';
-import { SNAPSHOT_LIMIT, QUESTION_LIMIT, buildToolRequests, buildSiteContext, buildSnapshotItems } from '../../ai/site-tools.js';
+import {
+  SNAPSHOT_LIMIT, QUESTION_LIMIT, buildToolRequests, buildSiteContext, buildSnapshotItems, withStoredMark,
+} from '../../ai/site-tools.js';
 import { loadChatHistory, appendChatRecord, clearChatHistory, limitMessage } from '../../ai/chat-history.js';
 import { requestChatAnswer } from '../../ai/client.js';
 import { withPeriodNotes } from '../../notes/chat-notes.js';
 import { createVoice, recognitionConstructor, hasSynthesis } from '../../ai/voice.js';
-import { addAiMessage, SPEAK_EVENT } from './ai-message.js';
+import { addAiMessage, isNearEnd, SPEAK_EVENT } from './ai-message.js';
 import { buildChatMarkup, buildSnapshotMarkup, SNAPSHOT_FAILED_MARKUP } from './ai-chat-markup.js';
 
 const MAX_INPUT_PX = 120;
@@ -25,12 +29,16 @@ const FOCUS_DELAY_MS = 200;
 let current = null; // the latest drawing
 let speakListener = null;
 
-const fetchTools = (view, period, limit) =>
-  Promise.all(buildToolRequests(period, limit).map((body) => postAiTool(view.siteUrl, view.headers, body)));
+// The period on screen, its custom dates included; with the site down, its stored answers.
+const fetchTools = (view, limit) =>
+  readAiTools(view.siteUrl, view.headers, buildToolRequests(state.period, limit, state));
 
 function loadSnapshot(view) {
-  fetchTools(view, state.period, SNAPSHOT_LIMIT).then(
-    (bodies) => { view.els.insights.innerHTML = buildSnapshotMarkup(buildSnapshotItems(bodies)); },
+  fetchTools(view, SNAPSHOT_LIMIT).then(
+    ({ bodies, storedAt }) => {
+      view.els.insights.innerHTML = buildSnapshotMarkup(buildSnapshotItems(bodies),
+        storedAt === undefined ? '' : formatAsOf(storedAt === null ? NaN : storedAt));
+    },
     () => { view.els.insights.innerHTML = SNAPSHOT_FAILED_MARKUP; },
   );
 }
@@ -86,14 +94,15 @@ async function keyForRequest(view) {
   return view.record.apiKey || null;
 }
 
-async function askProvider(view, question, period) {
+async function askProvider(view, question) {
   const apiKey = await keyForRequest(view);
   if (apiKey === null) {
     const text = aiKeyStatus(state.aiProvider) === 'missing' ? CHAT_TEXTS.keyMissing : CHAT_TEXTS.keyUnread;
     return { text, kind: 'connection' };
   }
   try {
-    const context = withPeriodNotes(buildSiteContext(await fetchTools(view, period, QUESTION_LIMIT)));
+    const { bodies, storedAt } = await fetchTools(view, QUESTION_LIMIT);
+    const context = withStoredMark(withPeriodNotes(buildSiteContext(bodies)), storedAt);
     const body = buildChatRequest(context, question, view.record.model);
     const answer = await requestChatAnswer({ endpoint: view.record.endpoint, apiKey, body });
     return { ...answer, context };
@@ -114,7 +123,7 @@ async function doSend(view) {
   record(view, 'user', question);
   setPending(view, 1);
   view.speakNext = !!view.record.autoSpeak && !wasInterim;
-  const answer = await askProvider(view, question, state.period);
+  const answer = await askProvider(view, question);
   setPending(view, -1);
   const shown = record(view, 'ai', answer.text, answer.kind === 'answer' ? answer.context : null);
   if (shown === view && view.speakNext && answer.kind !== 'connection') view.voice.speakText(limitMessage(answer.text));
@@ -175,6 +184,9 @@ export function renderAiChat(container, nav = {}) {
   const recognitionAllowed = !isDesktopShell(); // recognition would take the shell's web process down
   const showMic = configured && !!rec.voiceInput && recognitionAllowed && !!recognitionConstructor(win);
   const showStop = configured && !!rec.voiceOutput && hasSynthesis(win);
+  // A redraw of the same conversation keeps the reader's place (the periodic one comes unasked).
+  const before = current && current.siteUrl === state.siteUrl && current.els.messages.isConnected ? current.els.messages : null;
+  const place = before && before.clientHeight && !isNearEnd(before) ? before.scrollTop : null;
   // Answer charts have ids of their own drawing: the periodic redraw would otherwise pile them up.
   for (const canvas of container.querySelectorAll('canvas[id^="c-ai-"]')) destroyChart(canvas.id);
   container.innerHTML = buildChatMarkup({ configured, model: configured ? rec.model : '', showMic, showStop });
@@ -199,8 +211,11 @@ export function renderAiChat(container, nav = {}) {
   if (current) current.voice.stopListening(); // a transcript must not reach a replaced drawing
   current = view;
 
-  if (view.list.length) for (const r of view.list) addAiMessage(view.els.messages, r.role, r.text, true);
-  else if (configured) addAiMessage(view.els.messages, 'ai', CHAT_TEXTS.greeting);
+  if (view.list.length) {
+    for (const r of view.list) addAiMessage(view.els.messages, r.role, r.text, true);
+    const area = view.els.messages;
+    area.scrollTop = place === null ? area.scrollHeight : place;
+  } else if (configured) addAiMessage(view.els.messages, 'ai', CHAT_TEXTS.greeting);
   updateMsgCount(view);
 
   q('vlt-ai-toggle-insights').addEventListener('click', () => {

@@ -1,5 +1,5 @@
 // One chat message row: avatar, bubble, the rendered text and its charts, and the Copy and Read
-// buttons under a new assistant message. Message text reaches the page only through the markdown
+// buttons under every assistant message, replayed ones included. Message text reaches the page only through the markdown
 // subset; chart labels and dataset names reach only Chart.js.
 import { parseAiMarkdown } from '../../ai/markdown.js';
 import { extractChartBlocks, buildChartCanvasId, toCopyText, toReadAloudText } from '../../ai/chart-blocks.js';
@@ -86,8 +86,15 @@ export function addAiMessage(area, who, text, isHistory = false, checkData = nul
       : 'background:#fff;border:1px solid #e9ecef;color:#333;box-shadow:0 1px 2px rgba(0,0,0,.05);'));
   bubble.className = 'vlt-ai-bubble';
   renderMessageContent(text, bubble, user || isHistory ? null : checkData);
-  if (!user && !isHistory) bubble.appendChild(buildActions(text));
+  if (!user) bubble.appendChild(buildActions(text));
+  const nearEnd = isNearEnd(area);
   row.append(avatar, bubble);
   area.appendChild(row);
-  if (!isHistory || area.scrollHeight - area.scrollTop - area.clientHeight < NEAR_END_PX) area.scrollTop = area.scrollHeight;
+  // Replayed history is placed by the caller; a question of the user's goes to the end, anything
+  // else follows only a reader who is at the end already.
+  if (!isHistory && (user || nearEnd)) area.scrollTop = area.scrollHeight;
+}
+
+export function isNearEnd(area) {
+  return area.scrollHeight - area.scrollTop - area.clientHeight < NEAR_END_PX;
 }

@@ -4,9 +4,12 @@ import { state } from '../../state.js';
 import { writeAiProvider, clearAiProvider, aiKeyStatus, rereadAiKey } from '../../storage.js';
 import { setLoading } from '../../ui/screen.js';
 import { isDesktopShell, invoke } from '../../desktop.js';
-import { OPENAI_ENDPOINT, CUSTOM_MODEL, buildPresetForm, buildProviderRecord, pickModelName } from '../../ai/provider.js';
 import {
-  buildModelOptions, buildEmptyModelOptions, toOptionsHtml, FETCHING_STATUS, buildRefreshStatus,
+  OPENAI_ENDPOINT, CUSTOM_MODEL, buildPresetForm, buildProviderRecord, pickModelName, inferPreset,
+  mayDiscoverUnasked, pickProviderModel,
+} from '../../ai/provider.js';
+import {
+  buildModelOptions, buildEmptyModelOptions, toOptionsHtml, FETCHING_STATUS, NOT_ASKED_STATUS, buildRefreshStatus,
   DETECTING_STATUS, buildDetectStatus, buildDetectFailureStatus,
 } from '../../ai/model-options.js';
 import { fetchAvailableModels } from '../../ai/client.js';
@@ -41,13 +44,38 @@ export function renderAiSettings(container) {
   const { html, preset } = buildSettingsForm(state.aiProvider, isDesktopShell());
   container.innerHTML = html;
   setLoading(false);
-  if (preset !== 'custom') setTimeout(onRefreshModels, 0);
+  if (preset !== 'custom') setTimeout(() => discoverUnasked(), 0);
 }
 
-export function populateModelSelect(models, currentModel, providerKey) {
+// A key the user gave for this endpoint: typed in the field, or kept in the keyring for it.
+function hasKeyFor(endpoint) {
+  const rec = state.aiProvider;
+  return !!value('vlt-ai-key') || (!!rec && rec.endpoint === endpoint && (!!rec.apiKey || aiKeyStatus(rec) !== null));
+}
+
+// Discovery the user did not press Refresh for: a remote service without the user's key is not
+// asked; its default models are offered instead.
+function discoverUnasked(options) {
   const select = byId('vlt-ai-model');
   if (!select) return;
-  select.innerHTML = toOptionsHtml(buildModelOptions(models, currentModel, providerKey));
+  const endpoint = value('vlt-ai-endpoint');
+  if (mayDiscoverUnasked(endpoint, hasKeyFor(endpoint))) {
+    onRefreshModels(options);
+    return;
+  }
+  const key = providerKey();
+  const shown = options ? '' : pickModelName(select.value, value('vlt-ai-model-custom'));
+  const current = options ? options.current : markedModel(shown, key);
+  populateModelSelect([], current, key, current ? '' : shown || pickProviderModel([], key));
+  setStatus(byId('vlt-ai-model-status'), NOT_ASKED_STATUS);
+}
+
+const providerKey = () => (byId('vlt-ai-provider') ? byId('vlt-ai-provider').value : 'openai');
+
+export function populateModelSelect(models, currentModel, key, pick = '') {
+  const select = byId('vlt-ai-model');
+  if (!select) return;
+  select.innerHTML = toOptionsHtml(buildModelOptions(models, currentModel, key, pick));
   showCustomRow(select.value === CUSTOM_MODEL);
 }
 
@@ -56,18 +84,31 @@ function showCustomRow(on) {
   if (row) row.hidden = !on;
 }
 
-export async function onRefreshModels() {
+// `options.current`: the model to keep marked, given when the provider changed (the select then
+// still holds the previous provider's); without one the provider's own first model is chosen.
+export async function onRefreshModels(options) {
   const select = byId('vlt-ai-model');
   if (!select) return;
   const endpoint = value('vlt-ai-endpoint');
-  const key = byId('vlt-ai-provider') ? byId('vlt-ai-provider').value : 'openai';
+  const key = providerKey();
   const apiKey = value('vlt-ai-key');
-  const current = pickModelName(select.value, value('vlt-ai-model-custom'));
+  // Refresh keeps the model on show; only the stored one is marked current.
+  const shown = options ? '' : pickModelName(select.value, value('vlt-ai-model-custom'));
+  const current = options ? options.current : markedModel(shown, key);
   setStatus(byId('vlt-ai-model-status'), FETCHING_STATUS);
   const names = await fetchAvailableModels(endpoint, key, apiKey, { isDesktop: isDesktopShell(), detectLocal });
-  populateModelSelect(names, current, key);
+  if (providerKey() !== key || value('vlt-ai-endpoint') !== endpoint) return; // the user moved on meanwhile
+  populateModelSelect(names, current, key, current ? '' : shown || pickProviderModel(names, key));
   setStatus(byId('vlt-ai-model-status'), buildRefreshStatus(names));
 }
+
+// The stored model stays marked only on its own provider.
+function storedModelOf(key) {
+  const rec = state.aiProvider;
+  return rec && rec.model && inferPreset(rec.endpoint) === key ? rec.model : '';
+}
+
+const markedModel = (shown, key) => (shown && shown === storedModelOf(key) ? shown : '');
 
 export function applyProviderPreset(providerKey) {
   const form = buildPresetForm(providerKey, isDesktopShell());
@@ -86,7 +127,7 @@ export function applyProviderPreset(providerKey) {
   const custom = byId('vlt-ai-model-custom');
   if (custom) custom.placeholder = form.customPlaceholder;
   if (form.refreshModels) {
-    setTimeout(onRefreshModels, 0);
+    setTimeout(() => discoverUnasked({ current: storedModelOf(form.key) }), 0);
     return;
   }
   const select = byId('vlt-ai-model');
@@ -188,6 +229,7 @@ export function bindAiSettings() {
   document.addEventListener('change', (e) => {
     const id = e.target && e.target.id;
     if (id === 'vlt-ai-provider') applyProviderPreset(e.target.value);
+    else if (id === 'vlt-ai-key' && value('vlt-ai-key') && providerKey() !== 'custom') onRefreshModels();
     else if (id === 'vlt-ai-model') showCustomRow(e.target.value === CUSTOM_MODEL);
   });
   document.addEventListener('click', (e) => {

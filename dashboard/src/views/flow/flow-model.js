@@ -1,4 +1,6 @@
 // Pure model of the user-flow path explorer: steps, transitions, funnel and cascading selection.
+import { fmtPct } from '../../ui/format.js';
+
 export const EXIT = '(exit)';
 
 // Step keys ordered by their number; the keys themselves are kept for the lookup ("01" stays "01").
@@ -48,7 +50,7 @@ export function buildFlowKpis(data) {
     total,
     entryPages: first.filter((n) => n?.page !== EXIT).length,
     stepCount: stepNums.length,
-    exitRate: total === 0 ? '—' : `${(exits / total * 100).toFixed(1)}%`,
+    exitRate: total === 0 ? '—' : fmtPct(exits / total * 100),
   };
 }
 

@@ -25,11 +25,11 @@ export function renderReferrers(container) {
     fillResults(RESULTS, rows, {
       emptyHtml: 'No referral data for the selected filters.',
       canvasId: 'c-ref-bar',
-      headHtml: '<th>#</th><th>Referring Domain</th><th>Top Landing Page</th><th>Visits</th><th>Share</th>',
+      headHtml: '<th>#</th><th>Referring Domain</th><th>Top Landing Page</th><th>Pageviews</th><th>Share</th>',
       rowHtml: (r, i) => `<td>${r?.domain ? esc(r.domain) : '(direct)'}</td>`
         + `<td class="vlt-td-path">${r?.top_page ? esc(r.top_page) : '—'}</td>`
         + `<td>${fmt(r?.pageviews)}</td><td>${shareCell(shares[i])}</td>`,
-      draw: (top) => drawBar('c-ref-bar', top.map((r) => r?.domain || '(direct)'), top.map((r) => r?.pageviews), 'Visits', true),
+      draw: (top) => drawBar('c-ref-bar', top.map((r) => r?.domain || '(direct)'), top.map((r) => r?.pageviews), 'Pageviews', true),
     });
   }
 

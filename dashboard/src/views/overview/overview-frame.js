@@ -25,7 +25,7 @@ function buildMarkup(data) {
     notesMarkup() +
     '<div class="vlt-grid-2" style="margin-top:20px">' +
     tableCard('Top Pages', ['#', 'Page', 'Views'], 'vlt-ov-pages-body') +
-    tableCard('Top Referrers', ['#', 'Domain', 'Visits'], 'vlt-ov-ref-body') +
+    tableCard('Top Referrers', ['#', 'Domain', 'Pageviews'], 'vlt-ov-ref-body') +
     '</div>';
 }
 

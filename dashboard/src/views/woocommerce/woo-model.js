@@ -1,5 +1,5 @@
 // Pure shaping of the shop figures: defaults, conversion funnel and revenue text.
-import { fmt, esc, truncate } from '../../ui/format.js';
+import { fmt, fmtPct, fmtMoney, esc, truncate } from '../../ui/format.js';
 
 export function isShopActive(data) {
   return Boolean(data?.woocommerce_active);
@@ -13,7 +13,7 @@ export function readFunnel(data) {
 // Only a real number counts as revenue; text and anything else read as 0.
 export function revenueText(total) {
   const value = typeof total === 'number' && Number.isFinite(total) ? total : 0;
-  return `$${value.toFixed(2)}`;
+  return fmtMoney(value);
 }
 
 // Each stage against the one before it.
@@ -22,7 +22,7 @@ export function buildFunnelRows(funnel) {
   return stages.map(([stage, count], i) => {
     if (i === 0) return { stage, count: fmt(count), conversion: '—' };
     const prev = Number(stages[i - 1][1]) || 0;
-    const conversion = prev > 0 ? `${((Number(count) || 0) / prev * 100).toFixed(1)}%` : '0%';
+    const conversion = fmtPct(prev > 0 ? (Number(count) || 0) / prev * 100 : 0);
     return { stage, count: fmt(count), conversion };
   });
 }

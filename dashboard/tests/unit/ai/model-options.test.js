@@ -39,6 +39,24 @@ test('filling the model list', () => {
       want: ['*m|m (current)', '__custom__|__custom__'],
       selected: 'm',
     },
+    {
+      name: 'a new provider\'s default is chosen in its place, unmarked',
+      args: [[], '', 'openai', 'gpt-4o-mini'],
+      want: ['gpt-4o|gpt-4o', '*gpt-4o-mini|gpt-4o-mini', 'gpt-4-turbo|gpt-4-turbo', 'gpt-3.5-turbo|gpt-3.5-turbo', '__custom__|Custom model…'],
+      selected: 'gpt-4o-mini',
+    },
+    {
+      name: 'a pick not in the list comes first',
+      args: [[], '', 'lmstudio', 'local-model'],
+      want: ['*local-model|local-model', '__custom__|Custom model…'],
+      selected: 'local-model',
+    },
+    {
+      name: 'a current model wins over a pick',
+      args: [['a', 'b'], 'b', 'custom', 'a'],
+      want: ['*b|b (current)', 'a|a', '__custom__|Custom model…'],
+      selected: 'b',
+    },
   ];
   for (const c of cases) {
     const entries = buildModelOptions(...c.args);

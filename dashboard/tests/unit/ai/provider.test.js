@@ -1,6 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
+  isLocalEndpoint, mayDiscoverUnasked, pickProviderModel,
   inferPreset, getModelsUrl, parseModelList, listOfferedPresets, getPreset, buildProviderRecord,
   buildPresetForm, pickModelName, isProviderConfigured, OPENAI_ENDPOINT,
 } from '../../../src/ai/provider.js';
@@ -95,4 +96,33 @@ test('save: trimmed fields in order, nothing without endpoint or model', () => {
   assert.equal(isProviderConfigured({ endpoint: '' }), false);
   assert.equal(isProviderConfigured(null), false);
   assert.equal(isProviderConfigured({ endpoint: 'x' }), true);
+});
+
+test('a local service may be asked for its models at once, a remote one only with a key', () => {
+  const cases = [
+    ['http://localhost:11434/v1/chat/completions', true],
+    ['http://LOCALHOST:1234/v1/chat/completions', true],
+    ['http://models.localhost/v1/chat/completions', true],
+    ['http://127.0.0.1:8080/v1/chat/completions', true],
+    ['http://127.12.0.9/v1/chat/completions', true],
+    ['http://[::1]:8080/v1/chat/completions', true],
+    ['https://api.openai.com/v1/chat/completions', false],
+    ['http://localhost.example.com/v1/chat/completions', false],
+    ['http://127.0.0.1.example.com/v1', false],
+    ['http://10.0.0.2:11434/v1', false],
+    ['localhost:11434/v1', false],
+    ['', false],
+  ];
+  for (const [endpoint, local] of cases) {
+    assert.equal(isLocalEndpoint(endpoint), local, endpoint);
+    assert.equal(mayDiscoverUnasked(endpoint, false), local, endpoint);
+    assert.equal(mayDiscoverUnasked(endpoint, true), true, `${endpoint} with a key`);
+  }
+});
+
+test('a newly chosen provider starts on its own first model, else its default', () => {
+  assert.equal(pickProviderModel(['qwen', 'phi'], 'ollama'), 'qwen');
+  assert.equal(pickProviderModel([], 'ollama'), 'llama3.2');
+  assert.equal(pickProviderModel([], 'openai'), 'gpt-4o-mini');
+  assert.equal(pickProviderModel([], 'lmstudio'), '');
 });

@@ -1,12 +1,31 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { buildToolRequests, buildSiteContext, buildSnapshotItems, AI_TOOLS } from '../../../src/ai/site-tools.js';
+import { buildToolRequests, buildSiteContext, buildSnapshotItems, withStoredMark, AI_TOOLS } from '../../../src/ai/site-tools.js';
 
 const ok = (tool, data) => ({ ok: true, data: { tool, data } });
 
-test('tool requests: five tools in order, period key only', () => {
-  assert.deepEqual(buildToolRequests('custom', 10), AI_TOOLS.map((tool) => ({ tool, params: { period: 'custom', limit: 10 } })));
+test('tool requests: five tools in order; a custom range carries its dates, as every read does', () => {
+  const range = { dateFrom: '2026-12-01', dateTo: '2026-12-10' };
+  const cases = [
+    ['a period key alone', ['30d', 10, range], { period: '30d', limit: 10 }],
+    ['custom with both dates', ['custom', 10, range], { period: 'custom', limit: 10, date_from: '2026-12-01', date_to: '2026-12-10' }],
+    ['custom with one date: no half range', ['custom', 5, { dateFrom: '2026-12-01', dateTo: '' }], { period: 'custom', limit: 5 }],
+    ['no range given', ['custom', 5], { period: 'custom', limit: 5 }],
+  ];
+  for (const [name, args, params] of cases) {
+    assert.deepEqual(buildToolRequests(...args), AI_TOOLS.map((tool) => ({ tool, params })), name);
+  }
   assert.deepEqual(AI_TOOLS, ['overview', 'pages', 'audience', 'referrers', 'behavior']);
+});
+
+test('stored answers are marked for the model with their time; fresh ones are not', () => {
+  const context = { overview: { pageviews: 3 } };
+  assert.equal(withStoredMark(context, undefined), context);
+  const marked = withStoredMark(context, Date.UTC(2026, 11, 1, 8, 30));
+  assert.equal(marked.figures_as_of, '2026-12-01T08:30:00.000Z');
+  assert.match(marked.figures_note, /did not answer/);
+  assert.deepEqual(marked.overview, context.overview);
+  assert.equal(withStoredMark(context, null).figures_as_of, 'unknown');
 });
 
 test('site context: accepted answers keyed by their tool name', () => {
@@ -37,7 +56,7 @@ test('snapshot items: figures formatted, site strings escaped', () => {
   ]);
   assert.deepEqual(items, [
     '<strong>15.3K</strong> pageviews',
-    '<strong>4.2K</strong> sessions, 0% bounce',
+    '<strong>4.2K</strong> sessions, 0.0% bounce',
     'Top page: <strong>/&lt;img src=x&gt;</strong> (1.3K)',
     'Top browser: <strong>Chrome &quot;x&quot;</strong> (999)',
     'Top referrer: <strong>a&amp;b.example</strong>',

@@ -36,7 +36,7 @@ test('a doughnut gives each slice its share', () => {
   const table = buildChartTable('doughnut', buildDoughnutConfig(['Linux', 'Windows', 'macOS'], [1, 2, 5]).data, 'Operating Systems');
   assert.equal(table.name, 'Operating Systems, doughnut chart');
   assert.deepEqual(table.head, ['Label', 'Value', 'Share']);
-  assert.deepEqual(table.rows, [['Linux', '1', '12.5 %'], ['Windows', '2', '25.0 %'], ['macOS', '5', '62.5 %']]);
+  assert.deepEqual(table.rows, [['Linux', '1', '12.5%'], ['Windows', '2', '25.0%'], ['macOS', '5', '62.5%']]);
   assert.deepEqual(buildChartTable('doughnut', { labels: ['a'], datasets: [{ data: [0] }] }, 'x').rows, [['a', '0', '—']], 'nothing to share');
 });
 

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fmt, fmtSecs, fmtPct, esc, truncate } from '../../../src/ui/format.js';
+import { fmt, fmtSecs, fmtPct, fmtMoney, esc, truncate } from '../../../src/ui/format.js';
 import { each } from '../helpers/each.js';
 
 // A case is [arguments, expected, name?].
@@ -84,4 +84,16 @@ test('truncate: result is exactly len characters with the ellipsis', () => {
     [['', 4], ''],
     [['😀😀😀😀😀', 3], '😀😀…', 'emoji counted as one character each'],
   ], returns(truncate));
+});
+
+// Node's own locale here is English; the page takes the user's.
+test('fmtMoney: dollars, grouped, two decimals', () => {
+  each([
+    [[3612.4], '$3,612.40'],
+    [[1234567.891], '$1,234,567.89'],
+    [[0], '$0.00'],
+    [['12.5'], '$12.50'],
+    [['x'], '—'],
+    [[undefined], '—'],
+  ], returns(fmtMoney));
 });

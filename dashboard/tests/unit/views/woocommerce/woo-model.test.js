@@ -11,9 +11,9 @@ test('shop active only when the flag is truthy', () => {
 test('conversions against the stage before', () => {
   const cases = [
     { name: 'normal', f: { views: 200, cart: 30, orders: 6 }, want: ['—', '15.0%', '20.0%'], counts: ['200', '30', '6'] },
-    { name: 'zero views', f: { views: 0, cart: 0, orders: 0 }, want: ['—', '0%', '0%'], counts: ['0', '0', '0'] },
-    { name: 'funnel absent', f: readFunnel({}), want: ['—', '0%', '0%'], counts: ['0', '0', '0'] },
-    { name: 'orders without cart', f: { views: 10, cart: 0, orders: 2 }, want: ['—', '0.0%', '0%'], counts: ['10', '0', '2'] },
+    { name: 'zero views', f: { views: 0, cart: 0, orders: 0 }, want: ['—', '0.0%', '0.0%'], counts: ['0', '0', '0'] },
+    { name: 'funnel absent', f: readFunnel({}), want: ['—', '0.0%', '0.0%'], counts: ['0', '0', '0'] },
+    { name: 'orders without cart', f: { views: 10, cart: 0, orders: 2 }, want: ['—', '0.0%', '0.0%'], counts: ['10', '0', '2'] },
   ];
   each(cases, (c) => {
     const rows = buildFunnelRows(c.f);
@@ -23,8 +23,8 @@ test('conversions against the stage before', () => {
   });
 });
 
-test('revenue text: dollar sign, two decimals, no grouping, numbers only', () => {
-  const cases = [[1234.5, '$1234.50'], ['1234.5', '$0.00'], [undefined, '$0.00'], [0, '$0.00'], [1234567.891, '$1234567.89'], [NaN, '$0.00']];
+test('revenue text: dollar sign, two decimals, grouped in the user\'s format, numbers only', () => {
+  const cases = [[1234.5, '$1,234.50'], [3612.4, '$3,612.40'], ['1234.5', '$0.00'], [undefined, '$0.00'], [0, '$0.00'], [1234567.891, '$1,234,567.89'], [NaN, '$0.00']];
   each(cases, ([v, want]) => assert.equal(revenueText(v), want, String(v)));
 });
 
