@@ -17,8 +17,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startDemoSite } from '../demo-site/index.mjs';
-import { buildApiUrl } from '../dashboard/src/api-url.js';
-import { DC_PREFIX } from '../dashboard/src/data-cache.js';
+import { buildApiUrl } from '../dashboard/src/api/api-url.js';
+import { DC_PREFIX } from '../dashboard/src/store/data-cache.js';
 
 const root = fileURLToPath(new URL('..', import.meta.url));
 const PROBE = join(root, 'build/tools/startup_probe');

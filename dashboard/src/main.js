@@ -1,16 +1,16 @@
 // Start-up: stored state in, then the welcome screen or the dashboard, then every control bound.
 // Wiring only: the flows below tell the page about their events through the callbacks given here.
-import { state, getConfig, loadStoredSites, loadStoredSecrets, clearCache } from './state.js';
+import { state, getConfig, loadStoredSites, loadStoredSecrets, clearCache } from './store/state.js';
 import { showApp, showLogin, setConnBanner, tellSitesKeptAside, tellNoKeyring } from './ui/screen.js';
-import { onSitesKeptAside, onNoKeyringNotice } from './storage.js';
-import { renderSiteSwitcher, bindSiteSwitcher, syncUserSettings, hasActiveSite, setActiveSite, closeSiteMenu } from './sites.js';
-import { showAddSiteOverlay, bindAddSite } from './add-site.js';
-import { checkPluginVersion, isLeaving } from './version-sync.js';
-import { activeSecretStatus, waitForKeyring, passwordForReads } from './secret-recovery.js';
-import { receiveHandover, receivedPlace } from './read-handover.js';
-import { holdReadsWith } from './api.js';
-import { bindInstallPrompt } from './install-prompt.js';
-import { bindCompareSwitch } from './compare-switch.js';
+import { onSitesKeptAside, onNoKeyringNotice } from './store/storage.js';
+import { renderSiteSwitcher, bindSiteSwitcher, syncUserSettings, hasActiveSite, setActiveSite, closeSiteMenu } from './sites/sites.js';
+import { showAddSiteOverlay, bindAddSite } from './sites/add-site.js';
+import { checkPluginVersion, isLeaving } from './release/version-sync.js';
+import { activeSecretStatus, waitForKeyring, passwordForReads } from './sites/secret-recovery.js';
+import { receiveHandover, receivedPlace } from './release/read-handover.js';
+import { holdReadsWith } from './api/api.js';
+import { bindInstallPrompt } from './ui/install-prompt.js';
+import { bindCompareSwitch } from './ui/compare-switch.js';
 import {
   renderView, showCurrentSite, bindNav, bindViews, bindPeriodSelect, bindMenuToggle, bindSignOut,
   switchView, selectView, closeNav, listPageViews,

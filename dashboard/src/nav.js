@@ -1,13 +1,13 @@
 // Switching and drawing views, auto-refresh, the period controls, the drawer and sign-out.
-import { state, clearCache, KEYS } from './state.js';
-import { writeText } from './storage.js';
+import { state, clearCache, KEYS } from './store/state.js';
+import { writeText } from './store/storage.js';
 import { setLoading, showLogin } from './ui/screen.js';
 import { showFiguresTime } from './ui/figures-time.js';
 import { destroyCharts } from './ui/charts.js';
-import { handleApiError } from './api.js';
-import { hasActiveSite, clearAllSites, renderSiteSwitcher, setActiveSite } from './sites.js';
-import { checkPluginVersion } from './version-sync.js';
-import { activeSecretStatus, recoveryStatus, renderSecretRecovery } from './secret-recovery.js';
+import { handleApiError } from './api/api.js';
+import { hasActiveSite, clearAllSites, renderSiteSwitcher, setActiveSite } from './sites/sites.js';
+import { checkPluginVersion } from './release/version-sync.js';
+import { activeSecretStatus, recoveryStatus, renderSecretRecovery } from './sites/secret-recovery.js';
 import { VIEWS, START_VIEW, viewOf } from './views/index.js';
 import { forgetFilters } from './views/lists/kept-filters.js';
 

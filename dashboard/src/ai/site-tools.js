@@ -1,7 +1,7 @@
 // The five ai/tool summaries a question is grounded in, and the snapshot shown above the chat.
 // Pure: requests are described here and sent by the site client; bodies come back in tool order.
 import { esc, fmt, fmtPct } from '../ui/format.js';
-import { buildParams } from '../api-url.js';
+import { buildParams } from '../api/api-url.js';
 
 export const AI_TOOL_ENDPOINT = 'ai/tool';
 export const AI_TOOLS = ['overview', 'pages', 'audience', 'referrers', 'behavior'];

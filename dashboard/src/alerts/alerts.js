@@ -1,8 +1,8 @@
 // Alerts as the page starts them: the bell and its panel, the watcher's rounds over every stored
 // site, and the notifications of what a round found. `onOpenSite(id)` comes from main.js: a click
 // on a notification shows that site's Overview.
-import { state } from '../state.js';
-import { isDesktopShell } from '../desktop.js';
+import { state } from '../store/state.js';
+import { isDesktopShell } from '../platform/desktop.js';
 import {
   readAlerts, writeAlerts, readSwitches, writeSwitches, readSiteStates, writeSiteStates, addAlerts,
 } from './alert-store.js';

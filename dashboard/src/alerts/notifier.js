@@ -1,7 +1,7 @@
 // New alerts as desktop notifications: in the shell through its bridge (which folds a burst into one),
 // in a browser through the Notification API once the user has turned it on and allowed it.
 // A click on one tells the page through `onOpen(siteId)`.
-import { isDesktopShell, invoke } from '../desktop.js';
+import { isDesktopShell, invoke } from '../platform/desktop.js';
 
 const TITLES = { down: 'Site not answering', up: 'Site answers again', traffic: 'Unusual traffic' };
 // The event the shell dispatches on the document when its notification is clicked.

@@ -1,8 +1,8 @@
 // Watches every connected site while the page runs: the first round a minute after start, then one
 // every ten minutes. A round asks each site's `info` whether it answers and, once a day per site,
 // reads its daily series with that site's own credentials. It never alerts while offline.
-import { pingSite, readSiteDaily, NoAnswer, TimedOut, HttpError } from '../api.js';
-import { hostname } from '../sites-model.js';
+import { pingSite, readSiteDaily, NoAnswer, TimedOut, HttpError } from '../api/api.js';
+import { hostname } from '../sites/sites-model.js';
 import {
   FIRST_CHECK_MS, CHECK_EVERY_MS, SERIES_DAYS, isOfflineRound, stepLiveness, stepTraffic, needsTrafficRead,
   toDayKey, shiftDay,

@@ -1,6 +1,6 @@
 // The period's notes for the chat: they ride along in the site context only when there are any,
 // so a question such as "what happened after the launch?" can be answered.
-import { state } from '../state.js';
+import { state } from '../store/state.js';
 import { readNotes } from './notes-store.js';
 import { selectNotes, rangeOfDaily, periodRange, localDay, toContextNotes } from './notes-model.js';
 

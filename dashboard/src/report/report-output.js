@@ -1,6 +1,6 @@
 // Where a built report goes: in the desktop program a PDF in the download folder, made without a
 // dialog; in a browser the print dialog, where the user prints or saves a PDF.
-import { isDesktopShell, invoke } from '../desktop.js';
+import { isDesktopShell, invoke } from '../platform/desktop.js';
 
 export const REPORT_PDF_COMMAND = 'save_report_pdf';
 

@@ -1,7 +1,7 @@
 // The three screens (welcome, dashboard, add-site), the loading overlay and the connection banners.
-import { state } from '../state.js';
-import { isDesktopShell } from '../desktop.js';
-import { hostname } from '../sites-model.js';
+import { state } from '../store/state.js';
+import { isDesktopShell } from '../platform/desktop.js';
+import { hostname } from '../sites/sites-model.js';
 
 const byId = (id) => document.getElementById(id);
 const SCREENS = ['vlt-login', 'vlt-app', 'vlt-add-site'];

@@ -1,7 +1,7 @@
 // Light or dark: the system's preference unless the user picked one in the top bar's theme menu.
 // The theme is an attribute on the root element; app.css holds both sets of colours.
-import { readText, writeText } from '../storage.js';
-import { isDesktopShell, invoke } from '../desktop.js';
+import { readText, writeText } from '../store/storage.js';
+import { isDesktopShell, invoke } from '../platform/desktop.js';
 import { applyChartColours } from './charts.js';
 import { topbarIconButton } from './topbar-button.js';
 import { THEME_KEY, THEME_CHOICES, DARK_CHART_COLOURS, toThemeChoice, resolveTheme, toWindowColour } from './theme-model.js';

@@ -1,7 +1,7 @@
 // Views drawn from one read (or a few read together): the answers an earlier visit stored for the
 // same requests are drawn at once, marked with their time, and redrawn when the site answers.
-import { state } from '../state.js';
-import { peekAnswer, readAnswer } from '../cached-read.js';
+import { state } from '../store/state.js';
+import { peekAnswer, readAnswer } from '../api/cached-read.js';
 import { setLoading } from '../ui/screen.js';
 import { showFiguresTime } from '../ui/figures-time.js';
 import { formatAsOf } from '../ui/as-of.js';

@@ -1,6 +1,6 @@
 // The page's modules import one way (see DESIGN.md): no circle, nothing below nav.js reaches up to
-// it or to the view table, and requests leave through api.js (version-sync.js reads only files of
-// the page's own origin).
+// it or to the view table, and requests leave through api/api.js (release/version-sync.js reads only
+// files of the page's own origin).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
@@ -35,7 +35,7 @@ test('only main.js imports nav.js, only nav.js the view table', () => {
   assert.deepEqual(importersOf('views/index.js'), ['nav.js']);
 });
 
-test('fetch is called by api.js, and by version-sync.js for the page\'s own files only', () => {
+test('fetch is called by api/api.js, and by release/version-sync.js for the page\'s own files only', () => {
   const callers = files.filter((f) => /\bfetch\(/.test(source(f).replace(/^\s*\/\/.*$/gm, ''))).sort();
-  assert.deepEqual(callers, ['api.js', 'version-sync.js']);
+  assert.deepEqual(callers, ['api/api.js', 'release/version-sync.js']);
 });

@@ -3,13 +3,13 @@
 // a replaced one answers no click and sends nothing, since it holds an earlier site's credentials and
 // an earlier provider's key. An answer to a question it did send is still stored for the site it
 // was asked on, and shown only while the chat still shows that site.
-import { state } from '../../state.js';
-import { aiKeyStatus, rereadAiKey } from '../../storage.js';
+import { state } from '../../store/state.js';
+import { aiKeyStatus, rereadAiKey } from '../../store/storage.js';
 import { setLoading } from '../../ui/screen.js';
 import { destroyChart } from '../../ui/charts.js';
-import { isDesktopShell } from '../../desktop.js';
-import { aiToolHeaders } from '../../api.js';
-import { readAiTools } from '../../ai-tool-reads.js';
+import { isDesktopShell } from '../../platform/desktop.js';
+import { aiToolHeaders } from '../../api/api.js';
+import { readAiTools } from '../../api/ai-tool-reads.js';
 import { formatAsOf } from '../../ui/as-of.js';
 import { isProviderConfigured } from '../../ai/provider.js';
 import { CHAT_TEXTS, buildChatRequest, cleanQuestion, formatMessageCount } from '../../ai/chat-model.js';

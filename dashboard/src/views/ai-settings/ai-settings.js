@@ -1,9 +1,9 @@
 // AI Settings: the provider form, model discovery, Save and Clear, and the local Ollama detection.
 // Listeners live on the document and find the form by id, so they outlast every redraw.
-import { state } from '../../state.js';
-import { writeAiProvider, clearAiProvider, aiKeyStatus, rereadAiKey } from '../../storage.js';
+import { state } from '../../store/state.js';
+import { writeAiProvider, clearAiProvider, aiKeyStatus, rereadAiKey } from '../../store/storage.js';
 import { setLoading } from '../../ui/screen.js';
-import { isDesktopShell, invoke } from '../../desktop.js';
+import { isDesktopShell, invoke } from '../../platform/desktop.js';
 import {
   OPENAI_ENDPOINT, CUSTOM_MODEL, buildPresetForm, buildProviderRecord, pickModelName, inferPreset,
   mayDiscoverUnasked, pickProviderModel,

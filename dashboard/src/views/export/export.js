@@ -1,6 +1,6 @@
 // Export: a small form that fetches the site's export file and saves it through a link download.
-import { state } from '../../state.js';
-import { fetchExport, AuthError } from '../../api.js';
+import { state } from '../../store/state.js';
+import { fetchExport, AuthError } from '../../api/api.js';
 import { setLoading, showLogin } from '../../ui/screen.js';
 import {
   PERIOD_LABELS, DATA_TYPES, initialExportPeriod, readExportChoice, buildExportUrl, exportFileName, buildJsonExport,

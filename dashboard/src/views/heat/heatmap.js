@@ -1,6 +1,6 @@
 // Heatmap: page picker, the painted click canvas with its tooltip, and the page's top clicked elements.
-import { state } from '../../state.js';
-import { apiGet } from '../../api.js';
+import { state } from '../../store/state.js';
+import { apiGet } from '../../api/api.js';
 import { setLoading } from '../../ui/screen.js';
 import { esc } from '../../ui/format.js';
 import { plainOptionsHtml } from '../lists/list-model.js';

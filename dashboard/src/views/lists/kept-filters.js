@@ -1,6 +1,6 @@
 // The filters applied in a list view, kept through its redraws: the auto-refresh and a period
 // change draw the view again with them. Entering a view, a site switch and Clear start afresh.
-import { state } from '../../state.js';
+import { state } from '../../store/state.js';
 import { optionValue } from './list-model.js';
 
 const kept = new Map(); // view -> { siteId, filters }

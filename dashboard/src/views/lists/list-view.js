@@ -1,5 +1,5 @@
 // DOM helpers shared by the filterable list views (Pages, Referrers, Campaigns).
-import { apiGet, handleApiError } from '../../api.js';
+import { apiGet, handleApiError } from '../../api/api.js';
 import { optionsHtml } from './list-model.js';
 import { takeTicket } from '../latest-load.js';
 import { markFigures } from '../stored-first.js';

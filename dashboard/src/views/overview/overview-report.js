@@ -1,7 +1,7 @@
 // "Save report": the active site's report for the chosen period, built into #vlt-report and then
 // printed (browser) or saved as a PDF (desktop program).
-import { state } from '../../state.js';
-import { readAnswer } from '../../cached-read.js';
+import { state } from '../../store/state.js';
+import { readAnswer } from '../../api/cached-read.js';
 import { toKpiItems, toDailySeries } from './overview-model.js';
 import { buildPreviousRange, buildDeltas, alignPrevious, PREVIOUS_LINE_STYLE } from './compare-model.js';
 import { periodNotes } from './overview-notes.js';

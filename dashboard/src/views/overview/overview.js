@@ -1,9 +1,9 @@
 // The Overview: four KPI cards, the daily pageviews line and the top-5 pages and referrers, with
 // the previous period beside them. Stored answers are drawn at once and replaced when the site answers.
-import { state } from '../../state.js';
-import { handleApiError } from '../../api.js';
-import { peekAnswer, readAnswer } from '../../cached-read.js';
-import { readCompare } from '../../compare-setting.js';
+import { state } from '../../store/state.js';
+import { handleApiError } from '../../api/api.js';
+import { peekAnswer, readAnswer } from '../../api/cached-read.js';
+import { readCompare } from '../../store/compare-setting.js';
 import { setLoading } from '../../ui/screen.js';
 import { showFiguresTime } from '../../ui/figures-time.js';
 import { buildPagesRows, buildReferrerRows, FAILED_ROW } from './overview-model.js';

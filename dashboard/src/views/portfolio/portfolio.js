@@ -2,13 +2,13 @@
 // site is read with its own credentials, a few at a time; what earlier visits stored is drawn at
 // once, marked with its time, and each row is replaced as its site answers, so one slow, failing
 // or refusing site never holds or hides the others.
-import { state } from '../../state.js';
-import { readText, writeText, secretStatusOf } from '../../storage.js';
-import { readCompare } from '../../compare-setting.js';
-import { AuthError, NoAnswer } from '../../api.js';
-import { peekSiteAnswer, readSiteAnswer } from '../../site-reads.js';
+import { state } from '../../store/state.js';
+import { readText, writeText, secretStatusOf } from '../../store/storage.js';
+import { readCompare } from '../../store/compare-setting.js';
+import { AuthError, NoAnswer } from '../../api/api.js';
+import { peekSiteAnswer, readSiteAnswer } from '../../api/site-reads.js';
 import { setLoading } from '../../ui/screen.js';
-import { showAddSiteOverlay } from '../../add-site.js';
+import { showAddSiteOverlay } from '../../sites/add-site.js';
 import { buildPreviousRange } from '../overview/compare-model.js';
 import { SORT_KEY, toSortChoice, buildSiteRow, sortRows, buildTotals } from './portfolio-model.js';
 import { frameHtml, rowCells, totalsCellsHtml, SORT_COLUMNS } from './portfolio-markup.js';

@@ -9,7 +9,7 @@ import { startDemoSite } from '../../../../demo-site/index.mjs';
 import { launchBrowser, newPage, assertNoPageErrors } from './browser.mjs';
 import { servePage } from './page-server.mjs';
 import { siteRecord } from './storage.mjs';
-import { toSyncedEntries } from '../../../src/sites-model.js';
+import { toSyncedEntries } from '../../../src/sites/sites-model.js';
 
 // `synced`: the stand-in account already lists the fixture's site (as siteRecord stores it), so a
 // start asks no sync question: keyboard tests need it, a question would take their keys.

@@ -1,6 +1,6 @@
 import { test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { useStorage } from '../../../src/storage.js';
+import { useStorage } from '../../../src/store/storage.js';
 import { FakeStorage } from '../helpers/fake-storage.js';
 import {
   toSiteKey, getChatHistoryKey, loadChatHistory, saveChatHistory, appendChatRecord, clearChatHistory,

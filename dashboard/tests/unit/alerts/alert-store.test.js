@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { each } from '../helpers/each.js';
-import { useStorage } from '../../../src/storage.js';
+import { useStorage } from '../../../src/store/storage.js';
 import {
   toAlertList, toSwitches, toSiteStates, addAlerts, readAlerts, readSwitches, readSiteStates, MAX_ALERTS,
 } from '../../../src/alerts/alert-store.js';

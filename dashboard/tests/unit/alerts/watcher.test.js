@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { each } from '../helpers/each.js';
 import { runRound, checkSite } from '../../../src/alerts/watcher.js';
-import { NoAnswer, TimedOut, HttpError, AuthError } from '../../../src/api.js';
+import { NoAnswer, TimedOut, HttpError, AuthError } from '../../../src/api/api.js';
 import { shiftDay } from '../../../src/alerts/detection.js';
 
 const MIN = 60 * 1000;

@@ -1,6 +1,6 @@
 import { test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { useStorage } from '../../../src/storage.js';
+import { useStorage } from '../../../src/store/storage.js';
 import { readNotes, saveNote, deleteNote, importNotes, NOTES_KEY } from '../../../src/notes/notes-store.js';
 import { withPeriodNotes } from '../../../src/notes/chat-notes.js';
 import { FakeStorage } from '../helpers/fake-storage.js';

@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { VIEWS, viewOf, START_VIEW } from '../../../src/views/index.js';
-import { createState } from '../../../src/state.js';
+import { createState } from '../../../src/store/state.js';
 import { each } from '../helpers/each.js';
 
 test('view table: each view with its sidebar text, title and renderer; the start view is named', () => {

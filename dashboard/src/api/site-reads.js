@@ -2,9 +2,9 @@
 // goes with its own site's credentials; answers share the in-memory and the persistent cache with
 // apiGet (both keyed by the full URL, so by site), and a site in trouble is answered from its
 // stored copy without touching the page's connection banners: the view tells each site's state.
-import { state } from './state.js';
-import { getStorage } from './storage.js';
-import { dcReadEntry } from './data-cache.js';
+import { state } from '../store/state.js';
+import { getStorage } from '../store/storage.js';
+import { dcReadEntry } from '../store/data-cache.js';
 import { buildParams, buildApiUrl } from './api-url.js';
 import { fetchSitePayload, isSiteTrouble, dcSet } from './api.js';
 

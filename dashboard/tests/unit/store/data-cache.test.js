@@ -1,8 +1,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { dcWrite, dcRead, dcReadEntry, evictOldest, setWithEviction, DC_PREFIX } from '../../src/data-cache.js';
-import { FakeStorage } from './helpers/fake-storage.js';
-import { each } from './helpers/each.js';
+import { dcWrite, dcRead, dcReadEntry, evictOldest, setWithEviction, DC_PREFIX } from '../../../src/store/data-cache.js';
+import { FakeStorage } from '../helpers/fake-storage.js';
+import { each } from '../helpers/each.js';
 
 const entry = (ts, d = 'x'.repeat(50)) => JSON.stringify({ ts, d });
 

@@ -1,13 +1,13 @@
 // The registry of connected sites: adding, removing, switching, the switcher and the account sync.
-import { state, syncActiveState, clearCache } from './state.js';
-import { writeSites, writeActiveId, clearSites, forgetSiteSecret } from './storage.js';
+import { state, syncActiveState, clearCache } from '../store/state.js';
+import { writeSites, writeActiveId, clearSites, forgetSiteSecret } from '../store/storage.js';
 import {
   uid, hostname, normaliseUrl, stripTrailingSlash, basicCredentials, toSyncedEntries,
   reconcileSites, toSiteFromEntry, buildAddQuestion, buildSyncQuestion,
 } from './sites-model.js';
-import { readSiteList, pushSiteList } from './api.js';
-import { isDesktopShell } from './desktop.js';
-import { esc } from './ui/format.js';
+import { readSiteList, pushSiteList } from '../api/api.js';
+import { isDesktopShell } from '../platform/desktop.js';
+import { esc } from '../ui/format.js';
 
 export { uid, hostname, normaliseUrl, syncActiveState };
 

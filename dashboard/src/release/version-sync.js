@@ -3,13 +3,13 @@
 // Desktop shell: move to the archived release matching the plugin, or to the newest one.
 // The plugin is asked through api.js; the bundle lists, the update manifest and the release
 // folders are files of the page's own origin, read here.
-import { state } from './state.js';
-import { fetchPluginInfo, settleReads } from './api.js';
+import { state } from '../store/state.js';
+import { fetchPluginInfo, settleReads } from '../api/api.js';
 import { handOver } from './read-handover.js';
-import { buildApiUrl } from './api-url.js';
-import { esc } from './ui/format.js';
-import { isDesktopShell } from './desktop.js';
-import { KEYS, readText, writeText, secretsInKeyring, writesDone } from './storage.js';
+import { buildApiUrl } from '../api/api-url.js';
+import { esc } from '../ui/format.js';
+import { isDesktopShell } from '../platform/desktop.js';
+import { KEYS, readText, writeText, secretsInKeyring, writesDone } from '../store/storage.js';
 import {
   getDesktopCurrentVersion, planRoute, decideRoute, guardRoute, newestVersion, needsDesktopUpdate, isSameBuildMove,
 } from './version-model.js';

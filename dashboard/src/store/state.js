@@ -3,7 +3,7 @@
 import {
   KEYS, readSites, readActiveId, readText, readAiProvider, writeSites, writeActiveId, readStoredSecrets,
 } from './storage.js';
-import { uid, hostname, stripTrailingSlash } from './sites-model.js';
+import { uid, hostname, stripTrailingSlash } from '../sites/sites-model.js';
 
 export { KEYS };
 

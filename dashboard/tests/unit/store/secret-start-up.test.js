@@ -5,12 +5,12 @@ import assert from 'node:assert/strict';
 import {
   useStorage, KEYS, writeSites, writeAiProvider, clearAiProvider, secretStatusOf, rereadSiteSecret, onSecretRead,
   secretsInKeyring, aiKeyStatus, rereadAiKey,
-} from '../../src/storage.js';
-import { createState, loadStoredSites, loadStoredSecrets } from '../../src/state.js';
-import { resetVault, settled } from '../../src/secret-vault.js';
-import { FakeStorage } from './helpers/fake-storage.js';
-import { FakeKeyring } from './helpers/fake-keyring.js';
-import { each } from './helpers/each.js';
+} from '../../../src/store/storage.js';
+import { createState, loadStoredSites, loadStoredSecrets } from '../../../src/store/state.js';
+import { resetVault, settled } from '../../../src/store/secret-vault.js';
+import { FakeStorage } from '../helpers/fake-storage.js';
+import { FakeKeyring } from '../helpers/fake-keyring.js';
+import { each } from '../helpers/each.js';
 
 const CREDS = 'YWRtaW46YWJjZCBlZmdo'; // admin:abcd efgh
 const CANNOT_READ = 'The keyring could not read the secret.';

@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { buildParams, buildApiUrl, buildAuthHeaders, isNonceUrl, unwrapEnvelope } from '../../src/api-url.js';
-import { each } from './helpers/each.js';
+import { buildParams, buildApiUrl, buildAuthHeaders, isNonceUrl, unwrapEnvelope } from '../../../src/api/api-url.js';
+import { each } from '../helpers/each.js';
 
 const SITE = 'https://shop.example';
 

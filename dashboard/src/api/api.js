@@ -1,14 +1,14 @@
 // The one door to the sites: every request to a plugin, its authentication, the caches, the typed
 // errors, and the views' common error display. A status is always checked before a body is read.
-import { state, getConfig } from './state.js';
-import { getStorage } from './storage.js';
-import { dcWrite, dcRead } from './data-cache.js';
+import { state, getConfig } from '../store/state.js';
+import { getStorage } from '../store/storage.js';
+import { dcWrite, dcRead } from '../store/data-cache.js';
 import { buildParams, buildApiUrl, buildAuthHeaders, hasAuth, isNonceUrl, unwrapEnvelope, capRows } from './api-url.js';
-import { stripTrailingSlash } from './sites-model.js';
-import { takeHandedOver } from './read-handover.js';
+import { stripTrailingSlash } from '../sites/sites-model.js';
+import { takeHandedOver } from '../release/read-handover.js';
 import { renewedNonce } from './nonce-renewal.js';
-import { esc } from './ui/format.js';
-import { setLoading, showLogin, setConnBanner } from './ui/screen.js';
+import { esc } from '../ui/format.js';
+import { setLoading, showLogin, setConnBanner } from '../ui/screen.js';
 
 // No answer at all (the platform's network failure), as opposed to a bad answer.
 export class NoAnswer extends TypeError {}

@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { isHttpUrl, readOtp } from '../../src/add-site-model.js';
-import { each } from './helpers/each.js';
+import { isHttpUrl, readOtp } from '../../../src/sites/add-site-model.js';
+import { each } from '../helpers/each.js';
 
 test('site URL must be absolute HTTP(S)', () => {
   const cases = [

@@ -1,7 +1,7 @@
 // The chat's ai/tool summaries with an offline copy: a good answer is stored as the views' reads
 // are, and when the site gives none the stored answer stands in, with the time it was stored.
-import { getStorage } from './storage.js';
-import { dcReadEntry } from './data-cache.js';
+import { getStorage } from '../store/storage.js';
+import { dcReadEntry } from '../store/data-cache.js';
 import { buildApiUrl } from './api-url.js';
 import { postAiTool, isSiteTrouble, dcSet } from './api.js';
 

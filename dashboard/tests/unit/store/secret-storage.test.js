@@ -4,12 +4,12 @@ import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   useStorage, KEYS, writeSites, clearSites, forgetSiteSecret, writeAiProvider, clearAiProvider, onNoKeyringNotice,
-} from '../../src/storage.js';
-import { createState, loadStoredSites, loadStoredSecrets } from '../../src/state.js';
-import { resetVault, settled } from '../../src/secret-vault.js';
-import { FakeStorage } from './helpers/fake-storage.js';
-import { FakeKeyring } from './helpers/fake-keyring.js';
-import { each } from './helpers/each.js';
+} from '../../../src/store/storage.js';
+import { createState, loadStoredSites, loadStoredSecrets } from '../../../src/store/state.js';
+import { resetVault, settled } from '../../../src/store/secret-vault.js';
+import { FakeStorage } from '../helpers/fake-storage.js';
+import { FakeKeyring } from '../helpers/fake-keyring.js';
+import { each } from '../helpers/each.js';
 
 const NO_KEYRING = 'No keyring is available: no Secret Service answers on the session bus.';
 const CANNOT_STORE = 'The keyring could not store the secret.';

@@ -1,8 +1,8 @@
 import { test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { useStorage, readSites, readJson, writeText, writeSites, clearSites, onSitesKeptAside, KEYS } from '../../src/storage.js';
-import { each } from './helpers/each.js';
-import { FakeStorage } from './helpers/fake-storage.js';
+import { useStorage, readSites, readJson, writeText, writeSites, clearSites, onSitesKeptAside, KEYS } from '../../../src/store/storage.js';
+import { each } from '../helpers/each.js';
+import { FakeStorage } from '../helpers/fake-storage.js';
 
 let store;
 beforeEach(() => {

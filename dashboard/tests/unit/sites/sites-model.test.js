@@ -3,8 +3,8 @@ import assert from 'node:assert/strict';
 import {
   reconcileSites, toSyncedEntries, toSiteFromEntry, buildAddQuestion, buildSyncQuestion,
   normaliseUrl, hostname, uid, basicCredentials,
-} from '../../src/sites-model.js';
-import { each } from './helpers/each.js';
+} from '../../../src/sites/sites-model.js';
+import { each } from '../helpers/each.js';
 
 const site = (id, siteUrl, extra = {}) => ({ id, label: id.toUpperCase(), siteUrl, credentials: 'c', ...extra });
 

@@ -1,11 +1,11 @@
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { FakeStorage } from './helpers/fake-storage.js';
-import { useStorage } from '../../src/storage.js';
-import { state, createState } from '../../src/state.js';
-import { dcWrite } from '../../src/data-cache.js';
-import { peekAnswer, readAnswer } from '../../src/cached-read.js';
-import { each } from './helpers/each.js';
+import { FakeStorage } from '../helpers/fake-storage.js';
+import { useStorage } from '../../../src/store/storage.js';
+import { state, createState } from '../../../src/store/state.js';
+import { dcWrite } from '../../../src/store/data-cache.js';
+import { peekAnswer, readAnswer } from '../../../src/api/cached-read.js';
+import { each } from '../helpers/each.js';
 
 const SITE = 'https://stats.example';
 const BASE = `${SITE}/wp-json/vlt/v1/`;

@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { renewedNonce, originOf } from '../../src/nonce-renewal.js';
-import { each } from './helpers/each.js';
+import { renewedNonce, originOf } from '../../../src/api/nonce-renewal.js';
+import { each } from '../helpers/each.js';
 
 const SERVED = { autoSiteUrl: 'https://Blog.example', nonce: 'old1234567' };
 const API = 'https://blog.example/wp-json/vlt/v1/overview?period=7d';

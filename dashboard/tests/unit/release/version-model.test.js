@@ -3,8 +3,8 @@ import assert from 'node:assert/strict';
 import {
   isStrictVersion, parseVersion, compareVersions, newestVersion, getDesktopCurrentVersion, isSameBuildMove,
   normalizeChannel, planRoute, decideRoute, needsDesktopUpdate, guardRoute, FIRST_KEYRING_RELEASE,
-} from '../../src/version-model.js';
-import { each } from './helpers/each.js';
+} from '../../../src/release/version-model.js';
+import { each } from '../helpers/each.js';
 
 // The archive as shipped: 2.4.14 to 2.4.26 without 2.4.20.
 const ARCHIVE = ['2.4.14', '2.4.15', '2.4.16', '2.4.17', '2.4.18', '2.4.19',

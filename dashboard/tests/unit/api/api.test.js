@@ -1,15 +1,15 @@
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { FakeStorage } from './helpers/fake-storage.js';
-import { useStorage } from '../../src/storage.js';
-import { state, createState } from '../../src/state.js';
+import { FakeStorage } from '../helpers/fake-storage.js';
+import { useStorage } from '../../../src/store/storage.js';
+import { state, createState } from '../../../src/store/state.js';
 import {
   apiGet, dcGet, dcSet, fetchExport, fetchPluginInfo, postOtp, readSiteList, pushSiteList, AuthError, HttpError, NoAnswer,
   NotJson, aiToolHeaders, postAiTool, READ_TIME_LIMIT_MS,
-} from '../../src/api.js';
-import { ROW_CEILING } from '../../src/api-url.js';
-import { setConnBanner } from '../../src/ui/screen.js';
-import { each } from './helpers/each.js';
+} from '../../../src/api/api.js';
+import { ROW_CEILING } from '../../../src/api/api-url.js';
+import { setConnBanner } from '../../../src/ui/screen.js';
+import { each } from '../helpers/each.js';
 
 const SITE = 'https://stats.example';
 const BASE = `${SITE}/wp-json/vlt/v1/`;

@@ -1,5 +1,5 @@
 // The top bar's switch for comparing with the previous period.
-import { readCompare, writeCompare } from './compare-setting.js';
+import { readCompare, writeCompare } from '../store/compare-setting.js';
 
 export function bindCompareSwitch(onChange) {
   const box = document.getElementById('vlt-compare-toggle');

@@ -1,6 +1,6 @@
 // Where each secret lives inside the desktop shell: the keyring when it took the secret and gave it
 // back, otherwise the stored record as before. A secret leaves a record only after the keyring holds it.
-import { isDesktopShell, getSecret, setSecret, deleteSecret, isNoKeyring, siteSlot, AI_KEY_SLOT } from './desktop.js';
+import { isDesktopShell, getSecret, setSecret, deleteSecret, isNoKeyring, siteSlot, AI_KEY_SLOT } from '../platform/desktop.js';
 
 // Slot -> the secret the keyring was seen to hold.
 const held = new Map();

@@ -1,6 +1,6 @@
 // Reads that can be drawn before the site answers: the earlier answer kept for the same request,
 // and, once the read settles, whether its figures are fresh or a stored copy (and from when).
-import { state } from './state.js';
+import { state } from '../store/state.js';
 import { apiGet } from './api.js';
 import { siteReadUrl, storedEntry } from './site-reads.js';
 

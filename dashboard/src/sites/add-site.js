@@ -1,11 +1,11 @@
 // The add-site overlay: prove access with a one-time code, then test an application password.
-import { state, clearCache, getConfig } from './state.js';
-import { apiGet, postOtp, AuthError, HttpError, NoAnswer } from './api.js';
+import { state, clearCache, getConfig } from '../store/state.js';
+import { apiGet, postOtp, AuthError, HttpError, NoAnswer } from '../api/api.js';
 import { persistSite } from './sites.js';
 import { basicCredentials, stripTrailingSlash } from './sites-model.js';
 import { isHttpUrl, readOtp, MESSAGES } from './add-site-model.js';
-import { showLogin, showAddSite } from './ui/screen.js';
-import { keepFocusInside, returnFocus } from './ui/focus.js';
+import { showLogin, showAddSite } from '../ui/screen.js';
+import { keepFocusInside, returnFocus } from '../ui/focus.js';
 
 const byId = (id) => document.getElementById(id);
 

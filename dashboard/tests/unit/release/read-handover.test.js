@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { toHandoverText, fromHandoverText, placeFromHandoverText, HANDOVER_MAX_AGE_MS } from '../../src/read-handover.js';
-import { each } from './helpers/each.js';
+import { toHandoverText, fromHandoverText, placeFromHandoverText, HANDOVER_MAX_AGE_MS } from '../../../src/release/read-handover.js';
+import { each } from '../helpers/each.js';
 
 const SITE = 'https://shop.example';
 const ENTRIES = { [SITE + '/wp-json/vlt/v1/overview?period=30d']: { pageviews: 12 } };

@@ -1,12 +1,12 @@
 // A stored site whose password the keyring did not give (no answer yet, an error, or no item left)
 // stays on the dashboard: its view area says so and offers to ask the keyring again or to type the
 // application password again. Nothing stored is deleted; a late answer from the keyring still counts.
-import { state, syncActiveState, clearCache, takeActiveSecret } from './state.js';
-import { secretStatusOf, rereadSiteSecret, onSecretRead, writeSites, siteSecretRead } from './storage.js';
-import { apiGet, AuthError, PasswordUnread } from './api.js';
+import { state, syncActiveState, clearCache, takeActiveSecret } from '../store/state.js';
+import { secretStatusOf, rereadSiteSecret, onSecretRead, writeSites, siteSecretRead } from '../store/storage.js';
+import { apiGet, AuthError, PasswordUnread } from '../api/api.js';
 import { basicCredentials } from './sites-model.js';
 import { MESSAGES } from './add-site-model.js';
-import { esc } from './ui/format.js';
+import { esc } from '../ui/format.js';
 
 const byId = (id) => document.getElementById(id);
 
