@@ -2,7 +2,7 @@
 // Wiring only: the flows below tell the page about their events through the callbacks given here.
 import { state, getConfig, loadStoredSites, loadStoredSecrets, clearCache } from './store/state.js';
 import { showApp, showLogin, setConnBanner, tellSitesKeptAside, tellNoKeyring } from './ui/screen.js';
-import { onSitesKeptAside, onNoKeyringNotice } from './store/storage.js';
+import { onSitesKeptAside, onNoKeyringNotice } from './store/records.js';
 import { renderSiteSwitcher, bindSiteSwitcher, syncUserSettings, hasActiveSite, setActiveSite, closeSiteMenu } from './sites/sites.js';
 import { showAddSiteOverlay, bindAddSite } from './sites/add-site.js';
 import { checkPluginVersion, isLeaving } from './release/version-sync.js';

@@ -1,5 +1,6 @@
 // Switching and drawing views, auto-refresh, the period controls, the drawer and sign-out.
-import { state, clearCache, KEYS } from './store/state.js';
+import { state, clearCache } from './store/state.js';
+import { KEYS } from './store/keys.js';
 import { writeText } from './store/storage.js';
 import { setLoading, showLogin } from './ui/screen.js';
 import { showFiguresTime } from './ui/figures-time.js';

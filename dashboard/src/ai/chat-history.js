@@ -1,5 +1,6 @@
 // Chat histories, one per site address, in local storage through the page's storage module.
-import { KEYS, readJson, writeText, removeKey } from '../store/storage.js';
+import { KEYS } from '../store/keys.js';
+import { readJson, writeText, removeKey } from '../store/storage.js';
 
 export const HISTORY_LIMIT = 100;
 // What one message may hold, and all of a site's history together, in characters. An honest

@@ -1,6 +1,7 @@
 // What the alerts keep in local storage: the list shown in the panel, each site's watch state and
 // the switches. Damaged or foreign values read as empty; the shaping is pure for node:test.
-import { KEYS, readJson, writeText } from '../store/storage.js';
+import { KEYS } from '../store/keys.js';
+import { readJson, writeText } from '../store/storage.js';
 
 export const MAX_ALERTS = 50;
 export const DEFAULT_SWITCHES = Object.freeze({ down: true, traffic: true, notify: false });

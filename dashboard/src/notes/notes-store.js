@@ -1,12 +1,13 @@
 // The notes kept under `vlt_notes`. Every change reads the stored list afresh, so a change made
 // in another window since is not written over. Damaged storage reads as no notes and stays as it
 // is until the next change writes a list over it.
+import { KEYS } from '../store/keys.js';
 import { readJson, writeText } from '../store/storage.js';
 import {
   toNoteList, upsertNote, removeNote, mergeNotes, noteProblem, cleanNoteText, newNoteId, parseNotesFile,
 } from './notes-model.js';
 
-export const NOTES_KEY = 'vlt_notes';
+export const NOTES_KEY = KEYS.notes;
 
 export function readNotes() {
   return toNoteList(readJson(NOTES_KEY));

@@ -2,7 +2,9 @@
 // release folder of the plugin), so that the next page starts from them instead of asking the site
 // again, and the place the user had: view, period and custom dates. Kept in session storage: it lives
 // as long as the window and only until the next page reads it.
-const KEY = 'vlt_handover';
+import { SESSION_KEYS } from '../store/keys.js';
+
+const KEY = SESSION_KEYS.handover;
 // Older than this, a handover is not from the navigation just made (a reload much later, say).
 export const HANDOVER_MAX_AGE_MS = 60000;
 

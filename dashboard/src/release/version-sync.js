@@ -9,7 +9,9 @@ import { handOver } from './read-handover.js';
 import { buildApiUrl } from '../api/api-url.js';
 import { esc } from '../ui/format.js';
 import { isDesktopShell } from '../platform/desktop.js';
-import { KEYS, readText, writeText, secretsInKeyring, writesDone } from '../store/storage.js';
+import { KEYS } from '../store/keys.js';
+import { readText, writeText } from '../store/storage.js';
+import { secretsInKeyring, writesDone } from '../store/records.js';
 import {
   getDesktopCurrentVersion, planRoute, decideRoute, guardRoute, newestVersion, needsDesktopUpdate, isSameBuildMove,
 } from './version-model.js';

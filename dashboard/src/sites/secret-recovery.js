@@ -2,7 +2,7 @@
 // stays on the dashboard: its view area says so and offers to ask the keyring again or to type the
 // application password again. Nothing stored is deleted; a late answer from the keyring still counts.
 import { state, syncActiveState, clearCache, takeActiveSecret } from '../store/state.js';
-import { secretStatusOf, rereadSiteSecret, onSecretRead, writeSites, siteSecretRead } from '../store/storage.js';
+import { secretStatusOf, rereadSiteSecret, onSecretRead, writeSites, siteSecretRead } from '../store/records.js';
 import { apiGet, AuthError, PasswordUnread } from '../api/api.js';
 import { basicCredentials } from './sites-model.js';
 import { MESSAGES } from './add-site-model.js';

@@ -1,6 +1,6 @@
 // The registry of connected sites: adding, removing, switching, the switcher and the account sync.
 import { state, syncActiveState, clearCache } from '../store/state.js';
-import { writeSites, writeActiveId, clearSites, forgetSiteSecret } from '../store/storage.js';
+import { writeSites, writeActiveId, clearSites, forgetSiteSecret } from '../store/records.js';
 import {
   uid, hostname, normaliseUrl, stripTrailingSlash, basicCredentials, toSyncedEntries,
   reconcileSites, toSiteFromEntry, buildAddQuestion, buildSyncQuestion,

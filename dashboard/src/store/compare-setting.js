@@ -1,7 +1,8 @@
 // Whether the Overview compares with the previous period: on unless turned off, kept in its own key.
+import { KEYS } from './keys.js';
 import { readText, writeText } from './storage.js';
 
-export const COMPARE_KEY = 'vlt_compare';
+export const COMPARE_KEY = KEYS.compare;
 
 export function readCompare() {
   return readText(COMPARE_KEY) !== '0';

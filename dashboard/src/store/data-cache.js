@@ -1,7 +1,8 @@
 // Persistent copy of the last good answer of every plugin URL, and room-making when storage is full.
 // Pure over a Storage-like object (getItem, setItem, removeItem, key, length), so tests pass a fake.
+import { KEYS } from './keys.js';
 
-export const DC_PREFIX = 'vlt_dc_';
+export const DC_PREFIX = KEYS.dataCache;
 
 // One answer above this (serialized, in characters) is not kept: it would push out many others.
 export const DC_MAX_ENTRY = 1_000_000;

@@ -1,11 +1,9 @@
 // The page's shared record, and loading it from storage at start-up. What one module alone uses
 // (the chart registry, the refresh timer, the drawer flag, the pending add-site step) stays there.
-import {
-  KEYS, readSites, readActiveId, readText, readAiProvider, writeSites, writeActiveId, readStoredSecrets,
-} from './storage.js';
+import { KEYS } from './keys.js';
+import { readSites, readActiveId, readAiProvider, writeSites, writeActiveId, readStoredSecrets } from './records.js';
+import { readText } from './storage.js';
 import { uid, hostname, stripTrailingSlash } from '../sites/sites-model.js';
-
-export { KEYS };
 
 export function createState() {
   return {

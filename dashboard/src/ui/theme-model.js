@@ -1,6 +1,7 @@
 // The colour theme: the user's choice and the theme it gives. Pure.
+import { KEYS } from '../store/keys.js';
 
-export const THEME_KEY = 'vlt_theme';
+export const THEME_KEY = KEYS.theme;
 export const THEME_CHOICES = [
   { value: 'system', label: 'System' },
   { value: 'light', label: 'Light' },

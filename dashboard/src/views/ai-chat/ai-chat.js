@@ -4,7 +4,7 @@
 // an earlier provider's key. An answer to a question it did send is still stored for the site it
 // was asked on, and shown only while the chat still shows that site.
 import { state } from '../../store/state.js';
-import { aiKeyStatus, rereadAiKey } from '../../store/storage.js';
+import { aiKeyStatus, rereadAiKey } from '../../store/records.js';
 import { setLoading } from '../../ui/screen.js';
 import { destroyChart } from '../../ui/charts.js';
 import { isDesktopShell } from '../../platform/desktop.js';

@@ -1,7 +1,7 @@
 // AI Settings: the provider form, model discovery, Save and Clear, and the local Ollama detection.
 // Listeners live on the document and find the form by id, so they outlast every redraw.
 import { state } from '../../store/state.js';
-import { writeAiProvider, clearAiProvider, aiKeyStatus, rereadAiKey } from '../../store/storage.js';
+import { writeAiProvider, clearAiProvider, aiKeyStatus, rereadAiKey } from '../../store/records.js';
 import { setLoading } from '../../ui/screen.js';
 import { isDesktopShell, invoke } from '../../platform/desktop.js';
 import {

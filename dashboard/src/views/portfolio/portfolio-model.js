@@ -3,9 +3,10 @@
 import { toKpiItems } from '../overview/overview-model.js';
 import { buildDeltas, buildDelta, changePercent, describeDelta } from '../overview/compare-model.js';
 import { fmt } from '../../ui/format.js';
+import { KEYS } from '../../store/keys.js';
 import { formatAsOf } from '../../ui/as-of.js';
 
-export const SORT_KEY = 'vlt_portfolio_sort';
+export const SORT_KEY = KEYS.portfolioSort;
 export const SORTS = [
   { value: 'change', label: 'Biggest change' },
   { value: 'pageviews', label: 'Pageviews' },

@@ -3,7 +3,8 @@
 // once, marked with its time, and each row is replaced as its site answers, so one slow, failing
 // or refusing site never holds or hides the others.
 import { state } from '../../store/state.js';
-import { readText, writeText, secretStatusOf } from '../../store/storage.js';
+import { readText, writeText } from '../../store/storage.js';
+import { secretStatusOf } from '../../store/records.js';
 import { readCompare } from '../../store/compare-setting.js';
 import { AuthError, NoAnswer } from '../../api/api.js';
 import { peekSiteAnswer, readSiteAnswer } from '../../api/site-reads.js';

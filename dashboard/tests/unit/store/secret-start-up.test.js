@@ -2,10 +2,12 @@
 // on after its wait, a late answer still fills the record in, and nothing stored is dropped meanwhile.
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
+import { useStorage } from '../../../src/store/storage.js';
+import { KEYS } from '../../../src/store/keys.js';
 import {
-  useStorage, KEYS, writeSites, writeAiProvider, clearAiProvider, secretStatusOf, rereadSiteSecret, onSecretRead,
+  writeSites, writeAiProvider, clearAiProvider, secretStatusOf, rereadSiteSecret, onSecretRead,
   secretsInKeyring, aiKeyStatus, rereadAiKey,
-} from '../../../src/store/storage.js';
+} from '../../../src/store/records.js';
 import { createState, loadStoredSites, loadStoredSecrets } from '../../../src/store/state.js';
 import { resetVault, settled } from '../../../src/store/secret-vault.js';
 import { FakeStorage } from '../helpers/fake-storage.js';

@@ -2,9 +2,11 @@
 // records without loss, and left in local storage when the keyring is missing or fails.
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
+import { useStorage } from '../../../src/store/storage.js';
+import { KEYS } from '../../../src/store/keys.js';
 import {
-  useStorage, KEYS, writeSites, clearSites, forgetSiteSecret, writeAiProvider, clearAiProvider, onNoKeyringNotice,
-} from '../../../src/store/storage.js';
+  writeSites, clearSites, forgetSiteSecret, writeAiProvider, clearAiProvider, onNoKeyringNotice,
+} from '../../../src/store/records.js';
 import { createState, loadStoredSites, loadStoredSecrets } from '../../../src/store/state.js';
 import { resetVault, settled } from '../../../src/store/secret-vault.js';
 import { FakeStorage } from '../helpers/fake-storage.js';

@@ -1,7 +1,8 @@
 // Loading the shared record at start-up: stored values, defaults, damaged storage, the serving site.
 import { test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { useStorage, KEYS } from '../../../src/store/storage.js';
+import { useStorage } from '../../../src/store/storage.js';
+import { KEYS } from '../../../src/store/keys.js';
 import { createState, loadStoredSites } from '../../../src/store/state.js';
 import { FakeStorage } from '../helpers/fake-storage.js';
 import { each } from '../helpers/each.js';

@@ -1,6 +1,8 @@
 import { test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { useStorage, readSites, readJson, writeText, writeSites, clearSites, onSitesKeptAside, KEYS } from '../../../src/store/storage.js';
+import { useStorage, readJson, writeText } from '../../../src/store/storage.js';
+import { readSites, writeSites, clearSites, onSitesKeptAside } from '../../../src/store/records.js';
+import { KEYS } from '../../../src/store/keys.js';
 import { each } from '../helpers/each.js';
 import { FakeStorage } from '../helpers/fake-storage.js';
 
