@@ -5,7 +5,7 @@ import { writeText } from './store/storage.js';
 import { setLoading, showLogin } from './ui/screen.js';
 import { showFiguresTime } from './ui/figures-time.js';
 import { destroyCharts } from './ui/charts.js';
-import { handleApiError } from './api/api.js';
+import { handleApiError } from './ui/view-error.js';
 import { hasActiveSite, clearAllSites, renderSiteSwitcher, setActiveSite } from './sites/sites.js';
 import { checkPluginVersion } from './release/version-sync.js';
 import { activeSecretStatus, recoveryStatus, renderSecretRecovery } from './sites/secret-recovery.js';

@@ -1,14 +1,13 @@
-// The one door to the sites: every request to a plugin, its authentication, the caches, the typed
-// errors, and the views' common error display. A status is always checked before a body is read.
+// The one door to the sites: every request to a plugin, its authentication, the caches and the typed
+// errors. It draws nothing: the connection it finds goes to connection.js, a failure to its caller
+// (ui/view-error.js shows a view's). A status is always checked before a body is read.
 import { state, getConfig } from '../store/state.js';
 import { getStorage } from '../store/storage.js';
 import { dcWrite, dcRead } from '../store/data-cache.js';
 import { buildParams, buildApiUrl, buildAuthHeaders, hasAuth, isNonceUrl, unwrapEnvelope, capRows } from './api-url.js';
 import { stripTrailingSlash } from '../sites/sites-model.js';
-import { takeHandedOver } from '../release/read-handover.js';
 import { renewedNonce } from './nonce-renewal.js';
-import { esc } from '../ui/format.js';
-import { setLoading, showLogin, setConnBanner } from '../ui/screen.js';
+import { setConnection } from './connection.js';
 
 // No answer at all (the platform's network failure), as opposed to a bad answer.
 export class NoAnswer extends TypeError {}
@@ -221,13 +220,13 @@ async function readThrough(url, params) {
     const stale = staleCopy(url);
     if (!(err instanceof NoAnswer) && stale === undefined) throw err;
     const nav = globalThis.navigator;
-    setConnBanner(nav && nav.onLine === false ? 'offline' : 'site-down');
+    setConnection(nav && nav.onLine === false ? 'offline' : 'site-down');
     if (stale !== undefined) return stale;
     throw err;
   }
   state.cache[url] = data;
   dcSet(url, data);
-  if (state.connState === 'site-down') setConnBanner(null);
+  if (state.connState === 'site-down') setConnection(null);
   return data;
 }
 
@@ -249,9 +248,6 @@ export async function fetchExport(url) {
 // The plugin's own description (version, channel); asked without credentials.
 export function fetchPluginInfo() {
   const url = buildApiUrl(state.siteUrl, 'info');
-  // The answer the page before this one had, when the shell just moved here because of it.
-  const handed = takeHandedOver(url);
-  if (handed !== undefined) return Promise.resolve(handed);
   return withTimeLimit(async (signal) => {
     const res = await send(url, { headers: { Accept: 'application/json' }, signal });
     if (!res.ok) {
@@ -336,19 +332,4 @@ function withCurrentNonce(url, headers) {
   const config = getConfig();
   if (!headers || !headers['X-WP-Nonce'] || !isNonceUrl(url, config)) return headers;
   return { ...headers, 'X-WP-Nonce': config.nonce };
-}
-
-// The views' common failure display: refused credentials lead to the welcome screen (sites stay
-// stored), anything else becomes a line in the view.
-export function handleApiError(err, container) {
-  setLoading(false);
-  if (err instanceof PasswordUnread) return;
-  if (err instanceof AuthError) {
-    showLogin();
-    return;
-  }
-  const message = err && err.message !== undefined ? err.message : String(err);
-  if (container) {
-    container.innerHTML = `<p class="vlt-empty">Could not load data (${esc(message)}). Check your connection and try refreshing.</p>`;
-  }
 }

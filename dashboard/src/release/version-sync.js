@@ -1,11 +1,11 @@
 // Plugin version check: the sidebar badge, and keeping the page in step with the plugin.
 // Browser: a new plugin version empties the offline caches and reloads once.
 // Desktop shell: move to the archived release matching the plugin, or to the newest one.
-// The plugin is asked through api.js; the bundle lists, the update manifest and the release
+// The plugin is asked through api/api.js; the bundle lists, the update manifest and the release
 // folders are files of the page's own origin, read here.
 import { state } from '../store/state.js';
 import { fetchPluginInfo, settleReads } from '../api/api.js';
-import { handOver } from './read-handover.js';
+import { handOver, takeHandedOver } from './read-handover.js';
 import { buildApiUrl } from '../api/api-url.js';
 import { esc } from '../ui/format.js';
 import { isDesktopShell } from '../platform/desktop.js';
@@ -197,9 +197,12 @@ export async function checkPluginVersion() {
   if (badge) badge.textContent = '';
   if (!state.siteUrl) return;
   try {
-    const body = await fetchPluginInfo();
+    const url = buildApiUrl(state.siteUrl, 'info');
+    // The answer the page before this one had, when the shell just moved here because of it.
+    const handed = takeHandedOver(url);
+    const body = await (handed !== undefined ? handed : fetchPluginInfo());
     if (!body || typeof body !== 'object' || !('data' in body)) return;
-    infoAnswer = { url: buildApiUrl(state.siteUrl, 'info'), body };
+    infoAnswer = { url, body };
     const data = body.data;
     const version = data && data.version;
     // A missing version would show as "vundefined" and be stored as a version.

@@ -1,5 +1,6 @@
 // The three screens (welcome, dashboard, add-site), the loading overlay and the connection banners.
 import { state } from '../store/state.js';
+import { setConnection, onConnectionChange } from '../api/connection.js';
 import { isDesktopShell } from '../platform/desktop.js';
 import { hostname } from '../sites/sites-model.js';
 
@@ -37,16 +38,24 @@ export function showAddSite() {
   showScreen('vlt-add-site');
 }
 
-// type: 'offline', 'site-down' or nothing (back online).
-export function setConnBanner(type) {
+// conn: 'online', 'offline' or 'site-down'.
+function drawConnBanner(conn) {
   const offline = byId('vlt-banner-offline');
   const down = byId('vlt-banner-site-down');
   if (!offline || !down) return;
-  offline.hidden = type !== 'offline';
-  down.hidden = type !== 'site-down';
+  offline.hidden = conn !== 'offline';
+  down.hidden = conn !== 'site-down';
   const name = byId('vlt-banner-site-name');
-  if (type === 'site-down' && state.siteUrl && name) name.textContent = hostname(state.siteUrl);
-  state.connState = type || 'online';
+  if (conn === 'site-down' && state.siteUrl && name) name.textContent = hostname(state.siteUrl);
+}
+
+// The banners show the connection from the moment the screen is loaded, whoever tells of it: the
+// door after a read, or the page on the platform's online and offline events.
+onConnectionChange(drawConnBanner);
+
+// type: 'offline', 'site-down' or nothing (back online).
+export function setConnBanner(type) {
+  setConnection(type);
 }
 
 // Said once, when a stored site list that could not be read has been kept aside.

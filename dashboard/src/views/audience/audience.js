@@ -1,6 +1,6 @@
 // Audience: four breakdown doughnuts and the time-zone bars.
 import { state } from '../../store/state.js';
-import { handleApiError } from '../../api/api.js';
+import { handleApiError } from '../../ui/view-error.js';
 import { setLoading } from '../../ui/screen.js';
 import { drawBar, drawDoughnut } from '../../ui/charts.js';
 import { takeTicket } from '../latest-load.js';

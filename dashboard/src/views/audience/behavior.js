@@ -1,6 +1,6 @@
 // Behavior: time on page, session depth, and the top entry and exit pages.
 import { state } from '../../store/state.js';
-import { handleApiError } from '../../api/api.js';
+import { handleApiError } from '../../ui/view-error.js';
 import { setLoading } from '../../ui/screen.js';
 import { fmt, esc } from '../../ui/format.js';
 import { drawBar, drawDoughnut } from '../../ui/charts.js';

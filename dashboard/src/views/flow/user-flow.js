@@ -1,6 +1,7 @@
 // User Flow: filter bar, flow KPIs, and the Path Explorer / Journey Table toggle.
 import { state } from '../../store/state.js';
-import { apiGet, handleApiError } from '../../api/api.js';
+import { apiGet } from '../../api/api.js';
+import { handleApiError } from '../../ui/view-error.js';
 import { setLoading } from '../../ui/screen.js';
 import { fmt, esc } from '../../ui/format.js';
 import { tmplKpiGrid } from '../../ui/charts.js';

@@ -1,6 +1,6 @@
 // Click Tracking: bar chart of the top ten targets and the table of every clicked target.
 import { state } from '../../store/state.js';
-import { handleApiError } from '../../api/api.js';
+import { handleApiError } from '../../ui/view-error.js';
 import { setLoading } from '../../ui/screen.js';
 import { drawBar } from '../../ui/charts.js';
 import { clickRowsHtml, clickChartData } from './click-model.js';

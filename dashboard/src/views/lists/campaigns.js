@@ -1,6 +1,7 @@
 // Campaigns: medium filter taken from the first answer, bar chart and the table with shares.
 import { state } from '../../store/state.js';
-import { apiGet, handleApiError } from '../../api/api.js';
+import { apiGet } from '../../api/api.js';
+import { handleApiError } from '../../ui/view-error.js';
 import { setLoading } from '../../ui/screen.js';
 import { fmt, esc, truncate } from '../../ui/format.js';
 import { drawBar } from '../../ui/charts.js';

@@ -1,5 +1,6 @@
 // DOM helpers shared by the filterable list views (Pages, Referrers, Campaigns).
-import { apiGet, handleApiError } from '../../api/api.js';
+import { apiGet } from '../../api/api.js';
+import { handleApiError } from '../../ui/view-error.js';
 import { optionsHtml } from './list-model.js';
 import { takeTicket } from '../latest-load.js';
 import { markFigures } from '../stored-first.js';

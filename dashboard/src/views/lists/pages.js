@@ -1,6 +1,6 @@
 // Top Pages: filter bar with sorting, bar chart of the first ten pages and the page table.
 import { state } from '../../store/state.js';
-import { handleApiError } from '../../api/api.js';
+import { handleApiError } from '../../ui/view-error.js';
 import { setLoading } from '../../ui/screen.js';
 import { fmt, fmtSecs, esc, truncate } from '../../ui/format.js';
 import { drawBar } from '../../ui/charts.js';

@@ -1,6 +1,6 @@
 // Referrers: landing-page filter, bar chart of the first ten domains and the table with shares.
 import { state } from '../../store/state.js';
-import { handleApiError } from '../../api/api.js';
+import { handleApiError } from '../../ui/view-error.js';
 import { setLoading } from '../../ui/screen.js';
 import { fmt, esc } from '../../ui/format.js';
 import { drawBar } from '../../ui/charts.js';

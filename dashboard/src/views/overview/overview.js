@@ -1,7 +1,7 @@
 // The Overview: four KPI cards, the daily pageviews line and the top-5 pages and referrers, with
 // the previous period beside them. Stored answers are drawn at once and replaced when the site answers.
 import { state } from '../../store/state.js';
-import { handleApiError } from '../../api/api.js';
+import { handleApiError } from '../../ui/view-error.js';
 import { peekAnswer, readAnswer } from '../../api/cached-read.js';
 import { readCompare } from '../../store/compare-setting.js';
 import { setLoading } from '../../ui/screen.js';

@@ -1,6 +1,6 @@
 // WooCommerce: shop KPIs, the conversion funnel, daily revenue and the top products.
 import { state } from '../../store/state.js';
-import { handleApiError } from '../../api/api.js';
+import { handleApiError } from '../../ui/view-error.js';
 import { setLoading } from '../../ui/screen.js';
 import { fmt } from '../../ui/format.js';
 import { drawBar, tmplKpiGrid } from '../../ui/charts.js';
