@@ -319,12 +319,16 @@ export function aiToolHeaders(siteUrl = state.siteUrl) {
   return { ...getAuthHeaders(buildApiUrl(siteUrl, 'ai/tool')), 'Content-Type': 'application/json' };
 }
 
-// One AI tool summary of a site. The body is read as JSON whatever the status (a refusal's body just
-// holds no data); no answer rejects with NoAnswer, a body that is not JSON with NotJson. No cache.
+// One AI tool summary of a site. A refusal WordPress explains in JSON is the tool's answer, one that
+// holds no data; an unsuccessful answer without JSON is an HttpError. No answer rejects with
+// NoAnswer, a successful body that is not JSON with NotJson. No cache.
 export async function postAiTool(siteUrl, headers, body) {
   const url = buildApiUrl(siteUrl, 'ai/tool');
   const res = await send(url, { method: 'POST', headers: withCurrentNonce(url, headers), body: JSON.stringify(body) });
-  return readJson(res);
+  if (res.ok) return readJson(res);
+  const refusal = await readErrorBody(res);
+  if (refusal === null) throw new HttpError(res.status);
+  return refusal;
 }
 
 // Headers taken earlier carry the nonce of their time; a chat left open outlives it.

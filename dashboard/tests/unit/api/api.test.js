@@ -280,6 +280,18 @@ test('AI tool posts: the site\'s headers with a JSON body, any status read as JS
   assert.equal(banners.down.hidden, true, 'no banner for the chat\'s own requests');
 });
 
+test('AI tool posts check the status first: an unsuccessful answer without JSON is an HttpError, not a parser error', async () => {
+  const url = BASE + 'ai/tool';
+  await each([
+    { name: 'gateway page', answer: () => reply(502, '<html>Bad gateway</html>'), status: 502 },
+    { name: 'proxy refusal page', answer: () => reply(403, '<html>Forbidden</html>'), status: 403 },
+  ], async (c) => {
+    routes[url] = [c.answer];
+    await assert.rejects(postAiTool(SITE, aiToolHeaders(SITE), { tool: 'pages' }),
+      (err) => err instanceof HttpError && err.status === c.status && !err.body, c.name);
+  });
+});
+
 test('nonce mode: every request to the serving site takes the nonce its answer hands on, and the next goes with it', async () => {
   globalThis.VLT_CONFIG = { autoSiteUrl: SITE, nonce: 'n0' };
   state.credentials = '';
