@@ -2,7 +2,7 @@
 // every ten minutes. A round asks each site's `info` whether it answers and, once a day per site,
 // reads its daily series with that site's own credentials. It never alerts while offline.
 import { pingSite, readSiteDaily, NoAnswer, TimedOut, HttpError } from '../api/api.js';
-import { hostname } from '../sites/sites-model.js';
+import { hostname } from '../lib/urls.js';
 import {
   FIRST_CHECK_MS, CHECK_EVERY_MS, SERIES_DAYS, isOfflineRound, stepLiveness, stepTraffic, needsTrafficRead,
   toDayKey, shiftDay,

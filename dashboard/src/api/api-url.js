@@ -1,5 +1,5 @@
 // Pure pieces of the REST client: parameters, URLs, authentication headers, the envelope.
-import { stripTrailingSlash } from '../sites/sites-model.js';
+import { stripTrailingSlash } from '../lib/urls.js';
 
 export const API_BASE = '/wp-json/vlt/v1/';
 

@@ -5,7 +5,7 @@ import { state, getConfig } from '../store/state.js';
 import { getStorage } from '../store/storage.js';
 import { dcWrite, dcRead } from '../store/data-cache.js';
 import { buildParams, buildApiUrl, buildAuthHeaders, hasAuth, isNonceUrl, unwrapEnvelope, capRows } from './api-url.js';
-import { stripTrailingSlash } from '../sites/sites-model.js';
+import { stripTrailingSlash } from '../lib/urls.js';
 import { renewedNonce } from './nonce-renewal.js';
 import { setConnection } from './connection.js';
 

@@ -2,7 +2,8 @@
 import { state, clearCache, getConfig } from '../store/state.js';
 import { apiGet, postOtp, AuthError, HttpError, NoAnswer } from '../api/api.js';
 import { persistSite } from './sites.js';
-import { basicCredentials, stripTrailingSlash } from './sites-model.js';
+import { basicCredentials } from './sites-model.js';
+import { stripTrailingSlash } from '../lib/urls.js';
 import { isHttpUrl, readOtp, MESSAGES } from './add-site-model.js';
 import { showLogin, showAddSite } from '../ui/screen.js';
 import { keepFocusInside, returnFocus } from '../ui/focus.js';

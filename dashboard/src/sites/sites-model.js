@@ -1,33 +1,6 @@
-// Pure helpers of the site registry: ids, URL forms, the synced entry and the sync reconciliation.
-
-// A v4 UUID. Older engines (Node 18, some web views) lack randomUUID or a global crypto; the
-// fallbacks keep the same shape so stored ids stay uniform.
-export function uid(c = globalThis.crypto) {
-  if (c && typeof c.randomUUID === 'function') return c.randomUUID();
-  const bytes = new Uint8Array(16);
-  if (c && typeof c.getRandomValues === 'function') c.getRandomValues(bytes);
-  else for (let i = 0; i < 16; i++) bytes[i] = Math.floor(Math.random() * 256);
-  bytes[6] = (bytes[6] & 0x0f) | 0x40;
-  bytes[8] = (bytes[8] & 0x3f) | 0x80;
-  const hex = Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
-  return `${hex.slice(0, 8)}-${hex.slice(8, 12)}-${hex.slice(12, 16)}-${hex.slice(16, 20)}-${hex.slice(20)}`;
-}
-
-export function hostname(url) {
-  try {
-    return new URL(url).hostname;
-  } catch {
-    return url;
-  }
-}
-
-export function stripTrailingSlash(url) {
-  return String(url || '').replace(/\/$/, '');
-}
-
-export function normaliseUrl(url) {
-  return stripTrailingSlash(url).toLowerCase();
-}
+// Pure helpers of the site registry: credentials, the synced entry and the sync reconciliation.
+import { uid } from '../lib/uid.js';
+import { hostname, normaliseUrl } from '../lib/urls.js';
 
 // Basic credentials as the Authorization header carries them. btoa takes Latin-1 only;
 // anything beyond it is sent as UTF-8 bytes, as WordPress stores user names.

@@ -1,15 +1,14 @@
 // The registry of connected sites: adding, removing, switching, the switcher and the account sync.
 import { state, syncActiveState, clearCache } from '../store/state.js';
 import { writeSites, writeActiveId, clearSites, forgetSiteSecret } from '../store/records.js';
+import { uid } from '../lib/uid.js';
+import { hostname, stripTrailingSlash } from '../lib/urls.js';
 import {
-  uid, hostname, normaliseUrl, stripTrailingSlash, basicCredentials, toSyncedEntries,
-  reconcileSites, toSiteFromEntry, buildAddQuestion, buildSyncQuestion,
+  basicCredentials, toSyncedEntries, reconcileSites, toSiteFromEntry, buildAddQuestion, buildSyncQuestion,
 } from './sites-model.js';
 import { readSiteList, pushSiteList } from '../api/api.js';
 import { isDesktopShell } from '../platform/desktop.js';
 import { esc } from '../ui/format.js';
-
-export { uid, hostname, normaliseUrl, syncActiveState };
 
 export function hasActiveSite() {
   return !!state.activeId && state.sites.some((s) => s.id === state.activeId);

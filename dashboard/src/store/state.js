@@ -3,7 +3,8 @@
 import { KEYS } from './keys.js';
 import { readSites, readActiveId, readAiProvider, writeSites, writeActiveId, readStoredSecrets } from './records.js';
 import { readText } from './storage.js';
-import { uid, hostname, stripTrailingSlash } from '../sites/sites-model.js';
+import { uid } from '../lib/uid.js';
+import { hostname, stripTrailingSlash } from '../lib/urls.js';
 
 export function createState() {
   return {

@@ -2,7 +2,7 @@
 import { state } from '../store/state.js';
 import { setConnection, onConnectionChange } from '../api/connection.js';
 import { isDesktopShell } from '../platform/desktop.js';
-import { hostname } from '../sites/sites-model.js';
+import { hostname } from '../lib/urls.js';
 
 const byId = (id) => document.getElementById(id);
 const SCREENS = ['vlt-login', 'vlt-app', 'vlt-add-site'];

@@ -1,9 +1,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  reconcileSites, toSyncedEntries, toSiteFromEntry, buildAddQuestion, buildSyncQuestion,
-  normaliseUrl, hostname, uid, basicCredentials,
+  reconcileSites, toSyncedEntries, toSiteFromEntry, buildAddQuestion, buildSyncQuestion, basicCredentials,
 } from '../../../src/sites/sites-model.js';
+import { normaliseUrl, hostname } from '../../../src/lib/urls.js';
+import { uid } from '../../../src/lib/uid.js';
 import { each } from '../helpers/each.js';
 
 const site = (id, siteUrl, extra = {}) => ({ id, label: id.toUpperCase(), siteUrl, credentials: 'c', ...extra });
