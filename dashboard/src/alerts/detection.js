@@ -1,5 +1,6 @@
 // The alert rules, pure: whether a site is down or back, whether a round says the computer is
 // offline, and whether yesterday's traffic stands out against the same weekday in the weeks before.
+import { shiftDay, toDayStart } from '../lib/days.js';
 
 export const FIRST_CHECK_MS = 60 * 1000;
 export const CHECK_EVERY_MS = 10 * 60 * 1000;
@@ -15,21 +16,8 @@ const MIN_CHANGE = 50;
 
 const pad = (n) => String(n).padStart(2, '0');
 
-// The local calendar day of a time, as the plugin writes days: YYYY-MM-DD.
-export function toDayKey(time) {
-  const d = new Date(time);
-  return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
-}
-
-// Calendar arithmetic on day keys, done at noon UTC so no clock change can skip a day.
-export function shiftDay(key, days) {
-  const d = new Date(`${key}T12:00:00Z`);
-  d.setUTCDate(d.getUTCDate() + days);
-  return d.toISOString().slice(0, 10);
-}
-
-function weekdayOf(key) {
-  return WEEKDAYS[new Date(`${key}T12:00:00Z`).getUTCDay()];
+function weekdayOf(day) {
+  return WEEKDAYS[new Date(toDayStart(day)).getUTCDay()];
 }
 
 export function toClockTime(time) {

@@ -3,9 +3,9 @@
 // reads its daily series with that site's own credentials. It never alerts while offline.
 import { pingSite, readSiteDaily, NoAnswer, TimedOut, HttpError } from '../api/api.js';
 import { hostname } from '../lib/urls.js';
+import { localDay, shiftDay } from '../lib/days.js';
 import {
   FIRST_CHECK_MS, CHECK_EVERY_MS, SERIES_DAYS, isOfflineRound, stepLiveness, stepTraffic, needsTrafficRead,
-  toDayKey, shiftDay,
 } from './detection.js';
 
 // 'up', 'down' (time limit or server error) or 'unreachable' (the network failed).
@@ -62,7 +62,7 @@ export async function runRound({ sites, states, switches, online = true, now = D
     add(site, alert);
   });
   if (switches.traffic) {
-    const today = toDayKey(now);
+    const today = localDay(now);
     const alerts = await Promise.all(sites.map((site, i) => (outcomes[i] === 'up' ? watchTraffic(site, states[site.id], today, readDaily) : null)));
     sites.forEach((site, i) => add(site, alerts[i]));
   }

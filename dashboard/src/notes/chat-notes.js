@@ -2,7 +2,8 @@
 // so a question such as "what happened after the launch?" can be answered.
 import { state } from '../store/state.js';
 import { readNotes } from './notes-store.js';
-import { selectNotes, rangeOfDaily, periodRange, localDay, toContextNotes } from './notes-model.js';
+import { selectNotes, rangeOfDaily, periodRange, toContextNotes } from './notes-model.js';
+import { localDay } from '../lib/days.js';
 
 // The days the site's own overview covers, else the period counted from today.
 export function chatPeriodRange(context, { period, dateFrom, dateTo, today }) {

@@ -1,5 +1,6 @@
 // Notes on the timeline: a day and a short text, for one site or for all of them. Pure: checking,
 // filtering, editing and merging lists of notes, and the notes file.
+import { isDay, toDayNumber, toDayText, firstOfMonth } from '../lib/days.js';
 
 export const ALL_SITES = '*';
 export const MAX_NOTE_LENGTH = 280;
@@ -9,15 +10,6 @@ export const NOTES_FILE_KIND = 'veltrano-notes';
 export const MAX_NOTES_FILE_BYTES = 5_000_000;
 export const MAX_IMPORT_NOTES = 20_000;
 export const NOTES_FILE_TOO_LARGE = 'This file is larger than a notes file can be (5 MB at most).';
-
-const ISO_DAY = /^(\d{4})-(\d{2})-(\d{2})$/;
-
-export function isDay(text) {
-  const m = ISO_DAY.exec(typeof text === 'string' ? text : '');
-  if (!m) return false;
-  const d = new Date(Date.UTC(+m[1], +m[2] - 1, +m[3]));
-  return d.getUTCFullYear() === +m[1] && d.getUTCMonth() === +m[2] - 1 && d.getUTCDate() === +m[3];
-}
 
 // A note's text as kept: white space around it trimmed; '' when there is nothing to keep.
 export function cleanNoteText(text) {
@@ -123,30 +115,19 @@ export function rangeOfDaily(daily) {
   return isDay(from) && isDay(to) ? { from, to } : null;
 }
 
-// The user's own calendar day as YYYY-MM-DD.
-export function localDay(now = new Date()) {
-  const two = (n) => String(n).padStart(2, '0');
-  return `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
-}
-
-const DAY_MS = 86400000;
-const dayNumber = (text) => Math.round(Date.parse(text + 'T00:00:00Z') / DAY_MS);
-const dayText = (n) => new Date(n * DAY_MS).toISOString().slice(0, 10);
-
 // A period key as inclusive days, counted back from `today`; null for a custom range without
 // readable dates. Unknown keys are 30 days, as the sites read them.
 export function periodRange(period, today, dateFrom, dateTo) {
   if (!isDay(today)) return null;
-  const t = dayNumber(today);
+  const t = toDayNumber(today);
   const [y, m] = today.split('-').map(Number);
-  const monthStart = (year, month) => Math.round(Date.UTC(year, month, 1) / DAY_MS);
   switch (period) {
-    case '7d': return { from: dayText(t - 6), to: today };
-    case '90d': return { from: dayText(t - 89), to: today };
-    case 'thismonth': return { from: dayText(monthStart(y, m - 1)), to: today };
-    case 'lastmonth': return { from: dayText(monthStart(y, m - 2)), to: dayText(monthStart(y, m - 1) - 1) };
+    case '7d': return { from: toDayText(t - 6), to: today };
+    case '90d': return { from: toDayText(t - 89), to: today };
+    case 'thismonth': return { from: toDayText(firstOfMonth(y, m - 1)), to: today };
+    case 'lastmonth': return { from: toDayText(firstOfMonth(y, m - 2)), to: toDayText(firstOfMonth(y, m - 1) - 1) };
     case 'custom': return isDay(dateFrom) && isDay(dateTo) ? { from: dateFrom, to: dateTo } : null;
-    default: return { from: dayText(t - 29), to: today };
+    default: return { from: toDayText(t - 29), to: today };
   }
 }
 

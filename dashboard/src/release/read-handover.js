@@ -3,6 +3,7 @@
 // again, and the place the user had: view, period and custom dates. Kept in session storage: it lives
 // as long as the window and only until the next page reads it.
 import { SESSION_KEYS } from '../store/keys.js';
+import { isDay } from '../lib/days.js';
 
 const KEY = SESSION_KEYS.handover;
 // Older than this, a handover is not from the navigation just made (a reload much later, say).
@@ -39,9 +40,8 @@ export function fromHandoverText(text, siteUrl, now) {
   return entries && typeof entries === 'object' && !Array.isArray(entries) ? entries : {};
 }
 
-const DAY = /^\d{4}-\d{2}-\d{2}$/;
 const isName = (v) => typeof v === 'string' && v !== '' && v.length <= 64;
-const isDay = (v) => v === '' || (typeof v === 'string' && DAY.test(v));
+const isDayOrNone = (v) => v === '' || isDay(v);
 
 // The place handed over with the answers, or null when there is none or any part of it is malformed.
 // Which views exist is the receiving page's to check.
@@ -49,7 +49,7 @@ export function placeFromHandoverText(text, siteUrl, now) {
   const place = readRecord(text, siteUrl, now)?.place;
   if (!place || typeof place !== 'object') return null;
   const { view, period, dateFrom, dateTo } = place;
-  if (!isName(view) || !isName(period) || !isDay(dateFrom) || !isDay(dateTo)) return null;
+  if (!isName(view) || !isName(period) || !isDayOrNone(dateFrom) || !isDayOrNone(dateTo)) return null;
   return { view, period, dateFrom, dateTo };
 }
 

@@ -1,4 +1,5 @@
 // Formatters for figures shown in the views. Pure: no DOM, loadable by node:test.
+import { toDayStart } from '../lib/days.js';
 
 const DASH = '—';
 
@@ -77,8 +78,7 @@ export function truncate(str, len) {
 let dayFormat = null;
 export function fmtShortDay(label) {
   const text = String(label ?? '');
-  if (!/^\d{4}-\d{2}-\d{2}$/.test(text)) return text;
-  const ms = Date.parse(text + 'T00:00:00Z');
+  const ms = toDayStart(text);
   if (!Number.isFinite(ms)) return text;
   dayFormat ||= new Intl.DateTimeFormat(undefined, { month: 'short', day: 'numeric', timeZone: 'UTC' });
   return dayFormat.format(ms);

@@ -1,21 +1,6 @@
 // The previous period beside the current one: its date range, the change of each KPI, and its
 // daily series aligned day by day with the current one. Pure.
-const DAY_MS = 86400000;
-const ISO_DAY = /^(\d{4})-(\d{2})-(\d{2})$/;
-
-// A YYYY-MM-DD text as a day number (days since 1970-01-01), or null.
-export function toDayNumber(text) {
-  const m = ISO_DAY.exec(String(text ?? ''));
-  if (!m) return null;
-  const ms = Date.UTC(+m[1], +m[2] - 1, +m[3]);
-  const d = new Date(ms);
-  if (d.getUTCFullYear() !== +m[1] || d.getUTCMonth() !== +m[2] - 1 || d.getUTCDate() !== +m[3]) return null;
-  return Math.round(ms / DAY_MS);
-}
-
-export function toDayText(dayNumber) {
-  return new Date(dayNumber * DAY_MS).toISOString().slice(0, 10);
-}
+import { toDayNumber, toDayText } from '../../lib/days.js';
 
 // The same number of days right before the site's own first day; null when the series has no
 // readable first and last day (then there is nothing to compare with).

@@ -4,7 +4,8 @@
 import { esc } from '../../ui/format.js';
 import { setLineMarks } from '../../ui/charts.js';
 import { readNotes, saveNote, deleteNote } from '../../notes/notes-store.js';
-import { selectNotes, buildMarks, isDay, localDay, ALL_SITES, MAX_NOTE_LENGTH } from '../../notes/notes-model.js';
+import { selectNotes, buildMarks, ALL_SITES, MAX_NOTE_LENGTH } from '../../notes/notes-model.js';
+import { isDay, localDay } from '../../lib/days.js';
 
 export const NOTE_TEXTS = {
   empty: 'No notes for this period.',

@@ -2,9 +2,10 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { each } from '../helpers/each.js';
 import {
-  stepLiveness, isOfflineRound, findTrafficChange, stepTraffic, needsTrafficRead, shiftDay, toDayKey,
+  stepLiveness, isOfflineRound, findTrafficChange, stepTraffic, needsTrafficRead,
   DOWN_AFTER_MS, CHECK_EVERY_MS, STREAK_GAP_MS,
 } from '../../../src/alerts/detection.js';
+import { shiftDay, localDay as toDayKey } from '../../../src/lib/days.js';
 
 const MIN = 60 * 1000;
 // Local 14:05 on a fixed day, so the "since" text does not depend on the machine's time zone.

@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { each } from '../helpers/each.js';
 import { runRound, checkSite } from '../../../src/alerts/watcher.js';
 import { NoAnswer, TimedOut, HttpError, AuthError } from '../../../src/api/api.js';
-import { shiftDay } from '../../../src/alerts/detection.js';
+import { shiftDay } from '../../../src/lib/days.js';
 
 const MIN = 60 * 1000;
 const T0 = new Date(2026, 11, 2, 9, 0).getTime(); // local 2 December: yesterday is 1 December
