@@ -1,5 +1,6 @@
 // Pure parts of the click heat map: colour ramp, dot geometry, hit test, tooltip text and placement.
 import { fmt, esc } from '../../ui/format.js';
+import { toNumber } from '../../lib/numbers.js';
 
 export const CANVAS_W = 540;
 export const CANVAS_H = 756;
@@ -44,12 +45,10 @@ export function interactionsText(total) {
 }
 
 // A position is a number or numeric text; anything else leaves the point out.
-function isNumeric(v) {
-  return (typeof v === 'number' || (typeof v === 'string' && v.trim() !== '')) && Number.isFinite(Number(v));
-}
-
 export function pointPosition(point) {
-  return point && isNumeric(point.x) && isNumeric(point.y) ? { x: Number(point.x), y: Number(point.y) } : null;
+  const x = point ? toNumber(point.x) : null;
+  const y = point ? toNumber(point.y) : null;
+  return x !== null && y !== null ? { x, y } : null;
 }
 
 // Drawing instructions for the heat dots, in list order (later ones paint over earlier ones).

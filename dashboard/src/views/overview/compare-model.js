@@ -1,6 +1,7 @@
 // The previous period beside the current one: its date range, the change of each KPI, and its
 // daily series aligned day by day with the current one. Pure.
 import { toDayNumber, toDayText } from '../../lib/days.js';
+import { toNumber } from '../../lib/numbers.js';
 
 // The same number of days right before the site's own first day; null when the series has no
 // readable first and last day (then there is nothing to compare with).
@@ -25,12 +26,6 @@ export function alignPrevious(daily, previousDaily, days) {
     const v = n === null ? undefined : byDay.get(n - days);
     return v === undefined ? null : v;
   });
-}
-
-function toNumber(v) {
-  if (typeof v === 'number') return Number.isFinite(v) ? v : null;
-  if (typeof v === 'string' && v.trim() !== '' && Number.isFinite(Number(v))) return Number(v);
-  return null;
 }
 
 // 1: a rise is good; -1: a rise is bad (more visitors leaving at once).

@@ -4,6 +4,7 @@ import { toKpiItems } from '../overview/overview-model.js';
 import { buildDeltas, buildDelta, changePercent, describeDelta } from '../overview/compare-model.js';
 import { fmt } from '../../ui/format.js';
 import { KEYS } from '../../store/keys.js';
+import { toNumber } from '../../lib/numbers.js';
 import { formatAsOf } from '../../ui/as-of.js';
 
 export const SORT_KEY = KEYS.portfolioSort;
@@ -24,11 +25,6 @@ function hostOf(url) {
     return String(url || '');
   }
 }
-
-const count = (v) => {
-  const n = typeof v === 'string' && v.trim() !== '' ? Number(v) : v;
-  return typeof n === 'number' && Number.isFinite(n) ? n : null;
-};
 
 // What the status cell says; the view writes it with its first letter capitalised.
 //   outcome: waiting | live | down | offline | refused | password | failed
@@ -62,9 +58,9 @@ export function buildSiteRow(entry, compare, now) {
     figures: hasFigures ? toKpiItems(data).map((it) => it.value) : ['—', '—', '—', '—'],
     deltas,
     change: previous ? changePercent(data.pageviews, previous.pageviews) : null,
-    pageviews: hasFigures ? count(data.pageviews) : null,
-    sessions: hasFigures ? count(data.sessions) : null,
-    daily: daily.map((p) => count(p && p.views)),
+    pageviews: hasFigures ? toNumber(data.pageviews) : null,
+    sessions: hasFigures ? toNumber(data.sessions) : null,
+    daily: daily.map((p) => toNumber(p && p.views)),
     status: buildStatus({ ...entry, hasFigures }, now),
   };
 }
@@ -120,8 +116,8 @@ export function buildTotals(rows, entries, compare) {
     let before = 0;
     let paired = 0;
     for (const e of entries) {
-      const a = e.data && e.previous ? count(e.data[field]) : null;
-      const b = a === null ? null : count(e.previous[field]);
+      const a = e.data && e.previous ? toNumber(e.data[field]) : null;
+      const b = a === null ? null : toNumber(e.previous[field]);
       if (b === null) continue;
       now += a;
       before += b;
