@@ -9,9 +9,7 @@ import { showFiguresTime } from '../../ui/figures-time.js';
 import { buildPagesRows, buildReferrerRows, FAILED_ROW } from './overview-model.js';
 import { buildPreviousRange } from './compare-model.js';
 import { drawFigures, hasFrame } from './overview-frame.js';
-
-// Per container: the drawing now current, so answers of an earlier one are dropped.
-const renderings = new WeakMap();
+import { takeTicket } from '../latest-load.js';
 
 const TABLES = [
   { bodyId: 'vlt-ov-pages-body', endpoint: 'pages', toRows: buildPagesRows },
@@ -28,8 +26,6 @@ function writeRows(bodyId, html) {
 
 // One drawing of the view: what it shows so far, redrawn in place as answers come.
 function createRun(container) {
-  const token = {};
-  renderings.set(container, token);
   const run = {
     period: state.period,
     siteId: state.activeId,
@@ -37,7 +33,8 @@ function createRun(container) {
     compare: readCompare(),
     figures: null, // { data, asOf }
     previous: null, // { range, data }
-    current: () => renderings.get(container) === token,
+    // Answers of an earlier drawing in the same container are dropped.
+    current: takeTicket(container),
     draw() {
       const prev = run.previous && run.previous.data ? { data: run.previous.data, days: run.previous.range.days } : null;
       // A frame written afresh shows stored table rows, when there are any, until the site answers.

@@ -14,6 +14,7 @@ import { buildPreviousRange } from '../overview/compare-model.js';
 import { SORT_KEY, toSortChoice, buildSiteRow, sortRows, buildTotals } from './portfolio-model.js';
 import { frameHtml, rowCells, totalsCellsHtml, SORT_COLUMNS } from './portfolio-markup.js';
 import { createPool } from './read-pool.js';
+import { takeTicket } from '../latest-load.js';
 
 // Sites read at the same time, across drawings: a tick never adds a second wave.
 export const SITES_IN_FLIGHT = 4;
@@ -129,7 +130,7 @@ function bindFrame(frame) {
 function buildFrame(container, key, compare) {
   const frame = {
     key, compare, period: state.period, sort: toSortChoice(readText(SORT_KEY)),
-    entries: new Map(), rows: new Map(), trs: new Map(), cells: new Map(), root: container, token: null, openSite: null,
+    entries: new Map(), rows: new Map(), trs: new Map(), cells: new Map(), root: container, openSite: null,
   };
   for (const site of state.sites) {
     const entry = startEntry(site, frame.period, compare);
@@ -203,9 +204,8 @@ export function renderPortfolio(container, ctx = {}) {
   if (!frame || frame.key !== key || !container.contains(frame.body)) frame = buildFrame(container, key, compare);
   frame.openSite = ctx.openSite || null;
   setLoading(false);
-  const token = {};
-  frame.token = token;
-  const current = () => frames.get(container) === frame && frame.token === token;
+  // A drawing of the container, on this frame or a new one, ends the reads of the one before.
+  const current = takeTicket(container);
   // Asked in the order shown, so the top rows fill first.
   const entries = [...frame.body.children].map((tr) => frame.entries.get(tr.dataset.siteId)).filter(Boolean);
   return Promise.all(entries.map((entry) => readSite(frame, entry, current))).then(() => {});
