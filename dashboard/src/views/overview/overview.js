@@ -7,7 +7,7 @@ import { readCompare } from '../../store/compare-setting.js';
 import { setLoading } from '../../ui/screen.js';
 import { showFiguresTime } from '../../ui/figures-time.js';
 import { buildPagesRows, buildReferrerRows, FAILED_ROW } from './overview-model.js';
-import { buildPreviousRange } from './compare-model.js';
+import { previousParams, syncPrevious } from './previous-period.js';
 import { drawFigures, hasFrame } from './overview-frame.js';
 import { takeTicket } from '../latest-load.js';
 
@@ -15,9 +15,6 @@ const TABLES = [
   { bodyId: 'vlt-ov-pages-body', endpoint: 'pages', toRows: buildPagesRows },
   { bodyId: 'vlt-ov-ref-body', endpoint: 'referrers', toRows: buildReferrerRows },
 ];
-
-const previousParams = (range) => ({ period: 'custom', date_from: range.dateFrom, date_to: range.dateTo });
-const sameRange = (a, b) => !!a && !!b && a.dateFrom === b.dateFrom && a.dateTo === b.dateTo;
 
 function writeRows(bodyId, html) {
   const body = document.getElementById(bodyId);
@@ -62,15 +59,9 @@ function readTables(run) {
 
 // The previous period for the figures now shown: kept while its range holds, else the stored
 // copy of the new range (or nothing yet).
-function syncPrevious(run) {
-  const range = run.compare ? buildPreviousRange(run.figures.data && run.figures.data.daily) : null;
-  if (!range) {
-    run.previous = null;
-    return;
-  }
-  if (sameRange(run.previous && run.previous.range, range)) return;
-  const stored = peekAnswer('overview', previousParams(range), { ownDates: true });
-  run.previous = { range, data: stored ? stored.data : null };
+function holdPrevious(run) {
+  run.previous = syncPrevious(run.previous, run.figures.data, run.compare,
+    (params) => peekAnswer('overview', params, { ownDates: true }));
 }
 
 function readPrevious(run) {
@@ -95,7 +86,7 @@ function drawStored(run) {
   if (!stored) return false;
   try {
     run.figures = { data: stored.data, asOf: stored.ts };
-    syncPrevious(run);
+    holdPrevious(run);
     run.draw();
   } catch {
     run.figures = null;
@@ -115,7 +106,7 @@ export function renderOverview(container) {
     .then(({ data, stale, ts }) => {
       if (!run.current()) return;
       run.figures = { data, asOf: stale ? ts : undefined };
-      syncPrevious(run);
+      holdPrevious(run);
       run.draw();
       setLoading(false);
       showFiguresTime(stale ? ts : undefined);

@@ -10,7 +10,7 @@ import { AuthError, NoAnswer } from '../../api/api.js';
 import { peekSiteAnswer, readSiteAnswer } from '../../api/site-reads.js';
 import { setLoading } from '../../ui/screen.js';
 import { showAddSiteOverlay } from '../../sites/add-site.js';
-import { buildPreviousRange } from '../overview/compare-model.js';
+import { previousParams, syncPrevious } from '../overview/previous-period.js';
 import { SORT_KEY, toSortChoice, buildSiteRow, sortRows, buildTotals } from './portfolio-model.js';
 import { frameHtml, rowCells, totalsCellsHtml, SORT_COLUMNS } from './portfolio-markup.js';
 import { createPool } from './read-pool.js';
@@ -23,9 +23,6 @@ const pool = createPool(SITES_IN_FLIGHT);
 // Per container: the frame on screen (its sites, period and rows), kept across refreshes.
 const frames = new WeakMap();
 
-const previousParams = (range) => ({ period: 'custom', date_from: range.dateFrom, date_to: range.dateTo });
-const sameRange = (a, b) => !!a && !!b && a.dateFrom === b.dateFrom && a.dateTo === b.dateTo;
-
 function frameKey(compare) {
   const sites = state.sites.map((s) => [s.id, s.label, s.siteUrl]);
   return JSON.stringify([sites, state.period, state.dateFrom, state.dateTo, compare]);
@@ -33,17 +30,11 @@ function frameKey(compare) {
 
 // The previous period for the figures now held: kept while its range holds, else the stored copy
 // of the new range (or nothing yet).
-function syncPrevious(entry, compare) {
-  const range = compare && entry.data ? buildPreviousRange(entry.data.daily) : null;
-  if (!range) {
-    entry.range = null;
-    entry.previous = null;
-    return;
-  }
-  if (sameRange(entry.range, range)) return;
-  entry.range = range;
-  const stored = peekSiteAnswer(entry.site, 'overview', previousParams(range), { ownDates: true });
-  entry.previous = stored ? stored.data : null;
+function holdPrevious(entry, compare) {
+  const held = syncPrevious(entry.range ? { range: entry.range, data: entry.previous } : null, entry.data, compare,
+    (params) => peekSiteAnswer(entry.site, 'overview', params, { ownDates: true }));
+  entry.range = held ? held.range : null;
+  entry.previous = held ? held.data : null;
 }
 
 function startEntry(site, period, compare) {
@@ -52,7 +43,7 @@ function startEntry(site, period, compare) {
     site, data: stored ? stored.data : null, asOf: stored ? stored.ts : undefined,
     range: null, previous: null, outcome: secretStatusOf(site) ? 'password' : 'waiting', error: null,
   };
-  syncPrevious(entry, compare);
+  holdPrevious(entry, compare);
   return entry;
 }
 
@@ -189,7 +180,7 @@ async function readSite(frame, entry, current) {
   entry.asOf = answer.stale ? answer.ts : undefined;
   entry.outcome = answer.stale ? troubleOutcome() : 'live';
   entry.error = null;
-  syncPrevious(entry, frame.compare);
+  holdPrevious(entry, frame.compare);
   update(frame, entry);
   // A site that did not answer is not asked again for the comparison; its stored one stays.
   if (!answer.stale && entry.range) await readPrevious(frame, entry, current);
