@@ -44,10 +44,13 @@ function callRender(name, container) {
     setLoading(false);
     return Promise.resolve();
   }
+  // A view that fails, at once or later, gets the common failure display: it must not leave the
+  // overlay up, and its failure must not go unseen.
   try {
-    return Promise.resolve(view.render(container, { openView: switchView, openSite: openSiteOverview })).catch(() => {});
+    return Promise.resolve(view.render(container, { openView: switchView, openSite: openSiteOverview }))
+      .catch((err) => handleApiError(err, container));
   } catch (err) {
-    handleApiError(err, container); // a view that throws must not leave the overlay up
+    handleApiError(err, container);
     return Promise.resolve();
   }
 }
