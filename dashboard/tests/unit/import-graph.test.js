@@ -1,6 +1,7 @@
-// The page's modules import one way (see DESIGN.md): no circle, nothing below nav.js reaches up to
-// it or to the view table, and requests leave through api/api.js (release/version-sync.js reads only
-// files of the page's own origin).
+// The page's modules import one way (see DESIGN.md): no circle, each folder imports only from the
+// layers below it (or from itself), nothing below nav.js reaches up to it or to the view table, the
+// door to the sites draws nothing, and requests leave through api/api.js (release/version-sync.js
+// reads only files of the page's own origin).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
@@ -38,4 +39,32 @@ test('only main.js imports nav.js, only nav.js the view table', () => {
 test('fetch is called by api/api.js, and by release/version-sync.js for the page\'s own files only', () => {
   const callers = files.filter((f) => /\bfetch\(/.test(source(f).replace(/^\s*\/\/.*$/gm, ''))).sort();
   assert.deepEqual(callers, ['api/api.js', 'release/version-sync.js']);
+});
+
+// Top to bottom; the folders of one row do not import each other.
+const LAYERS = [
+  ['main.js'], ['nav.js'], ['views'], ['sites', 'release', 'alerts'], ['ai', 'notes', 'report'], ['ui'], ['api'],
+  ['store'], ['platform'], ['lib'],
+];
+const home = (file) => file.split('/')[0];
+const layerOf = (file) => LAYERS.findIndex((row) => row.includes(home(file)));
+
+test('only main.js and nav.js stay at the root; every folder has its layer', () => {
+  assert.deepEqual(files.filter((f) => !f.includes('/')).sort(), ['main.js', 'nav.js']);
+  assert.deepEqual(files.filter((f) => layerOf(f) < 0), []);
+});
+
+test('every import goes down the layers, or stays in its own folder', () => {
+  const upward = [];
+  for (const file of files) {
+    for (const target of imports.get(file)) {
+      if (home(target) !== home(file) && layerOf(target) <= layerOf(file)) upward.push(`${file} -> ${target}`);
+    }
+  }
+  assert.deepEqual(upward, []);
+});
+
+test('the door to the sites draws nothing: no module of api/ touches the document or the window', () => {
+  const code = (f) => source(f).replace(/^\s*\/\/.*$/gm, '');
+  assert.deepEqual(files.filter((f) => f.startsWith('api/') && /\b(document|window)\b/.test(code(f))), []);
 });
