@@ -25,14 +25,14 @@ test('the held previous period stays while its range holds; a new range starts f
   const peek = (stored) => (params) => { asked.push(params); return stored; };
   const held = { range: OCT_RANGE, data: { pageviews: 4 } };
   each([
-    { name: 'comparison off', held, data: NOV, compare: false, stored: null, want: null, asks: 0 },
-    { name: 'no figures yet', held: null, data: null, compare: true, stored: null, want: null, asks: 0 },
-    { name: 'figures without a readable series', held, data: { daily: daily('Mon') }, compare: true, stored: null, want: null, asks: 0 },
-    { name: 'same range: the held answer, not asked again', held, data: NOV, compare: true, stored: { data: {} }, want: held, asks: 0 },
-    { name: 'a new range with a stored answer', held: null, data: NOV, compare: true, stored: { data: { pageviews: 2 } },
+    { name: 'comparison off', held, data: NOV, compare: 'off', stored: null, want: null, asks: 0 },
+    { name: 'no figures yet', held: null, data: null, compare: 'previous', stored: null, want: null, asks: 0 },
+    { name: 'figures without a readable series', held, data: { daily: daily('Mon') }, compare: 'previous', stored: null, want: null, asks: 0 },
+    { name: 'same range: the held answer, not asked again', held, data: NOV, compare: 'previous', stored: { data: {} }, want: held, asks: 0 },
+    { name: 'a new range with a stored answer', held: null, data: NOV, compare: 'previous', stored: { data: { pageviews: 2 } },
       want: { range: OCT_RANGE, data: { pageviews: 2 } }, asks: 1 },
     { name: 'a new range, nothing stored', held: { range: { dateFrom: '2026-09-01', dateTo: '2026-09-30' }, data: {} },
-      data: NOV, compare: true, stored: null, want: { range: OCT_RANGE, data: null }, asks: 1 },
+      data: NOV, compare: 'previous', stored: null, want: { range: OCT_RANGE, data: null }, asks: 1 },
   ], (c) => {
     asked.length = 0;
     const got = syncPrevious(c.held, c.data, c.compare, peek(c.stored));
