@@ -10,7 +10,7 @@ import { activeSecretStatus, waitForKeyring, passwordForReads } from './sites/se
 import { receiveHandover, receivedPlace } from './release/read-handover.js';
 import { holdReadsWith } from './api/api.js';
 import { bindInstallPrompt } from './ui/install-prompt.js';
-import { bindCompareSwitch } from './ui/compare-switch.js';
+import { bindCompareSwitch, closeCompareMenu } from './ui/compare-switch.js';
 import {
   renderView, showCurrentSite, bindNav, bindViews, bindPeriodSelect, bindMenuToggle, bindSignOut,
   switchView, selectView, closeNav, listPageViews,
@@ -23,6 +23,7 @@ import { followReducedMotion } from './ui/charts.js';
 // Escape closes whatever is open over the dashboard: menus, the drawer, the add-site dialog.
 function closeOpenLayers() {
   closeThemeMenu();
+  closeCompareMenu();
   closeAlertsPanel();
   closeSiteMenu();
   closeNav();
