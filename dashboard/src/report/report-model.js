@@ -96,8 +96,9 @@ export function buildReportTables(answers) {
 }
 
 // site: { label, siteUrl }; figures: [{ label, value, delta }] (delta: { text, tone }); notes:
-// [{ date, text }] of the period; chart: { labels, datasets, marks }.
-export function buildReport({ site, period, range, madeAt, figures, chart, answers, notes }) {
+// [{ date, text }] of the period; chart: { labels, datasets, marks }; comparison: { note, chartAlt,
+// period } naming what the changes are measured against, null for a report without changes.
+export function buildReport({ site, period, range, madeAt, figures, chart, answers, notes, comparison = null }) {
   return {
     title: `${site.label || reportHost(site.siteUrl)}: report`,
     label: String(site.label || ''),
@@ -106,6 +107,8 @@ export function buildReport({ site, period, range, madeAt, figures, chart, answe
     madeAt: formatMadeAt(madeAt),
     figures,
     chart,
+    comparison: comparison
+      ? { note: String(comparison.note), chartAlt: String(comparison.chartAlt), period: String(comparison.period ?? '') } : null,
     tables: buildReportTables(answers),
     notes: notes.map((n) => ({ date: n.date, text: n.text })),
   };
