@@ -19,6 +19,7 @@ import {
 import { loadChatHistory, appendChatRecord, clearChatHistory, limitMessage } from '../../ai/chat-history.js';
 import { requestChatAnswer } from '../../ai/client.js';
 import { withPeriodNotes } from '../../notes/chat-notes.js';
+import { withComparison } from './chat-comparison.js';
 import { createVoice, recognitionConstructor, hasSynthesis } from '../../ai/voice.js';
 import { addAiMessage, isNearEnd, SPEAK_EVENT } from './ai-message.js';
 import { buildChatMarkup, buildSnapshotMarkup, SNAPSHOT_FAILED_MARKUP } from './ai-chat-markup.js';
@@ -102,7 +103,8 @@ async function askProvider(view, question) {
   }
   try {
     const { bodies, storedAt } = await fetchTools(view, QUESTION_LIMIT);
-    const context = withStoredMark(withPeriodNotes(buildSiteContext(bodies)), storedAt);
+    const figures = await withComparison(buildSiteContext(bodies), view.siteUrl);
+    const context = withStoredMark(withPeriodNotes(figures), storedAt);
     const body = buildChatRequest(context, question, view.record.model);
     const answer = await requestChatAnswer({ endpoint: view.record.endpoint, apiKey, body });
     return { ...answer, context };
