@@ -71,3 +71,26 @@ test('markup: every outside text escaped, each section there', () => {
   for (const part of ['A &lt;b&gt;', '&lt;img src=x&gt;', '&lt;script&gt;x&lt;/script&gt;', 'Could not load.', 'No data.']) assert.ok(html.includes(part), part);
   assert.equal(describePeriod('bogus', null), 'Last 30 days');
 });
+
+test('markup: the changes name what they are measured against; without a comparison there are none', () => {
+  const figures = [
+    { label: 'Pageviews', value: '1.0K', delta: { text: '▲ 1.0 %', tone: 'good' } },
+    { label: 'Sessions', value: '500', delta: { text: 'no data for last year', tone: 'empty' } },
+  ];
+  const base = { site: { label: 'A', siteUrl: 'https://a.example' }, period: '7d', range: null, madeAt: new Date(2026, 11, 1), chart: {}, answers: {}, notes: [] };
+  const year = { note: 'vs same period last year', chartAlt: 'Daily pageviews with the same period last year and the notes', period: 'Same period last year (2025-11-26 to 2025-12-02)' };
+  const read = (comparison) => {
+    const html = buildReportMarkup(buildReport({ ...base, figures, comparison }), 'data:image/png;base64,AA');
+    return {
+      deltas: [...html.matchAll(/<div class="vlt-report-delta"[^>]*>(.*?)<\/div>/g)].map((m) => m[1].replace(/<[^>]+>/g, '')),
+      meta: [...html.matchAll(/<dt>([^<]*)<\/dt><dd>([^<]*)<\/dd>/g)].map((m) => [m[1], m[2]]).slice(2),
+      alt: /alt="([^"]*)"/.exec(html)[1],
+    };
+  };
+  assert.deepEqual(read(year), {
+    deltas: ['▲ 1.0 % vs same period last year', 'no data for last year'],
+    meta: [['Compared with', 'Same period last year (2025-11-26 to 2025-12-02)']],
+    alt: 'Daily pageviews with the same period last year and the notes',
+  });
+  assert.deepEqual(read(null), { deltas: [], meta: [], alt: 'Daily pageviews and the notes' });
+});

@@ -42,3 +42,13 @@ test('the held previous period stays while its range holds; a new range starts f
     if (c.asks) assert.deepEqual(asked[0], previousParams(OCT_RANGE));
   });
 });
+
+test('the same period last year is held and asked for like the previous period, with its own dates', () => {
+  const YEAR_RANGE = { dateFrom: '2025-11-02', dateTo: '2025-11-04', days: 364 };
+  const asked = [];
+  const got = syncPrevious(null, NOV, 'year', (params) => { asked.push(params); return { data: { pageviews: 9 } }; });
+  assert.deepEqual(got, { range: YEAR_RANGE, data: { pageviews: 9 } });
+  assert.deepEqual(asked, [{ period: 'custom', date_from: '2025-11-02', date_to: '2025-11-04' }]);
+  assert.equal(syncPrevious(got, NOV, 'year', () => assert.fail('not asked again')), got);
+  assert.deepEqual(syncPrevious(got, NOV, 'previous', () => null), { range: OCT_RANGE, data: null }, 'another choice, another range');
+});

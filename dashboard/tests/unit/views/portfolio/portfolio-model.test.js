@@ -100,3 +100,23 @@ test('totals: pageviews and sessions summed over the sites with figures, changes
   const none = buildTotals([rows[2]], [c], 'previous');
   assert.deepEqual([none.pageviews, none.sessions, none.text, none.deltas], ['—', '—', 'Total of 0 of 1 sites', null]);
 });
+
+test('compared with last year: the words say so; a site without last year\'s data says it once and sorts as unknown', () => {
+  const shop = entry(site('a', 'Shop'), answer(15320, 1000), answer(10000, 1250, { avg_time: 125, bounce_rate: 40 }));
+  const young = entry(site('b', 'New Blog'), answer(800, 300), { pageviews: 0, sessions: 0, avg_time: 0, bounce_rate: 0, daily: [] });
+  const failed = entry(site('c', 'Recipes'), answer(500, 200), {});
+  const rows = [shop, young, failed].map((e) => buildSiteRow(e, 'year', NOW));
+  assert.deepEqual(rows[0].deltas.map((d) => d.words), [
+    'up 53.2 % on the same period last year', 'down 20.0 % on the same period last year',
+    'no change on the same period last year', 'up 3.1 % on the same period last year',
+  ]);
+  assert.deepEqual(rows[1].deltas.map((d) => d && [d.text, d.tone, d.words]),
+    [['no data for last year', 'empty', 'no data for last year'], null, null, null]);
+  assert.deepEqual(rows.map((r) => r.change === null), [false, true, true]);
+  assert.deepEqual(rows[2].deltas.map((d) => d.text), ['—', '—', '—', '—'], 'a failed read is not "no data"');
+
+  const totals = buildTotals(rows, [shop, young, failed], 'year');
+  assert.deepEqual(totals.deltas.map((d) => [d.text, d.words]), [
+    ['▲ 53.2 %', 'up 53.2 % on the same period last year'], ['▼ 20.0 %', 'down 20.0 % on the same period last year'],
+  ], 'only the sites with last year\'s figures');
+});
