@@ -82,6 +82,7 @@ for (const theme of THEMES) {
     const open = [
       ['site menu', '#vlt-switcher-btn', '#vlt-site-menu'],
       ['theme menu', '#vlt-theme-btn', '#vlt-theme-menu'],
+      ['compare menu', '#vlt-compare-btn', '#vlt-compare-menu'],
       ['shortcut list', '#vlt-shortcuts-btn', '#vlt-shortcuts'],
     ];
     for (const [where, button, box] of open) {
