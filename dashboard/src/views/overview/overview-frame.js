@@ -46,9 +46,11 @@ function writeCards(container, data, previous) {
     delta.hidden = !previous;
     delta.textContent = previous ? deltas[i].text : '';
     delta.dataset.tone = previous ? deltas[i].tone : '';
-    // The arrows are not read out well; the sentence beside them is.
+    // The arrows are not read out well; the sentence beside them is, and a pointer shows it too.
+    const sentence = previous ? toSpokenChange(deltas[i], choice) : '';
+    delta.title = sentence;
     const spoken = card.querySelector('.vlt-kpi-delta-spoken');
-    if (spoken) spoken.textContent = previous ? toSpokenChange(deltas[i], choice) : '';
+    if (spoken) spoken.textContent = sentence;
   });
 }
 
