@@ -53,6 +53,7 @@ set_source_files_properties(${VLT_WIN_GENERATED}/veltrano.rc PROPERTIES OBJECT_D
 add_executable(veltrano WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/src/main.cpp ${VLT_WEBVIEW2}/platform_windows.cpp
                ${VLT_WIN_GENERATED}/veltrano.rc)
 target_link_libraries(veltrano PRIVATE vlt_webview2 vlt_assets)
+target_link_options(veltrano PRIVATE -s)  # no symbols in what users download: 4.3 MB -> 2 MB
 add_custom_command(TARGET veltrano POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VLT_WEBVIEW2_LOADER} ${CMAKE_BINARY_DIR}/WebView2Loader.dll
   VERBATIM)
