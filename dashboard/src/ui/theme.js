@@ -3,7 +3,7 @@
 import { readText, writeText } from '../storage.js';
 import { isDesktopShell, invoke } from '../desktop.js';
 import { applyChartColours } from './charts.js';
-import { topbarIconButton } from './topbar-button.js';
+import { topbarIconButton, markPopupOpen } from './topbar-button.js';
 import { THEME_KEY, THEME_CHOICES, DARK_CHART_COLOURS, toThemeChoice, resolveTheme, toWindowColour } from './theme-model.js';
 
 const DARK_QUERY = '(prefers-color-scheme: dark)';
@@ -41,7 +41,7 @@ export function closeThemeMenu() {
   if (!menu || menu.hidden) return false;
   const hadFocus = menu.contains(document.activeElement);
   menu.hidden = true;
-  button.setAttribute('aria-expanded', 'false');
+  markPopupOpen(button, false);
   if (hadFocus) button.focus();
   return true;
 }
@@ -53,7 +53,7 @@ function onMenuKey(e) {
   const to = { ArrowDown: at + 1, ArrowUp: at - 1, Home: 0, End: items.length - 1 }[e.key];
   if (e.key === 'Tab') {
     menu.hidden = true;
-    button.setAttribute('aria-expanded', 'false');
+    markPopupOpen(button, false);
     return;
   }
   if (to === undefined) return;
@@ -93,7 +93,7 @@ function buildMenu(bar) {
   button.addEventListener('click', (e) => {
     e.stopPropagation();
     menu.hidden = !menu.hidden;
-    button.setAttribute('aria-expanded', String(!menu.hidden));
+    markPopupOpen(button, !menu.hidden);
     if (!menu.hidden) menu.querySelector('[aria-checked="true"]')?.focus();
   });
   menu.addEventListener('click', (e) => e.stopPropagation());
