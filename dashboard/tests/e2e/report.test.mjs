@@ -119,8 +119,8 @@ test('in the desktop program the report goes to the PDF command, and the page sa
   await t.page.click('#vlt-report-btn');
   await t.page.waitForFunction(() => document.getElementById('vlt-report-status').textContent.startsWith('Report saved'));
   assert.equal(await t.page.textContent('#vlt-report-status'), 'Report saved to /home/u/Downloads/vlt-report-x.pdf.');
-  const host = new URL(t.site.url).hostname;
-  assert.deepEqual(await t.page.evaluate(() => window.__calls), [['save_report_pdf', { name: `vlt-report-${host}-7d.pdf` }]]);
+  // Named after the site's label ("Demo Shop"), not its host, which two sites may share.
+  assert.deepEqual(await t.page.evaluate(() => window.__calls), [['save_report_pdf', { name: 'vlt-report-Demo-Shop-7d.pdf' }]]);
   assert.equal(await t.page.evaluate(() => window.__printed), 0, 'no print dialog');
 
   await t.page.evaluate(() => { window.__answer = 'Failed to save the report: No space left on device'; });

@@ -76,7 +76,7 @@ TEST_F(ReportPdfTest, SaveReportWritesAnA4PdfWithTheSiteFiguresIntoTheDownloadFo
   }, std::chrono::seconds(120))) << "the Overview never showed its figures";
   Json result = Json::parse(shown);
   page("document.getElementById('vlt-report-btn').click(); return true;");
-  fs::path file = download_dir_ / "vlt-report-127.0.0.1-30d.pdf";
+  fs::path file = download_dir_ / "vlt-report-Demo-Shop-30d.pdf";  // the label, not the host
   // While WebKit prints, the page runs no script: the file is waited for first.
   ASSERT_TRUE(wait_until([&] {
     std::error_code ec;
