@@ -4,7 +4,7 @@ JOBS  := $(shell nproc)
 # Node 20 from the npm registry, when bootstrap had to fetch it, comes before the system's.
 export PATH := $(CURDIR)/$(BUILD)/node/bin:$(PATH)
 
-.PHONY: all build run test bench package package-arm64 package-windows serve demo clean bootstrap
+.PHONY: all build run test bench package package-arm64 build-windows test-windows package-windows serve demo clean bootstrap
 
 all: build
 
@@ -30,6 +30,13 @@ package: build
 package-arm64:
 	@JOBS=$(JOBS) scripts/package-arm64
 
+# Windows, cross-built with MinGW-w64 in build-windows/ (part of make test, with its tests under Wine).
+build-windows: build
+	@scripts/test-windows --build-only
+
+test-windows: build
+	@scripts/test-windows
+
 # The Windows installer, made with NSIS from the cross-built program in build-windows/.
 package-windows:
 	@$(MAKE) --no-print-directory build-windows
@@ -49,4 +56,4 @@ bench: build
 	scripts/measure-startup
 
 clean:
-	rm -rf $(BUILD) build-arm64
+	rm -rf $(BUILD) build-arm64 build-windows

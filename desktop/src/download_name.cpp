@@ -1,6 +1,22 @@
 #include "download_name.h"
 
+#include <cctype>
+
 namespace vlt {
+namespace {
+
+// Names Windows keeps for devices, with or without an extension: "nul.csv" is the null device too.
+bool reserved_device_name(const std::string& name) {
+  std::string stem = name.substr(0, name.find('.'));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL" || stem == "CONIN$" || stem == "CONOUT$") {
+    return true;
+  }
+  return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '0' && stem[3] <= '9';
+}
+
+}  // namespace
 
 std::string sanitize_download_name(std::string_view suggested) {
   auto cut = suggested.find_last_of("/\\");
@@ -9,12 +25,15 @@ std::string sanitize_download_name(std::string_view suggested) {
   for (char c : suggested) {
     auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7f) continue;
+    // A drive ("D:x"), a data stream ("x:y") or a character Windows refuses in a name.
+    if (std::string_view(":<>\"|?*").find(c) != std::string_view::npos) c = '_';
     name += c;
   }
   // Trailing spaces and dots make names that look alike but differ; "." and ".." are the folder.
   while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
   while (!name.empty() && name.front() == ' ') name.erase(name.begin());
   if (name.empty()) return "download";
+  if (reserved_device_name(name)) name = "_" + name;
   return name;
 }
 
