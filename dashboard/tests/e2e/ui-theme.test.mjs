@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  useDashboard, openSite, openDashboard, openView, openChat, ask, readKpis, readStorage, gate,
+  useDashboard, openSite, openDashboard, openView, openChat, ask, readKpis, readStorage, gate, waitUntil,
 } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 9, synced: true });
@@ -232,4 +232,41 @@ test('the date pickers and other controls follow the page\'s theme, against the 
   await t.page.click('#vlt-theme-btn');
   await t.page.click('.vlt-theme-item[data-theme="dark"]');
   assert.equal(await scheme(), 'dark');
+});
+
+test('in the desktop program a dark page\'s own echo is not taken for the system: System still means the system\'s', async () => {
+  // Stands for the shell: a dark background turns GTK dark, which WebKit reports as the system's
+  // preference; a light one gives GTK back as the system has it (light here).
+  const reported = [];
+  await t.page.exposeFunction('__shellColour', async (colour) => {
+    reported.push(colour);
+    await t.page.emulateMedia({ colorScheme: colour === '#0f172a' ? 'dark' : 'light' });
+  });
+  await t.page.addInitScript(() => {
+    window.__changes = 0;
+    matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => { window.__changes += 1; });
+    window.vltDesktop = {
+      invoke: async (command, args) => {
+        if (command !== 'set_window_background') throw new Error('No keyring is available.');
+        await window.__shellColour(args.colour);
+        return null;
+      },
+    };
+  });
+  await t.page.emulateMedia({ colorScheme: 'light' });
+  await openSite(t);
+  await waitUntil(() => reported.length === 1, { message: 'the light background reported' });
+  await t.page.click('#vlt-theme-btn');
+  await t.page.click('.vlt-theme-item[data-theme="dark"]');
+  await t.page.waitForFunction(() => window.__changes === 1); // the echo reached the page
+  assert.deepEqual(reported, ['#f8fafc', '#0f172a']);
+
+  await t.page.click('#vlt-theme-btn');
+  await t.page.click('.vlt-theme-item[data-theme="system"]');
+  assert.equal(await themeOf(), 'light', 'the system was light before the page went dark');
+  await waitUntil(() => reported.at(-1) === '#f8fafc', { message: 'the light background reported again' });
+
+  await t.page.waitForFunction(() => window.__changes === 2); // the shell gave GTK back
+  await t.page.emulateMedia({ colorScheme: 'dark' }); // now the system itself goes dark
+  await t.page.waitForFunction(() => document.documentElement.dataset.theme === 'dark');
 });

@@ -38,8 +38,10 @@ async function readReportAnswers(period) {
   return { data, series, range, previous, answers: { pages, referrers, campaigns, audience } };
 }
 
+const activeSite = () => state.sites.find((s) => s.id === state.activeId) || { label: '', siteUrl: state.siteUrl };
+
 export async function buildOverviewReport(now = new Date()) {
-  const site = state.sites.find((s) => s.id === state.activeId) || { label: '', siteUrl: state.siteUrl };
+  const site = activeSite();
   const period = state.period;
   const { data, series, range, previous, answers } = await readReportAnswers(period);
   const deltas = buildDeltas(data, previous);
@@ -70,14 +72,14 @@ function reportElement() {
 
 export async function saveOverviewReport(button, status) {
   const say = (text) => { if (status) status.textContent = text; };
-  const siteUrl = state.siteUrl;
+  const site = activeSite();
   const period = state.period;
   button.disabled = true;
   say(REPORT_TEXTS.building);
   try {
     const report = await buildOverviewReport();
     reportElement().innerHTML = buildReportMarkup(report, drawReportChart(report.chart));
-    const out = await outputReport(reportFileName(siteUrl, period));
+    const out = await outputReport(reportFileName(site, period));
     say(out.saved ? REPORT_TEXTS.saved(out.saved) : '');
   } catch (err) {
     const reason = err && err.message ? err.message : String(err);
