@@ -6,7 +6,8 @@ import { CUSTOM_MODEL, FALLBACK_MODELS } from './provider.js';
 const SELECT_PROMPT = { value: '', label: 'Select a model…' };
 const CUSTOM_ENTRY = { value: CUSTOM_MODEL, label: 'Custom model…' };
 const OK = '#065f46';
-const MUTED = '#888';
+// The theme's quiet grey: #888 would fall under 4.5:1 on white.
+const MUTED = 'var(--vlt-quiet)';
 const BAD = '#991b1b';
 
 // Current model (marked and selected), discovered names, the preset's fallbacks, "Custom model…";

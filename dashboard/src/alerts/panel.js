@@ -2,6 +2,7 @@
 // "Mark all as read" and the switches. The panel tells its owner through callbacks:
 // onMarkRead(), onSwitch(name, on) -> a promise of the value that holds (a refused permission says no).
 import { esc } from '../ui/format.js';
+import { markPopupOpen } from '../ui/topbar-button.js';
 
 const BELL = '<svg width="16" height="16" viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="2" ' +
   'stroke-linecap="round" stroke-linejoin="round" aria-hidden="true" focusable="false">' +
@@ -49,7 +50,7 @@ export function isAlertsPanelOpen() {
 export function openAlertsPanel() {
   if (!panel) return;
   panel.hidden = false;
-  button.setAttribute('aria-expanded', 'true');
+  markPopupOpen(button, true);
   panel.focus();
 }
 
@@ -58,7 +59,7 @@ export function closeAlertsPanel({ refocus = true } = {}) {
   if (!isAlertsPanelOpen()) return false;
   const inside = panel.contains(document.activeElement);
   panel.hidden = true;
-  button.setAttribute('aria-expanded', 'false');
+  markPopupOpen(button, false);
   if (refocus && inside) button.focus();
   return true;
 }
@@ -89,6 +90,7 @@ export function mountAlertsPanel({ withNotify, onMarkRead, onSwitch }) {
   button.id = 'vlt-alerts-btn';
   button.className = 'vlt-topbar-icon-btn vlt-alerts-btn';
   button.title = 'Alerts';
+  button.setAttribute('aria-label', 'Alerts'); // its name while the title is lent out
   button.setAttribute('aria-haspopup', 'dialog');
   button.setAttribute('aria-expanded', 'false');
   button.setAttribute('aria-controls', 'vlt-alerts-panel');

@@ -3,34 +3,47 @@
 import { readText, writeText } from '../store/storage.js';
 import { isDesktopShell, invoke } from '../platform/desktop.js';
 import { applyChartColours } from './charts.js';
-import { topbarIconButton } from './topbar-button.js';
+import { topbarIconButton, markPopupOpen } from './topbar-button.js';
 import { THEME_KEY, THEME_CHOICES, DARK_CHART_COLOURS, toThemeChoice, resolveTheme, toWindowColour } from './theme-model.js';
 
 const DARK_QUERY = '(prefers-color-scheme: dark)';
 
 let choice = 'system';
 let media = null;
+let systemDark = false;
+// The desktop shell was told a dark background: its toolkit went dark on our word, and WebKit
+// reports that as the system's preference until the page is light again.
+let askedDark = false;
 let button = null;
 let menu = null;
 let reported = '';
 
 // The desktop shell draws its window in the page's background at the next start, until the page
-// paints: told once per colour; a shell without the command refuses and nothing else happens.
-function reportBackground() {
+// paints, and GTK's own parts dark while it is dark: told once per colour; a shell without the
+// command refuses and nothing else happens.
+function reportBackground(theme) {
   if (!isDesktopShell()) return;
   const colour = toWindowColour(getComputedStyle(document.documentElement).getPropertyValue('--vlt-bg'));
   if (!colour || colour === reported) return;
   reported = colour;
+  askedDark = theme === 'dark';
   invoke('set_window_background', { colour }).catch(() => {});
 }
 
+// A change to dark while the shell has its toolkit dark may be our own echo, not the system's:
+// "System" keeps the preference seen before. A change to light is always the system's.
+function onSystemChange() {
+  if (!askedDark || !media.matches) systemDark = media.matches;
+  applyTheme();
+}
+
 function applyTheme() {
-  const theme = resolveTheme(choice, !!(media && media.matches));
+  const theme = resolveTheme(choice, systemDark);
   const root = document.documentElement;
   root.dataset.theme = theme;
   root.style.colorScheme = theme; // form controls and scroll bars follow
   applyChartColours(theme === 'dark' ? DARK_CHART_COLOURS : null);
-  reportBackground();
+  reportBackground(theme);
   if (menu) {
     for (const item of menu.children) item.setAttribute('aria-checked', String(item.dataset.theme === choice));
   }
@@ -41,7 +54,7 @@ export function closeThemeMenu() {
   if (!menu || menu.hidden) return false;
   const hadFocus = menu.contains(document.activeElement);
   menu.hidden = true;
-  button.setAttribute('aria-expanded', 'false');
+  markPopupOpen(button, false);
   if (hadFocus) button.focus();
   return true;
 }
@@ -53,7 +66,7 @@ function onMenuKey(e) {
   const to = { ArrowDown: at + 1, ArrowUp: at - 1, Home: 0, End: items.length - 1 }[e.key];
   if (e.key === 'Tab') {
     menu.hidden = true;
-    button.setAttribute('aria-expanded', 'false');
+    markPopupOpen(button, false);
     return;
   }
   if (to === undefined) return;
@@ -93,7 +106,7 @@ function buildMenu(bar) {
   button.addEventListener('click', (e) => {
     e.stopPropagation();
     menu.hidden = !menu.hidden;
-    button.setAttribute('aria-expanded', String(!menu.hidden));
+    markPopupOpen(button, !menu.hidden);
     if (!menu.hidden) menu.querySelector('[aria-checked="true"]')?.focus();
   });
   menu.addEventListener('click', (e) => e.stopPropagation());
@@ -107,7 +120,8 @@ function buildMenu(bar) {
 export function startTheme() {
   choice = toThemeChoice(readText(THEME_KEY));
   media = typeof globalThis.matchMedia === 'function' ? globalThis.matchMedia(DARK_QUERY) : null;
-  if (media) media.addEventListener('change', applyTheme);
+  systemDark = !!(media && media.matches);
+  if (media) media.addEventListener('change', onSystemChange);
   applyTheme();
 }
 

@@ -47,9 +47,11 @@ function describeCompared(texts, range) {
   return range ? `${texts.line} (${range.dateFrom} to ${range.dateTo})` : texts.line;
 }
 
+const activeSite = () => state.sites.find((s) => s.id === state.activeId) || { label: '', siteUrl: state.siteUrl };
+
 // The report compares as the Overview does: with the choice in the top bar, or not at all.
 export async function buildOverviewReport(now = new Date(), choice = readCompareChoice()) {
-  const site = state.sites.find((s) => s.id === state.activeId) || { label: '', siteUrl: state.siteUrl };
+  const site = activeSite();
   const period = state.period;
   const { data, series, range, previous, answers } = await readReportAnswers(period, choice);
   const texts = isComparing(choice) ? COMPARE_TEXTS[choice] : null;
@@ -82,14 +84,14 @@ function reportElement() {
 
 export async function saveOverviewReport(button, status) {
   const say = (text) => { if (status) status.textContent = text; };
-  const siteUrl = state.siteUrl;
+  const site = activeSite();
   const period = state.period;
   button.disabled = true;
   say(REPORT_TEXTS.building);
   try {
     const report = await buildOverviewReport();
     reportElement().innerHTML = buildReportMarkup(report, drawReportChart(report.chart));
-    const out = await outputReport(reportFileName(siteUrl, period));
+    const out = await outputReport(reportFileName(site, period));
     say(out.saved ? REPORT_TEXTS.saved(out.saved) : '');
   } catch (err) {
     const reason = err && err.message ? err.message : String(err);
