@@ -145,8 +145,12 @@ for (const theme of THEMES) {
     await t.context.route('https://api.openai.com/**', (route) => route.abort()); // no outside network
     const settings = await openView(t, 'ai-settings', { storage: { vlt_theme: theme } });
     const status = settings.locator('#vlt-ai-model-status');
+    // A remote service without a key is asked for its models only on Refresh.
+    await status.getByText('Press Refresh to ask the provider for its models.').waitFor();
+    const findings = await axeFindings(t.page, `${theme}/ai-settings, no provider`);
+    await t.page.click('#vlt-ai-refresh-models');
     await status.getByText('No models discovered. Using defaults.').waitFor();
-    const findings = await axeFindings(t.page, `${theme}/ai-settings, no provider and no models`);
+    findings.push(...await axeFindings(t.page, `${theme}/ai-settings, no provider and no models`));
     await t.page.click('.vlt-nav-link[data-view="ai-chat"]');
     const chat = t.page.locator('#vlt-view-ai-chat');
     await chat.getByText('AI provider not configured.').waitFor();
