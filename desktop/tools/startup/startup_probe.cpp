@@ -1,10 +1,13 @@
 // The real window, built by the same platform code as the program, with a measuring script added:
 //   startup_probe <data dir> [no-sandbox] [--keyring] [--storage <file>] [--until dom|figures]
+//                 [--idle <seconds>]
 // --storage names a JSON object of local-storage items put in place before the page's own script
 // runs (only when the page has no stored sites yet), so a launch can start with a stored site.
 // --keyring gives the page the program's keyring commands (the Secret Service of the session bus).
 // --until figures waits for the Overview's four figures instead of the page's load; the page's
 // confirmation questions are answered "no" and the moment of the first is reported.
+// --idle (with --until figures) then leaves the window on the Overview and counts its frames and CPU
+// time for that many seconds.
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -37,7 +40,8 @@ bool read_file(const std::string& path, std::string* text) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: startup_probe <data dir> [no-sandbox] [--keyring] [--storage <file>] [--until dom|figures]\n");
+  std::fprintf(stderr, "usage: startup_probe <data dir> [no-sandbox] [--keyring] [--storage <file>] [--until dom|figures]"
+                       " [--idle <seconds>]\n");
   return 2;
 }
 
@@ -49,6 +53,7 @@ int main(int argc, char** argv) {
   bool sandbox = true;
   bool figures = false;
   bool keyring = false;
+  int idle_seconds = 0;
   std::string storage;
   for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];
@@ -58,6 +63,9 @@ int main(int argc, char** argv) {
       keyring = true;
     } else if (arg == "--storage" && i + 1 < argc) {
       if (!read_file(argv[++i], &storage)) return usage();
+    } else if (arg == "--idle" && i + 1 < argc) {
+      idle_seconds = std::atoi(argv[++i]);
+      if (idle_seconds <= 0) return usage();
     } else if (arg == "--until" && i + 1 < argc) {
       std::string until = argv[++i];
       if (until != "dom" && until != "figures") return usage();
@@ -90,9 +98,10 @@ int main(int argc, char** argv) {
   std::string label = sandbox ? "veltrano" : "veltrano-unsandboxed";
   if (figures) {
     // The label says which way the view composited, as the program decided it.
-    vlt::startup::report_when_figures(window.view(), label + (accelerated ? "/gpu-default" : "/gpu-never"));
+    vlt::startup::report_when_figures(GTK_WIDGET(window.window()), window.view(),
+                                      label + (accelerated ? "/gpu-default" : "/gpu-never"), idle_seconds);
   } else {
-    vlt::startup::report_when_loaded(window.view(), label);
+    vlt::startup::report_when_loaded(GTK_WIDGET(window.window()), window.view(), label);
   }
   window.open();
   gtk_main();
