@@ -13,7 +13,9 @@
 // between them are counted. Prints medians, paired ratios and the summed PSS of the program and its
 // children at the first figures.
 // "First figures" are the first drawn; "figures that stay" those of the last document load (after a
-// move to another release folder, that page's).
+// move to another release folder, that page's). Each launch has fresh data and runtime folders; the
+// caches (the toolkit's, Mesa's, each build's web cache) stay from launch to launch, as a returning
+// user's do.
 // Runs under a display: use scripts/measure-startup.
 //   node scripts/measure-startup.mjs [runs=9] [keyring|idle] [--compare <build folder>] [--only <launch>|…]
 //     keyring: only the bare window and the idle site with the keyring off and on;
@@ -126,15 +128,17 @@ async function groupGone(pgid) {
   if (alive()) process.kill(-pgid, 'SIGKILL');
 }
 
-const shaderCache = {};
-
 // Runs one launch on fresh folders; -> the fields of its report line, or null.
-function launch(command, args, env = {}) {
+function launch(command, args, env = {}, caches = {}) {
   const home = mkdtempSync(join(tmpdir(), 'vlt-startup-'));
+  // A runtime folder of its own, as a session has (without one GLib falls back on the cache folder,
+  // and WebKit's sandbox would then show its web processes the whole cache).
+  const runtime = join(home, 'runtime');
+  mkdirSync(runtime, { mode: 0o700 });
   return new Promise((resolve) => {
     // A group of its own, so the launch is over only once WebKit's helper processes are gone too.
     const child = spawn(command, [...args.map((a) => a.replace('{home}', home))], {
-      env: { ...process.env, HOME: home, XDG_DATA_HOME: join(home, 'data'), XDG_CACHE_HOME: join(home, 'cache'), ...shaderCache, ...env },
+      env: { ...process.env, HOME: home, XDG_DATA_HOME: join(home, 'data'), XDG_RUNTIME_DIR: runtime, ...caches, ...env },
       stdio: ['ignore', 'pipe', 'pipe'],
       detached: true,
     });
@@ -218,13 +222,20 @@ if (idleMode) kinds = kinds.filter((k) => k.site === 'idle' && !k.args);
 if (only) kinds = kinds.filter((k) => only.some((o) => k.name.startsWith(o)));
 await gone.close(); // the stored site now points at a port where nothing answers
 
-// Mesa's compiled shaders stay from launch to launch, as in a returning user's home (without them a
-// software GL compiles every shader again at each start, which costs a composited window seconds);
-// one launch of each kind of window fills the folder before the rounds.
-shaderCache.MESA_SHADER_CACHE_DIR = join(work, 'mesa-shader-cache');
-mkdirSync(shaderCache.MESA_SHADER_CACHE_DIR);
-await launch(builds[0].baseline, [builds[0].page]);
-for (const build of builds) await launch(build.probe, ['{home}', '--storage', kinds[0].file, '--until', 'figures'], { VELTRANO_GPU: 'on' });
+// The caches stay from launch to launch, as in a returning user's home: the toolkit's and Mesa's
+// (without its compiled shaders a software GL compiles every shader again at each start, which costs
+// a composited window seconds) and each build's web cache with its web processes' shaders. One
+// launch of each kind of window fills them before the rounds.
+for (const build of builds) {
+  build.caches = { XDG_CACHE_HOME: join(work, `cache-${builds.indexOf(build)}`) };
+  build.webCache = join(work, `web-cache-${builds.indexOf(build)}`);
+}
+const probeArgs = (build, kind, extra = []) =>
+  ['{home}', ...(kind.args ?? []), '--cache-dir', build.webCache, '--storage', kind.file, '--until', 'figures', ...extra];
+await launch(builds[0].baseline, [builds[0].page], {}, builds[0].caches);
+for (const build of builds) {
+  for (const gpu of ['auto', 'on']) await launch(build.probe, probeArgs(build, kinds[0]), { VELTRANO_GPU: gpu }, build.caches);
+}
 
 const load = () => execFileSync('uptime', { encoding: 'utf8' }).trim();
 console.log(`measure-startup: ${runs} rounds${compareDir ? `, this build and ${compareDir} alternated` : ''}; ${load()}`);
@@ -241,13 +252,12 @@ for (let round = 0; round < runs; round++) {
   const row = {};
   for (const entry of order) {
     if (entry.bare) {
-      if (!idleMode) row.bare = await launch(builds[0].baseline, [builds[0].page]);
+      if (!idleMode) row.bare = await launch(builds[0].baseline, [builds[0].page], {}, builds[0].caches);
       continue;
     }
     const { build, kind } = entry;
     const extra = idleMode ? ['--idle', String(IDLE_SECONDS)] : [];
-    row[entry.key] = await launch(build.probe, ['{home}', ...(kind.args ?? []), '--storage', kind.file, '--until', 'figures', ...extra],
-      { VELTRANO_GPU: kind.gpu, ...(kind.env ?? {}) });
+    row[entry.key] = await launch(build.probe, probeArgs(build, kind, extra), { VELTRANO_GPU: kind.gpu, ...(kind.env ?? {}) }, build.caches);
   }
   bare.push(row.bare);
   for (const r of runsOf) results.get(r.key).push(row[r.key]);
