@@ -13,16 +13,20 @@ import { bindInstallPrompt } from './ui/install-prompt.js';
 import { bindCompareSwitch } from './ui/compare-switch.js';
 import {
   renderView, showCurrentSite, bindNav, bindViews, bindPeriodSelect, bindMenuToggle, bindSignOut,
-  switchView, selectView, closeNav, listPageViews,
+  switchView, selectView, closeNav, listPageViews, translateNav,
 } from './nav.js';
 import { startTheme, bindThemeMenu, closeThemeMenu } from './ui/theme.js';
 import { bindShortcuts } from './ui/shortcuts.js';
 import { startAlerts, closeAlertsPanel } from './alerts/alerts.js';
 import { followReducedMotion } from './ui/charts.js';
+import { startLanguage, onLanguageChange } from './i18n/i18n.js';
+import { translatePage } from './ui/page-texts.js';
+import { bindLanguageMenu, closeLanguageMenu } from './ui/language-menu.js';
 
 // Escape closes whatever is open over the dashboard: menus, the drawer, the add-site dialog.
 function closeOpenLayers() {
   closeThemeMenu();
+  closeLanguageMenu();
   closeAlertsPanel();
   closeSiteMenu();
   closeNav();
@@ -31,7 +35,7 @@ function closeOpenLayers() {
 }
 
 function bindKeys() {
-  bindShortcuts(listPageViews(), {
+  bindShortcuts(listPageViews, {
     openView: (id) => { switchView(id); closeNav(); },
     refresh: () => {
       if (!hasActiveSite()) return;
@@ -61,7 +65,18 @@ function adoptHandover() {
   if (listPageViews().some((v) => v.id === place.view)) selectView(place.view);
 }
 
+// Another language chosen: every text on screen in it at once, the view drawn again from the
+// answers in memory (no new read), nothing reloaded.
+function showLanguage() {
+  translatePage();
+  translateNav();
+  renderSiteSwitcher();
+  if (hasActiveSite() && !document.getElementById('vlt-app').hidden) renderView(state.view);
+}
+
 function startPage() {
+  translatePage();
+  translateNav();
   onSitesKeptAside(tellSitesKeptAside);
   onNoKeyringNotice(tellNoKeyring);
   loadStoredSites();
@@ -102,6 +117,8 @@ function startPage() {
   bindViews();
   bindThemeMenu();
   bindKeys();
+  bindLanguageMenu();
+  onLanguageChange(showLanguage);
   startAlerts({ onOpenSite: openSiteOverview });
   bindCompareSwitch(() => {
     if (hasActiveSite() && (state.view === 'overview' || state.view === 'portfolio')) renderView(state.view);
@@ -118,6 +135,12 @@ function startPage() {
   });
 }
 
+// A returning user's language is in storage, so the first screen is drawn in it without waiting;
+// a language met for the first time is read from the page's folder first.
+const languageReady = startLanguage();
 startTheme();
 followReducedMotion();
-document.addEventListener('DOMContentLoaded', startPage);
+document.addEventListener('DOMContentLoaded', () => {
+  if (languageReady === true) startPage();
+  else languageReady.then(startPage);
+});

@@ -21,6 +21,8 @@ export const KEYS = {
   portfolioSort: 'vlt_portfolio_sort',
   compare: 'vlt_compare',
   notes: 'vlt_notes',
+  language: 'vlt_language',
+  messages: 'vlt_messages',
 };
 
 // The KEYS that begin a family of keys instead of naming one: the rest of each key names the request

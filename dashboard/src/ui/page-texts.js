@@ -1,0 +1,31 @@
+// Texts that stay on the page while the language changes: index.html's, and those of the parts
+// made once (top bar menus, the shortcut list, the alerts panel). Such an element names its
+// message in data-i18n (its content: text, or markup of our own such as <strong>), data-i18n-label
+// (aria-label), data-i18n-title or data-i18n-placeholder; translatePage() writes them all anew.
+// The name is what t() takes: a key in the sources, its English text in the bundle (the page build
+// writes both).
+import { t, language } from '../i18n/i18n.js';
+
+const PARTS = [['i18n'], ['i18nLabel', 'aria-label'], ['i18nTitle', 'title'], ['i18nPlaceholder', 'placeholder']];
+
+function translate(el) {
+  for (const [name, attr] of PARTS) {
+    const id = el.dataset[name];
+    if (!id) continue;
+    const text = t(id);
+    if (attr) el.setAttribute(attr, text);
+    else if (el.innerHTML !== text) el.innerHTML = text;
+  }
+  return el;
+}
+
+// Names `el`'s messages ({ i18n, i18nLabel, … }: as data-i18n* takes them) and writes them now.
+export function nameTexts(el, names) {
+  Object.assign(el.dataset, names);
+  return translate(el);
+}
+
+export function translatePage() {
+  document.querySelectorAll('[data-i18n],[data-i18n-label],[data-i18n-title],[data-i18n-placeholder]').forEach(translate);
+  document.documentElement.lang = language();
+}
