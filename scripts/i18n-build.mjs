@@ -45,17 +45,22 @@ export function toPageCatalog(en, messages, named) {
   return out;
 }
 
-const KEY_LITERAL = /(\bt\(\s*)?(['"])([a-z][A-Za-z0-9]*(?:\.[A-Za-z0-9]+)+)\2/g;
+const KEY_LITERAL = /(\bt\(\s*|=)?(['"])([a-z][A-Za-z0-9]*(?:\.[A-Za-z0-9]+)+)\2/g;
 
 // A module's source with every key literal written as its message; a key a t() call names that
-// English lacks fails the build.
+// English lacks fails the build. A key written as an attribute of markup (data-i18n="…") becomes
+// its plain English text, which must then need no escaping there.
 export function replaceKeys(source, en, named, file = '') {
-  return source.replace(KEY_LITERAL, (whole, call, _quote, key) => {
+  return source.replace(KEY_LITERAL, (whole, head, _quote, key) => {
     if (!Object.hasOwn(en, key)) {
-      if (call) throw new Error(`${file}: t() names the key ${key}, which the English catalog lacks`);
+      if (head && head !== '=') throw new Error(`${file}: t() names the key ${key}, which the English catalog lacks`);
       return whole;
     }
-    return (call || '') + JSON.stringify(bundledMessage(key, en, named));
+    const message = bundledMessage(key, en, named);
+    if (head === '=' && (typeof message !== 'string' || /["&<]/.test(message))) {
+      throw new Error(`${file}: ${key} names markup's text, which must be plain and need no escaping`);
+    }
+    return (head || '') + JSON.stringify(message);
   });
 }
 

@@ -25,7 +25,9 @@ export function nameTexts(el, names) {
   return translate(el);
 }
 
-export function translatePage() {
-  document.querySelectorAll('[data-i18n],[data-i18n-label],[data-i18n-title],[data-i18n-placeholder]').forEach(translate);
+// `root`: the whole page, or a part made before it joins the page.
+export function translatePage(root = document) {
+  if (root.dataset) translate(root);
+  root.querySelectorAll('[data-i18n],[data-i18n-label],[data-i18n-title],[data-i18n-placeholder]').forEach(translate);
   document.documentElement.lang = language();
 }
