@@ -3,6 +3,9 @@
 import { state, getConfig, loadStoredSites, loadStoredSecrets, clearCache } from './store/state.js';
 import { showApp, showLogin, setConnBanner, tellSitesKeptAside, tellNoKeyring } from './ui/screen.js';
 import { onSitesKeptAside, onNoKeyringNotice } from './store/records.js';
+import { readJson } from './store/storage.js';
+import { KEYS } from './store/keys.js';
+import { defaultVoiceLang } from './ai/voice-model.js';
 import { renderSiteSwitcher, bindSiteSwitcher, syncUserSettings, hasActiveSite, setActiveSite, closeSiteMenu } from './sites/sites.js';
 import { showAddSiteOverlay, bindAddSite } from './sites/add-site.js';
 import { checkPluginVersion, isLeaving } from './release/version-sync.js';
@@ -68,6 +71,8 @@ function adoptHandover() {
 // Another language chosen: every text on screen in it at once, the view drawn again from the
 // answers in memory (no new read), nothing reloaded.
 function showLanguage() {
+  // A voice never chosen follows the language.
+  if (state.aiProvider && !readJson(KEYS.aiProvider)?.voiceLang) state.aiProvider.voiceLang = defaultVoiceLang();
   translatePage();
   translateNav();
   renderSiteSwitcher();
@@ -79,7 +84,7 @@ function startPage() {
   translateNav();
   onSitesKeptAside(tellSitesKeptAside);
   onNoKeyringNotice(tellNoKeyring);
-  loadStoredSites();
+  loadStoredSites(undefined, undefined, defaultVoiceLang());
   // In the shell the passwords come from the keyring. The screen does not wait for them: a stored
   // site opens the dashboard on its stored figures at once, and its reads wait for the password.
   const secrets = loadStoredSecrets();

@@ -9,21 +9,10 @@ export const DEFAULT_SWITCHES = Object.freeze({ down: true, traffic: true, notif
 const isRecord = (v) => !!v && typeof v === 'object' && !Array.isArray(v);
 const KINDS = ['down', 'up', 'traffic'];
 
-// What an alert found, kept so that its text can be written in another language; a stored
-// alert without it (or with a damaged one) keeps its text.
-function isVars(kind, v) {
-  if (!isRecord(v) || typeof v.host !== 'string') return false;
-  if (kind === 'down') return Number.isFinite(v.since);
-  if (kind === 'traffic') return Number.isFinite(v.views) && Number.isFinite(v.ratio) && /^\d{4}-\d{2}-\d{2}$/.test(v.day);
-  return true;
-}
-
 function toAlert(v) {
   if (!isRecord(v) || typeof v.key !== 'string' || typeof v.text !== 'string' || !Number.isFinite(v.at)) return null;
   if (!KINDS.includes(v.kind)) return null;
-  const alert = { key: v.key, site: typeof v.site === 'string' ? v.site : '', kind: v.kind, text: v.text, at: v.at, read: v.read === true };
-  if (isVars(v.kind, v.vars)) alert.vars = v.vars;
-  return alert;
+  return { key: v.key, site: typeof v.site === 'string' ? v.site : '', kind: v.kind, text: v.text, at: v.at, read: v.read === true };
 }
 
 export function toAlertList(value) {

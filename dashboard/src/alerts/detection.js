@@ -22,19 +22,6 @@ function weekdayOf(day) {
   return language() === 'en' ? WEEKDAYS[at.getUTCDay()] : at.toLocaleDateString(localeOr(), { weekday: 'long', timeZone: 'UTC' });
 }
 
-const TEXTS = { up: 'alerts.up', down: 'alerts.down', traffic: 'alerts.traffic' };
-
-// An alert's text from what it found (`vars`), in the page's language: the panel writes a stored
-// alert anew when the language changes.
-//   up: { host }; down: { host, since }; traffic: { host, views, ratio, day }
-export function alertText(kind, vars) {
-  if (kind !== 'traffic') return t(TEXTS[kind], { host: vars.host, since: toClockTime(vars.since) });
-  const views = vars.views.toLocaleString(localeOr('en-US'));
-  const ratio = language() === 'en' ? vars.ratio.toFixed(1) : vars.ratio.toLocaleString(localeOr(), { minimumFractionDigits: 1, maximumFractionDigits: 1 });
-  return t(TEXTS.traffic, { host: vars.host, count: t('alerts.pageviews', { n: vars.views, count: views }), ratio, weekday: weekdayOf(vars.day) });
-}
-
-const found = (kind, key, vars) => ({ kind, key, vars, text: alertText(kind, vars) });
 
 export function toClockTime(time) {
   const d = new Date(time);
@@ -49,12 +36,12 @@ export function isOfflineRound(outcomes, online = true) {
 }
 
 // One liveness check of a site. `prev` is its stored state ({ failSince, lastCheck, downSince, seen });
-// answers { next, alert } where alert is null or { kind, key, vars, text }. With `needSeen` a site that has
+// answers { next, alert } where alert is null or { kind, key, text }. With `needSeen` a site that has
 // never answered says nothing: a browser page may be barred from a site it cannot tell from a dead one.
 export function stepLiveness(prev, { answered, at, host, needSeen = false }) {
   const p = prev || {};
   if (answered) {
-    const alert = p.downSince ? found('up', `up:${p.downSince}`, { host }) : null;
+    const alert = p.downSince ? { kind: 'up', key: `up:${p.downSince}`, text: t('alerts.up', { host }) } : null;
     return { next: { lastCheck: at, seen: true }, alert };
   }
   if (p.downSince || (needSeen && !p.seen)) return { next: { ...p, lastCheck: at }, alert: null };
@@ -64,7 +51,7 @@ export function stepLiveness(prev, { answered, at, host, needSeen = false }) {
   if (at - failSince < DOWN_AFTER_MS) return { next: { failSince, lastCheck: at, seen }, alert: null };
   return {
     next: { failSince, lastCheck: at, downSince: failSince, seen },
-    alert: found('down', `down:${failSince}`, { host, since: failSince }),
+    alert: { kind: 'down', key: `down:${failSince}`, text: t('alerts.down', { host, since: toClockTime(failSince) }) },
   };
 }
 
@@ -86,7 +73,8 @@ function viewsByDay(daily) {
 }
 
 // Yesterday's pageviews against the median of the same weekday in the four weeks before: null, or
-// { ratio, views, vars, text }. A missing day or a usual day without traffic gives no verdict.
+// { ratio, views, text }, the text in the page's language of the moment. A missing day or a usual
+// day without traffic gives no verdict.
 export function findTrafficChange(daily, yesterday, host) {
   const byDay = viewsByDay(daily);
   const views = byDay.get(yesterday);
@@ -98,8 +86,10 @@ export function findTrafficChange(daily, yesterday, host) {
   const drop = views <= usual / 2 && usual - views >= MIN_CHANGE;
   if (!spike && !drop) return null;
   const ratio = views / usual;
-  const vars = { host, views, ratio, day: yesterday };
-  return { ratio, views, vars, text: alertText('traffic', vars) };
+  const count = t('alerts.pageviews', { n: views, count: views.toLocaleString(localeOr('en-US')) });
+  const times = language() === 'en' ? ratio.toFixed(1) : ratio.toLocaleString(localeOr(), { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+  const text = t('alerts.traffic', { host, count, ratio: times, weekday: weekdayOf(yesterday) });
+  return { ratio, views, text };
 }
 
 // The traffic series is read once a day per site.
@@ -117,5 +107,5 @@ export function stepTraffic(prev, { today, daily, host }) {
   const change = findTrafficChange(daily, yesterday, host);
   if (!change) return { next, alert: null };
   next.alerted = yesterday;
-  return { next, alert: { kind: 'traffic', key: `traffic:${yesterday}`, vars: change.vars, text: change.text } };
+  return { next, alert: { kind: 'traffic', key: `traffic:${yesterday}`, text: change.text } };
 }

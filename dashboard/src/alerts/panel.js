@@ -4,7 +4,6 @@
 import { esc } from '../ui/format.js';
 import { t, localeOr, onLanguageChange } from '../i18n/i18n.js';
 import { translatePage } from '../ui/page-texts.js';
-import { alertText } from './detection.js';
 
 const BELL = '<svg width="16" height="16" viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="2" ' +
   'stroke-linecap="round" stroke-linejoin="round" aria-hidden="true" focusable="false">' +
@@ -32,7 +31,7 @@ function toTime(at) {
 export function buildAlertItems(alerts) {
   return alerts.map((a) => `<li class="vlt-alert${a.read ? '' : ' vlt-alert-unread'}" data-kind="${esc(a.kind)}">` +
     (a.read ? '' : `<span class="vlt-sr-only">${t('alerts.unread')}</span>`) +
-    `<span class="vlt-alert-text">${esc(a.vars ? alertText(a.kind, a.vars) : a.text)}</span>` +
+    `<span class="vlt-alert-text">${esc(a.text)}</span>` +
     `<time class="vlt-alert-time" datetime="${esc(new Date(a.at).toISOString())}">${esc(toTime(a.at))}</time></li>`).join('');
 }
 

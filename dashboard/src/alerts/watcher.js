@@ -50,7 +50,7 @@ export async function runRound({ sites, states, switches, online = true, now = D
   if ((!switches.down && !switches.traffic) || !sites.length) return { alerts: [], checked: false, offline: false };
   const found = [];
   const add = (site, alert) => {
-    if (alert) found.push({ key: `${site.id}:${alert.key}`, site: site.id, kind: alert.kind, text: alert.text, vars: alert.vars, at: now, read: false });
+    if (alert) found.push({ key: `${site.id}:${alert.key}`, site: site.id, kind: alert.kind, text: alert.text, at: now, read: false });
   };
   const outcomes = await Promise.all(sites.map((s) => checkSite(s, ping)));
   if (isOfflineRound(outcomes, online)) return { alerts: [], checked: true, offline: true };

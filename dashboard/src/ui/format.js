@@ -68,6 +68,14 @@ export function fmtPct(n) {
   return f.pct.replace('{n}', f.rate.format(x));
 }
 
+// A share already written with one decimal ("42.3", or "0"): English shows it as it is.
+export function fmtShare(text) {
+  return language() === 'en' ? `${text}%` : fmtPct(text);
+}
+
+// A whole percentage ("60" -> "60%").
+export const pctText = (whole) => formats().pct.replace('{n}', whole);
+
 // Money in the user's number format, grouped, two decimals. The sites send no currency, and the
 // shop figures have always been dollars.
 export function fmtMoney(n) {
