@@ -13,7 +13,7 @@ import { activeSecretStatus, waitForKeyring, passwordForReads } from './sites/se
 import { receiveHandover, receivedPlace } from './release/read-handover.js';
 import { holdReadsWith } from './api/api.js';
 import { bindInstallPrompt } from './ui/install-prompt.js';
-import { bindCompareSwitch } from './ui/compare-switch.js';
+import { bindCompareSwitch, closeCompareMenu } from './ui/compare-switch.js';
 import {
   renderView, showCurrentSite, bindNav, bindViews, bindPeriodSelect, bindMenuToggle, bindSignOut,
   switchView, selectView, closeNav, listPageViews, translateNav,
@@ -30,6 +30,7 @@ import { bindLanguageMenu, closeLanguageMenu } from './ui/language-menu.js';
 function closeOpenLayers() {
   closeThemeMenu();
   closeLanguageMenu();
+  closeCompareMenu();
   closeAlertsPanel();
   closeSiteMenu();
   closeNav();

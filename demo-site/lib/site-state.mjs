@@ -38,6 +38,7 @@ export const DEFAULTS = {
   models: undefined,
   modelLatencyMs: 0,
   spike: null, // { day: 'YYYY-MM-DD', factor }: that day's visits counted `factor` times over
+  since: null, // 'YYYY-MM-DD': the first day the plugin recorded (a young site); null: two years back
   now: () => Date.now(), // the site's clock: code and nonce lifetimes run on it
   nonceLifetimeMs: null, // null: one nonce for the site's whole life; WordPress's default is a day
   indexNonce: true, // the REST index hands the logged-in user a nonce (core's index does not)
@@ -48,6 +49,11 @@ export function createSiteState(input = {}) {
   if (options.pageDir === undefined) options.pageDir = existsSync(DEFAULT_PAGE_DIR) ? DEFAULT_PAGE_DIR : null;
   const today = options.today ? parseDay(options.today) : todayUtc();
   if (today === null) throw new Error(`today must be a date (YYYY-MM-DD), not ${options.today}`);
+  const since = options.since ? parseDay(options.since) : null;
+  if (options.since && since === null) throw new Error(`since must be a date (YYYY-MM-DD), not ${options.since}`);
+  // A young site answers nothing at all for the days before it went live, not a row of zeros.
+  const firstDay = since ?? today - HISTORY_DAYS + 1;
+  const clipFrom = since ?? today - HISTORY_DAYS - 1;
   const password = options.password || newApplicationPassword();
   const model = buildModel({ hostile: options.hostile });
   const store = createSessionStore(model, options.seed);
@@ -129,7 +135,7 @@ export function createSiteState(input = {}) {
       state.spike = n !== null && Number.isInteger(factor) && factor >= 0 ? { day: n, factor } : null;
     },
     sessionsByDay(day) {
-      if (state.empty || day > today || day <= today - HISTORY_DAYS) return [];
+      if (state.empty || day > today || day < firstDay) return [];
       const sessions = store.day(day);
       if (state.spike?.day !== day) return sessions;
       return Array.from({ length: state.spike.factor }, () => sessions).flat();
@@ -139,7 +145,7 @@ export function createSiteState(input = {}) {
       const range = resolvePeriod(query.get('period') || '30d', today, query.get('date_from'), query.get('date_to'));
       if (range.error) return range;
       // Days before the site went live hold nothing; clipping keeps huge custom ranges cheap.
-      const days = daysIn({ from: Math.max(range.from, today - HISTORY_DAYS - 1), to: range.to });
+      const days = daysIn({ from: Math.max(range.from, clipFrom), to: range.to });
       const sessions = days.flatMap((d) => state.sessionsByDay(d));
       return { site: state, model, query, range, days, sessions, sessionsByDay: state.sessionsByDay };
     },

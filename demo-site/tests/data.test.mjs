@@ -103,3 +103,16 @@ test('hostile mode puts markup into labels that reach the top tables', () => {
   assert.ok(REPORTS.referrers(ctx).referrers.some((r) => r.domain.includes('<b>')));
   assert.ok(REPORTS.audience(ctx).by_browser.some((b) => b.label.includes('<script>')));
 });
+
+test('a year back the site has figures; a young site answers nothing before its first day', () => {
+  const yearAgo = 'period=custom&date_from=2025-11-26&date_to=2025-12-02';
+  assert.ok(report('overview', yearAgo).pageviews > 0, 'two years of history');
+  const young = createSiteState({ seed: 11, today: '2026-12-01', since: '2026-06-01', pageDir: null });
+  const read = (query) => REPORTS.overview(young.reportContext(new URLSearchParams(query)));
+  const before = read(yearAgo);
+  assert.deepEqual([before.pageviews, before.sessions, before.daily], [0, 0, []], 'a range before its first day');
+  const over = read('period=custom&date_from=2026-05-30&date_to=2026-06-02');
+  assert.deepEqual(over.daily.map((d) => d.day), ['2026-06-01', '2026-06-02'], 'a range over its first day starts there');
+  assert.deepEqual(read('period=7d'), report('overview', 'period=7d'), 'its recent days are the same site\'s');
+  assert.throws(() => createSiteState({ since: '2026-02-30', pageDir: null }), /since must be a date/);
+});

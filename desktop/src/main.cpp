@@ -32,8 +32,9 @@ int main() {
   vlt::register_secret_commands(commands->bridge, platform.secrets);
   vlt::register_report_commands(commands->bridge, shell.page_printer());
   vlt::register_notification_commands(commands->bridge, platform.notices);
-  shell.set_window_background(vlt::register_window_background_command(
-      commands->bridge, shell.data_dir() / vlt::kWindowBackgroundFile).value_or(""));
+  auto kept_colour = vlt::register_window_background_command(
+      commands->bridge, shell.data_dir() / vlt::kWindowBackgroundFile, shell.page_background_listener());
+  shell.set_window_background(kept_colour.value_or(""));
   shell.set_bridge(std::shared_ptr<const vlt::Bridge>(commands, &commands->bridge));
 
   shell.on_close_request([commands] { vlt::close_model_server(commands->ollama); });

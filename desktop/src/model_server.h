@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bridge.h"
+#include "ollama_paths.h"
 #include "process.h"
 #include "single_flight.h"
 
@@ -19,10 +20,6 @@ namespace vlt {
 // The lookup's failure text; it is also the rejection of start_ollama.
 inline constexpr std::string_view kOllamaNotFound =
     "Ollama not found. Install from https://ollama.com";
-
-// Where the platform's installers put the program, in the order they are tried; each platform
-// folder defines it.
-std::vector<std::string> default_ollama_paths();
 
 // Everything fixed about the server, gathered so tests can point it at their own port, program and
 // waits. The defaults are the product's values.

@@ -28,6 +28,9 @@ class Shell {
   virtual std::filesystem::path data_dir() const = 0;
   // "#rrggbb" the window shows until the page paints; empty: the system's own.
   virtual void set_window_background(std::string colour) = 0;
+  // Hears, from any thread, each background colour the page reports ("#rrggbb"), so the parts the
+  // toolkit draws follow the page. Empty where nothing follows it.
+  virtual std::function<void(const std::string&)> page_background_listener() const { return {}; }
   // Opens the window on the page entry and runs until it is closed; answers the exit status. A
   // failure is reported on standard error as "error while running <web view> application: <why>".
   virtual int run(const WindowDescription& window, const AssetStore& store) = 0;

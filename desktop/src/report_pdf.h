@@ -26,8 +26,8 @@ class PagePrinter {
   virtual void print_pdf(const std::filesystem::path& file) = 0;
 };
 
-// A report file name as the page makes it: "vlt-report-<host>-<period>.pdf", only letters,
-// digits, dots and hyphens, at most 120 characters; empty when it is not one.
+// A report file name as the page makes it: "vlt-report-<site>-<period>.pdf" (the site's label or
+// host), only letters, digits, dots and hyphens, at most 120 characters; empty when it is not one.
 std::string checked_report_name(std::string_view name);
 
 // What the command does with its arguments: checks the name, finds a free file in the printer's

@@ -47,6 +47,14 @@ std::optional<std::string> parse_background_colour(std::string_view text) {
   return out;
 }
 
+bool is_dark_colour(std::string_view colour) {
+  std::optional<std::string> parsed = parse_background_colour(colour);
+  if (!parsed) return false;
+  auto channel = [&](std::size_t at) { return std::stoi(parsed->substr(at, 2), nullptr, 16) / 255.0; };
+  double luma = 0.2126 * channel(1) + 0.7152 * channel(3) + 0.0722 * channel(5);
+  return luma < 0.5;
+}
+
 std::optional<std::string> read_window_background(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
@@ -57,20 +65,23 @@ std::optional<std::string> read_window_background(const std::filesystem::path& f
   return parse_background_colour(text);
 }
 
-std::optional<std::string> register_window_background_command(Bridge& bridge, std::filesystem::path file) {
+std::optional<std::string> register_window_background_command(
+    Bridge& bridge, std::filesystem::path file, std::function<void(const std::string&)> on_colour) {
   struct Kept {
     std::mutex lock;
     std::optional<std::string> colour;
   };
   auto kept = std::make_shared<Kept>();
   kept->colour = read_window_background(file);
-  bridge.add(std::string(kCommand), [file = std::move(file), kept](const Json& args) {
+  bridge.add(std::string(kCommand), [file = std::move(file), kept, on_colour = std::move(on_colour)](const Json& args) {
     std::string given = require_string_arg(args, "colour", kCommand);
     std::optional<std::string> colour = parse_background_colour(given);
     if (!colour) {
       throw CommandError("invalid args `colour` for command `set_window_background`: not a colour of the form #rrggbb");
     }
     std::lock_guard guard(kept->lock);
+    // Under the lock, so the window hears two reports in the order they are taken.
+    if (on_colour) on_colour(*colour);
     if (kept->colour == colour) return Json(nullptr);
     write_whole(file, *colour + "\n");
     kept->colour = colour;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,9 +21,15 @@ std::optional<std::string> parse_background_colour(std::string_view text);
 // The colour kept in `file`; nullopt when there is none, or it is unreadable or damaged.
 std::optional<std::string> read_window_background(const std::filesystem::path& file);
 
+// Whether a page of this background wants the toolkit's dark variant: a "#rrggbb" colour whose luma
+// (Rec. 709 weights on the sRGB values, 0 to 1) is below one half. Anything else is not dark.
+bool is_dark_colour(std::string_view colour);
+
 // Registers set_window_background and answers the colour kept in `file` now (what the window starts
 // in). Writes `file` (whole or not at all) only when the colour changes; a write that fails rejects
-// the call with its reason.
-std::optional<std::string> register_window_background_command(Bridge& bridge, std::filesystem::path file);
+// the call with its reason. `on_colour`, when set, hears every colour the page reports, in the order
+// reported, on the command's worker thread, whether or not it could be kept.
+std::optional<std::string> register_window_background_command(
+    Bridge& bridge, std::filesystem::path file, std::function<void(const std::string&)> on_colour = {});
 
 }  // namespace vlt

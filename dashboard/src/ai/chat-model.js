@@ -31,6 +31,7 @@ export const CHAT_TEXTS = {
   noAnswer: 'Unable to generate a response. Check your AI provider settings.',
   keyUnread: 'Your AI key could not be read from your keyring, so nothing was sent. Unlock the keyring and ask again, or enter the key in AI Settings.',
   keyMissing: 'Your AI key is no longer in your keyring, so nothing was sent. Enter it again in AI Settings.',
+  notKept: 'This message could not be kept: the storage on this device is full.',
 };
 
 export const DEFAULT_CHAT_MODEL = 'gpt-4o-mini';

@@ -9,7 +9,8 @@ const CUSTOM_ENTRY = { value: CUSTOM_MODEL };
 const prompt = (selected) => ({ ...SELECT_PROMPT, label: t('models.select'), selected });
 const customEntry = () => ({ ...CUSTOM_ENTRY, label: t('models.custom'), selected: false });
 const OK = '#065f46';
-const MUTED = '#888';
+// The theme's quiet grey: #888 would fall under 4.5:1 on white.
+const MUTED = 'var(--vlt-quiet)';
 const BAD = '#991b1b';
 
 // Current model (marked and selected), discovered names, the preset's fallbacks, "Custom model…";

@@ -4,6 +4,7 @@
 import { esc } from '../ui/format.js';
 import { t, localeOr, onLanguageChange } from '../i18n/i18n.js';
 import { translatePage } from '../ui/page-texts.js';
+import { markPopupOpen } from '../ui/topbar-button.js';
 
 const BELL = '<svg width="16" height="16" viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="2" ' +
   'stroke-linecap="round" stroke-linejoin="round" aria-hidden="true" focusable="false">' +
@@ -54,7 +55,7 @@ export function isAlertsPanelOpen() {
 export function openAlertsPanel() {
   if (!panel) return;
   panel.hidden = false;
-  button.setAttribute('aria-expanded', 'true');
+  markPopupOpen(button, true);
   panel.focus();
 }
 
@@ -63,7 +64,7 @@ export function closeAlertsPanel({ refocus = true } = {}) {
   if (!isAlertsPanelOpen()) return false;
   const inside = panel.contains(document.activeElement);
   panel.hidden = true;
-  button.setAttribute('aria-expanded', 'false');
+  markPopupOpen(button, false);
   if (refocus && inside) button.focus();
   return true;
 }
@@ -94,6 +95,7 @@ export function mountAlertsPanel({ withNotify, onMarkRead, onSwitch }) {
   button.id = 'vlt-alerts-btn';
   button.className = 'vlt-topbar-icon-btn vlt-alerts-btn';
   button.dataset.i18nTitle = 'alerts.title';
+  button.dataset.i18nLabel = 'alerts.title'; // its name while the title is lent out
   button.setAttribute('aria-haspopup', 'dialog');
   button.setAttribute('aria-expanded', 'false');
   button.setAttribute('aria-controls', 'vlt-alerts-panel');

@@ -187,12 +187,20 @@ async function clearCachesAndReload() {
   }
 }
 
+// The version this site's plugin reported last, as stored; '' when it never answered.
+function lastKnownVersion() {
+  const stored = state.activeId ? readText(KEYS.pluginVersion + state.activeId) : null;
+  return typeof stored === 'string' && stored !== '' ? stored : '';
+}
+
 // At start-up and whenever another site becomes active. The badge names the active site's plugin
-// only, so it is emptied first: a site whose check fails shows none rather than the previous one's.
-// Settles once the check is done and any move to another release has been decided (isLeaving).
+// only, so it first shows the version last known for that site: a site that is down keeps its own
+// last version, never the previous site's. Settles once the check is done and any move to another
+// release has been decided (isLeaving).
 export async function checkPluginVersion() {
   const badge = document.getElementById('vlt-plugin-version');
-  if (badge) badge.textContent = '';
+  const known = state.siteUrl ? lastKnownVersion() : '';
+  if (badge) badge.textContent = known ? 'v' + known : '';
   if (!state.siteUrl) return;
   try {
     const url = buildApiUrl(state.siteUrl, 'info');

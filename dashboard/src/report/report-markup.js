@@ -3,12 +3,23 @@ import { esc } from '../ui/format.js';
 
 const cell = (v) => esc(v === undefined || v === null ? '' : String(v));
 
-function figuresMarkup(figures) {
+export const REPORT_MARKUP_TEXTS = {
+  chartAlone: 'Daily pageviews and the notes',
+  comparedWith: 'Compared with',
+};
+
+// A change says what it is measured against; "no data for last year" says it itself.
+function deltaMarkup(delta, comparison) {
+  if (!comparison) return '';
+  const note = delta && delta.tone === 'empty' ? '' : `<span class="vlt-report-delta-note"> ${cell(comparison.note)}</span>`;
+  return `<div class="vlt-report-delta" data-tone="${cell(delta && delta.tone)}">${cell(delta ? delta.text : '—')}${note}</div>`;
+}
+
+function figuresMarkup(figures, comparison) {
   const cards = figures.map((f) => '<div class="vlt-report-figure">'
     + `<div class="vlt-report-figure-value">${cell(f.value)}</div>`
     + `<div class="vlt-report-figure-label">${cell(f.label)}</div>`
-    + `<div class="vlt-report-delta" data-tone="${cell(f.delta && f.delta.tone)}">${cell(f.delta ? f.delta.text : '—')}`
-    + '<span class="vlt-report-delta-note"> vs previous period</span></div></div>');
+    + `${deltaMarkup(f.delta, comparison)}</div>`);
   return `<div class="vlt-report-figures">${cards.join('')}</div>`;
 }
 
@@ -29,15 +40,19 @@ function notesMarkup(notes) {
 
 // chartImage: a data URL of the drawn chart, or '' when it could not be drawn.
 export function buildReportMarkup(report, chartImage) {
+  const comparison = report.comparison;
+  const alt = comparison ? comparison.chartAlt : REPORT_MARKUP_TEXTS.chartAlone;
   const chart = chartImage
-    ? `<img class="vlt-report-chart" src="${esc(chartImage)}" alt="Daily pageviews with the previous period and the notes">`
+    ? `<img class="vlt-report-chart" src="${esc(chartImage)}" alt="${cell(alt)}">`
     : '<p class="vlt-report-empty">The chart could not be drawn.</p>';
   return '<header class="vlt-report-head">'
     + `<h1>${cell(report.label) || 'Report'}</h1>`
     + `<p class="vlt-report-address">${cell(report.address)}</p>`
     + `<dl class="vlt-report-meta"><dt>Period</dt><dd>${cell(report.period)}</dd>`
-    + `<dt>Made</dt><dd>${cell(report.madeAt)}</dd></dl></header>`
-    + figuresMarkup(report.figures)
+    + `<dt>Made</dt><dd>${cell(report.madeAt)}</dd>`
+    + (comparison && comparison.period ? `<dt>${REPORT_MARKUP_TEXTS.comparedWith}</dt><dd>${cell(comparison.period)}</dd>` : '')
+    + '</dl></header>'
+    + figuresMarkup(report.figures, comparison)
     + `<section class="vlt-report-daily"><h2>Daily pageviews</h2>${chart}</section>`
     + `<div class="vlt-report-tables">${report.tables.map(tableMarkup).join('')}</div>`
     + `<section class="vlt-report-notes-section"><h2>Notes</h2>${notesMarkup(report.notes)}</section>`;

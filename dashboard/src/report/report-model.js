@@ -42,18 +42,30 @@ function shortHash(text) {
   return (h >>> 0).toString(16).padStart(8, '0');
 }
 
-// A host too long for the name is cut, ends on a letter or digit, and takes a hash of the whole.
-function fitHost(host, room) {
-  if (host.length <= room) return host;
-  const hash = shortHash(host);
-  const start = host.slice(0, room - hash.length - 1).replace(/[.-]+$/, '');
+// A part too long for the name is cut, ends on a letter or digit, and takes a hash of the whole.
+function fitPart(part, room) {
+  if (part.length <= room) return part;
+  const hash = shortHash(part);
+  const start = part.slice(0, room - hash.length - 1).replace(/[.-]+$/, '');
   return `${start}-${hash}`;
 }
 
-export function reportFileName(siteUrl, period) {
+// The site's own label in the letters a file name may hold: accents dropped ("Café" -> "Cafe"),
+// every other run of characters a hyphen, no ".." or leading dot; '' when nothing is left.
+export function reportLabel(label) {
+  return String(label ?? '').normalize('NFKD').replace(/[\u0300-\u036f]+/g, '')
+    .replace(/[^A-Za-z0-9.-]+/g, '-')
+    .replace(/[.-]{2,}/g, '-')
+    .replace(/^[.-]+|[.-]+$/g, '');
+}
+
+// "vlt-report-<label or host>-<period>.pdf", within the shell's limit; the site's label when it
+// gives a name, else its host.
+export function reportFileName(site, period) {
   const key = PERIOD_LABELS[period] ? period : '30d';
   const room = REPORT_NAME_LIMIT - `vlt-report--${key}.pdf`.length;
-  return `vlt-report-${fitHost(reportHost(siteUrl), room)}-${key}.pdf`;
+  const part = reportLabel(site && site.label) || reportHost(site && site.siteUrl);
+  return `vlt-report-${fitPart(part, room)}-${key}.pdf`;
 }
 
 // "2026-12-01 14:05" in the user's own clock.
@@ -96,8 +108,9 @@ export function buildReportTables(answers) {
 }
 
 // site: { label, siteUrl }; figures: [{ label, value, delta }] (delta: { text, tone }); notes:
-// [{ date, text }] of the period; chart: { labels, datasets, marks }.
-export function buildReport({ site, period, range, madeAt, figures, chart, answers, notes }) {
+// [{ date, text }] of the period; chart: { labels, datasets, marks }; comparison: { note, chartAlt,
+// period } naming what the changes are measured against, null for a report without changes.
+export function buildReport({ site, period, range, madeAt, figures, chart, answers, notes, comparison = null }) {
   return {
     title: `${site.label || reportHost(site.siteUrl)}: report`,
     label: String(site.label || ''),
@@ -106,6 +119,8 @@ export function buildReport({ site, period, range, madeAt, figures, chart, answe
     madeAt: formatMadeAt(madeAt),
     figures,
     chart,
+    comparison: comparison
+      ? { note: String(comparison.note), chartAlt: String(comparison.chartAlt), period: String(comparison.period ?? '') } : null,
     tables: buildReportTables(answers),
     notes: notes.map((n) => ({ date: n.date, text: n.text })),
   };

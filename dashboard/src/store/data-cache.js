@@ -22,6 +22,14 @@ export function siteOfUrl(url) {
   return (at >= 0 ? text.slice(0, at) : text).toLowerCase();
 }
 
+// What a text costs in storage, in the units of a Latin-1 character. WebKit keeps Latin-1 text at
+// one byte a character and any other text at two; Chromium counts every character once. The larger
+// is taken, so room is never planned short.
+export function storedSize(text) {
+  const value = String(text ?? '');
+  return /[^\u0000-\u00ff]/.test(value) ? value.length * 2 : value.length;
+}
+
 // Every data-cache entry with its storing time and site; damaged entries count as oldest.
 export function listDataCacheEntries(storage) {
   const entries = [];
@@ -40,20 +48,23 @@ export function listDataCacheEntries(storage) {
     } catch {
       // damaged: evicted first
     }
-    entries.push({ key, ts, damaged, site: siteOfUrl(key.slice(DC_PREFIX.length)), size: key.length + text.length });
+    entries.push({ key, ts, damaged, site: siteOfUrl(key.slice(DC_PREFIX.length)), size: storedSize(key) + storedSize(text) });
   }
   return entries.sort((a, b) => a.ts - b.ts);
 }
 
-// Which entries to remove so `needed` characters come free: damaged ones first (they hold nothing),
-// then the given site's own by age, then other sites' by age; never more than `maxFree` characters
-// in all. Returns the keys, or null when `needed` cannot be reached within that bound.
-export function planEviction(entries, needed, { site = null, maxFree = Infinity, keep = null } = {}) {
+// Damaged entries first (they hold nothing), then the given site's own by age, then other sites'.
+function evictionOrder(entries, site, keep) {
   const rank = (e) => (e.damaged ? 0 : site !== null && e.site === site ? 1 : 2);
-  const order = entries.filter((e) => e.key !== keep).sort((a, b) => rank(a) - rank(b) || a.ts - b.ts);
+  return entries.filter((e) => e.key !== keep).sort((a, b) => rank(a) - rank(b) || a.ts - b.ts);
+}
+
+// Which entries to remove so `needed` characters come free, in eviction order; never more than
+// `maxFree` characters in all. Returns the keys, or null when `needed` cannot be reached within that bound.
+export function planEviction(entries, needed, { site = null, maxFree = Infinity, keep = null } = {}) {
   const keys = [];
   let freed = 0;
-  for (const e of order) {
+  for (const e of evictionOrder(entries, site, keep)) {
     if (freed >= needed) break;
     if (freed + e.size > maxFree) return null;
     keys.push(e.key);
@@ -69,8 +80,42 @@ export function evictOldest(storage, needed) {
   return plan.length;
 }
 
-// setItem that, when storage is full, removes just enough data-cache entries and tries once more.
-// `maxShare` bounds the share of the cache one write may remove; `site` is evicted from first.
+const PROBE_KEY = KEYS.roomProbe;
+
+function fits(storage, key, value) {
+  try {
+    storage.setItem(key, value);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+// The room left in storage, in characters, found by writing a probe of halved sizes below `below`
+// (a size known not to fit). Storage does not tell its free space any other way.
+export function measureFreeSpace(storage, below) {
+  let lo = 0;
+  let hi = Math.max(0, Math.ceil(below));
+  try {
+    while (hi - lo > 1) {
+      const mid = Math.floor((lo + hi) / 2);
+      if (mid < PROBE_KEY.length || fits(storage, PROBE_KEY, 'x'.repeat(mid - PROBE_KEY.length))) lo = mid;
+      else hi = mid;
+    }
+  } finally {
+    try {
+      storage.removeItem(PROBE_KEY);
+    } catch {
+      // nothing was written
+    }
+  }
+  return lo;
+}
+
+// setItem that, when storage is full, removes just enough data-cache entries and tries again.
+// What is needed is the write's size less what it replaces and less the room still free; entries
+// go one at a time in eviction order until the write fits, so no more goes than the engine needs.
+// `maxShare` bounds the share of the cache one write may remove: beyond it nothing is removed.
 export function setWithEviction(storage, key, value, { maxShare = 1, site = null } = {}) {
   try {
     storage.setItem(key, value);
@@ -78,20 +123,30 @@ export function setWithEviction(storage, key, value, { maxShare = 1, site = null
   } catch (err) {
     if (!isQuotaError(err)) return false;
   }
-  const entries = listDataCacheEntries(storage);
-  const total = entries.reduce((sum, e) => sum + e.size, 0);
-  // Overwriting a key frees its old value, so only the growth has to be found.
-  const old = entries.find((e) => e.key === key);
-  const needed = key.length + value.length - (old ? old.size : 0);
-  const plan = planEviction(entries, Math.max(needed, 1), { site, maxFree: total * maxShare, keep: key });
-  if (!plan || !plan.length) return false;
-  for (const k of plan) storage.removeItem(k);
+  let old = null;
   try {
-    storage.setItem(key, value);
-    return true;
+    old = storage.getItem(key);
   } catch {
     return false;
   }
+  const replaced = old === null ? 0 : storedSize(key) + storedSize(old);
+  const growth = storedSize(key) + storedSize(value) - replaced;
+  const free = measureFreeSpace(storage, growth);
+  const entries = listDataCacheEntries(storage);
+  const total = entries.reduce((sum, e) => sum + e.size, 0);
+  const needed = Math.max(growth - free, 1);
+  const maxFree = total * maxShare;
+  if (!planEviction(entries, needed, { site, maxFree, keep: key })) return false;
+  // The least the write can need, counting each character once: no try before that much is free.
+  const least = key.length + value.length - replaced - free;
+  let freed = 0;
+  for (const e of evictionOrder(entries, site, key)) {
+    if (freed + e.size > maxFree) break;
+    storage.removeItem(e.key);
+    freed += e.size;
+    if (freed >= least && fits(storage, key, value)) return true;
+  }
+  return false;
 }
 
 // False when the answer was not kept: too big, or no room within the eviction bound. An earlier

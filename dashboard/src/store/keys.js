@@ -21,6 +21,8 @@ export const KEYS = {
   portfolioSort: 'vlt_portfolio_sort',
   compare: 'vlt_compare',
   notes: 'vlt_notes',
+  // Written and removed at once while the free room of a full storage is measured.
+  roomProbe: 'vlt_room_probe',
   language: 'vlt_language',
   messages: 'vlt_messages',
 };

@@ -11,25 +11,38 @@ const DARK_QUERY = '(prefers-color-scheme: dark)';
 let choice = 'system';
 let media = null;
 let picker = null;
+let systemDark = false;
+// The desktop shell was told a dark background: its toolkit went dark on our word, and WebKit
+// reports that as the system's preference until the page is light again.
+let askedDark = false;
 let reported = '';
 
 // The desktop shell draws its window in the page's background at the next start, until the page
-// paints: told once per colour; a shell without the command refuses and nothing else happens.
-function reportBackground() {
+// paints, and GTK's own parts dark while it is dark: told once per colour; a shell without the
+// command refuses and nothing else happens.
+function reportBackground(theme) {
   if (!isDesktopShell()) return;
   const colour = toWindowColour(getComputedStyle(document.documentElement).getPropertyValue('--vlt-bg'));
   if (!colour || colour === reported) return;
   reported = colour;
+  askedDark = theme === 'dark';
   invoke('set_window_background', { colour }).catch(() => {});
 }
 
+// A change to dark while the shell has its toolkit dark may be our own echo, not the system's:
+// "System" keeps the preference seen before. A change to light is always the system's.
+function onSystemChange() {
+  if (!askedDark || !media.matches) systemDark = media.matches;
+  applyTheme();
+}
+
 function applyTheme() {
-  const theme = resolveTheme(choice, !!(media && media.matches));
+  const theme = resolveTheme(choice, systemDark);
   const root = document.documentElement;
   root.dataset.theme = theme;
   root.style.colorScheme = theme; // form controls and scroll bars follow
   applyChartColours(theme === 'dark' ? DARK_CHART_COLOURS : null);
-  reportBackground();
+  reportBackground(theme);
   if (picker) picker.mark(choice);
 }
 
@@ -61,7 +74,8 @@ function buildMenu(bar) {
 export function startTheme() {
   choice = toThemeChoice(readText(THEME_KEY));
   media = typeof globalThis.matchMedia === 'function' ? globalThis.matchMedia(DARK_QUERY) : null;
-  if (media) media.addEventListener('change', applyTheme);
+  systemDark = !!(media && media.matches);
+  if (media) media.addEventListener('change', onSystemChange);
   applyTheme();
 }
 

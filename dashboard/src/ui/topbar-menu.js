@@ -1,7 +1,7 @@
 // A top bar button with a menu of choices (the theme, the language): a click opens it on the
 // current choice, Up and Down move between the choices, Home and End to the ends, Tab leaves and
 // closes it, and a click elsewhere closes it. The chosen item is the one checked.
-import { topbarIconButton } from './topbar-button.js';
+import { topbarIconButton, markPopupOpen } from './topbar-button.js';
 import { nameTexts } from './page-texts.js';
 
 // choices: [{ value, label, lang? }]: a label is a message, unless the choice names its `lang`
@@ -24,7 +24,7 @@ export function buildChoiceMenu({ id, menuId, symbol, icon, label, attr, choices
     if (menu.hidden) return false;
     const hadFocus = menu.contains(document.activeElement);
     menu.hidden = true;
-    button.setAttribute('aria-expanded', 'false');
+    markPopupOpen(button, false);
     if (hadFocus) button.focus();
     return true;
   };
@@ -48,7 +48,7 @@ export function buildChoiceMenu({ id, menuId, symbol, icon, label, attr, choices
   button.addEventListener('click', (e) => {
     e.stopPropagation();
     menu.hidden = !menu.hidden;
-    button.setAttribute('aria-expanded', String(!menu.hidden));
+    markPopupOpen(button, !menu.hidden);
     if (!menu.hidden) menu.querySelector('[aria-checked="true"]')?.focus();
   });
   menu.addEventListener('click', (e) => e.stopPropagation());
@@ -58,7 +58,7 @@ export function buildChoiceMenu({ id, menuId, symbol, icon, label, attr, choices
     const to = { ArrowDown: at + 1, ArrowUp: at - 1, Home: 0, End: items.length - 1 }[e.key];
     if (e.key === 'Tab') {
       menu.hidden = true;
-      button.setAttribute('aria-expanded', 'false');
+      markPopupOpen(button, false);
       return;
     }
     if (to === undefined) return;

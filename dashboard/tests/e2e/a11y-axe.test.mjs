@@ -1,11 +1,14 @@
 // axe-core finds no serious or critical fault in either theme: every view of the view table with
 // data, empty and failed, the welcome screen, the add-site dialog at both steps, the banners,
-// the menus, the shortcut list, the drawer and the chat with answers.
+// the menus, the shortcut list, the drawer, the chat with answers, and the AI views without a
+// provider, without models and with a key the provider refuses.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { appendFileSync } from 'node:fs';
 import { VIEWS } from '../../src/views/index.js';
-import { useDashboard, openSite, openDashboard, openChat, providerRecord, answerText } from './helpers/index.mjs';
+import {
+  useDashboard, openSite, openDashboard, openView, openChat, providerRecord, ask, answerText, siteRecord, fakeKeyring,
+} from './helpers/index.mjs';
 import { axeFindings, describeFindings } from './helpers/axe.mjs';
 
 // Reduced motion: a colour caught half-way through its transition (a button coming back from
@@ -20,6 +23,14 @@ const STATES = {
   empty: { arrange: (site) => site.setEmpty(true) },
   failed: { arrange: (site) => site.setFault('*', { status: 500 }) },
 };
+
+// The desktop shell's files beside the page: the bundle lists, the builds they hold, its update manifest.
+async function serveShellFiles(list) {
+  const files = { '/versions.json': list, '/same-build.json': list.map((v) => `/v/${v}/stable/`), '/dist/update.json': { version: '9.0.0' } };
+  for (const [path, body] of Object.entries(files)) {
+    await t.context.route(new URL(path, t.pageUrl).href, (route) => route.fulfill({ contentType: 'application/json', body: JSON.stringify(body) }));
+  }
+}
 
 // Set VLT_AXE_LOG to a file to keep every finding as JSON lines (the before/after counts come from it).
 function check(findings) {
@@ -82,6 +93,7 @@ for (const theme of THEMES) {
     const open = [
       ['site menu', '#vlt-switcher-btn', '#vlt-site-menu'],
       ['theme menu', '#vlt-theme-btn', '#vlt-theme-menu'],
+      ['compare menu', '#vlt-compare-btn', '#vlt-compare-menu'],
       ['shortcut list', '#vlt-shortcuts-btn', '#vlt-shortcuts'],
     ];
     for (const [where, button, box] of open) {
@@ -127,5 +139,54 @@ for (const theme of THEMES) {
     await view.locator('.vlt-ai-chip', { hasText: 'Top pages' }).click();
     await answerText(t.page, 3);
     check(await axeFindings(t.page, `${theme}/chat answers`));
+  });
+
+  test(`${theme}: AI Settings and AI Chat with no provider, no models and a refused key`, async () => {
+    await t.context.route('https://api.openai.com/**', (route) => route.abort()); // no outside network
+    const settings = await openView(t, 'ai-settings', { storage: { vlt_theme: theme } });
+    const status = settings.locator('#vlt-ai-model-status');
+    // A remote service without a key is asked for its models only on Refresh.
+    await status.getByText('Press Refresh to ask the provider for its models.').waitFor();
+    const findings = await axeFindings(t.page, `${theme}/ai-settings, no provider`);
+    await t.page.click('#vlt-ai-refresh-models');
+    await status.getByText('No models discovered. Using defaults.').waitFor();
+    findings.push(...await axeFindings(t.page, `${theme}/ai-settings, no provider and no models`));
+    await t.page.click('.vlt-nav-link[data-view="ai-chat"]');
+    const chat = t.page.locator('#vlt-view-ai-chat');
+    await chat.getByText('AI provider not configured.').waitFor();
+    await chat.locator('#vlt-ai-insights:not(:has-text("Loading"))').waitFor();
+    findings.push(...await axeFindings(t.page, `${theme}/ai-chat, no provider`));
+
+    t.site.model.setFault('*', { status: 401 });
+    await openChat(t, providerRecord(t.site, { apiKey: 'sk-refused' }), { vlt_theme: theme });
+    assert.equal(await ask(t.page, 'What is my traffic overview?', 2), 'Incorrect API key provided.');
+    findings.push(...await axeFindings(t.page, `${theme}/ai-chat, a refused key`));
+    await t.page.click('.vlt-nav-link[data-view="ai-settings"]');
+    await t.page.click('#vlt-ai-refresh-models');
+    await status.getByText('No models discovered. Using defaults.').waitFor();
+    findings.push(...await axeFindings(t.page, `${theme}/ai-settings, a refused key`));
+    check(findings);
+  });
+
+  test(`${theme}: the desktop's banners: no keyring, a newer desktop app, a release kept back, a password unread`, async () => {
+    const keyring = await fakeKeyring(t.context, { fail: { secret_set: 'No keyring is available.', secret_get: 'No keyring is available.' } });
+    await serveShellFiles(['2.4.21', '2.4.26']);
+    t.site.reset({ version: '3.0.0' });
+    await openSite(t, { vlt_theme: theme });
+    await t.page.locator('#vlt-keyring-notice').waitFor();
+    await t.page.locator('#vlt-desktop-update-banner').waitFor();
+    await settle('overview');
+    const findings = await axeFindings(t.page, `${theme}/no keyring and update banners`);
+
+    // A password kept in a locked keyring: the older release is not opened, the site asks for it.
+    keyring.fail = { secret_get: 'The keyring is locked.' };
+    t.site.reset({ version: '2.4.21' });
+    await openDashboard(t.page, t.pageUrl, {
+      sites: [siteRecord(t.site, { credentials: '', credentialsIn: 'keyring' })], storage: { vlt_theme: theme },
+    });
+    await t.page.locator('#vlt-release-kept-banner').waitFor();
+    await t.page.locator('#vlt-secret-recovery').waitFor();
+    findings.push(...await axeFindings(t.page, `${theme}/release kept banner, password unread`));
+    check(findings);
   });
 }

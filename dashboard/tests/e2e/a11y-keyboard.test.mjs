@@ -55,6 +55,7 @@ test('Tab from the start: sidebar, then the period select, then the view\'s cont
 const LAYERS = [
   ['site menu', '#vlt-switcher-btn', '#vlt-site-menu', '#vlt-site-menu'],
   ['theme menu', '#vlt-theme-btn', '#vlt-theme-menu', '#vlt-theme-menu'],
+  ['compare menu', '#vlt-compare-btn', '#vlt-compare-menu', '#vlt-compare-menu'],
   ['shortcut list', '#vlt-shortcuts-btn', '#vlt-shortcuts', '#vlt-shortcuts'],
 ];
 
@@ -81,6 +82,28 @@ test('theme menu: arrows move between the choices and Enter picks one', async ()
   await t.page.keyboard.press('Enter');
   assert.equal(await t.page.evaluate(() => document.documentElement.dataset.theme), 'dark');
   assert.equal((await focused()).key, '#vlt-theme-btn');
+});
+
+test('compare menu: focus starts on the choice made, arrows wrap round, Enter picks and names it on the button', async () => {
+  await openSite(t, { vlt_compare: '0' });
+  await t.page.locator('#vlt-view-overview .vlt-kpi-grid').waitFor();
+  await t.page.focus('#vlt-compare-btn');
+  await t.page.keyboard.press('Enter');
+  assert.equal(await t.page.evaluate(() => document.activeElement.dataset.compare), 'off');
+  await t.page.keyboard.press('ArrowDown');
+  assert.equal(await t.page.evaluate(() => document.activeElement.dataset.compare), 'previous', 'from the last to the first');
+  await t.page.keyboard.press('ArrowDown');
+  const item = await t.page.evaluate(() => {
+    const el = document.activeElement;
+    const byId = (attr) => document.getElementById(el.getAttribute(attr)).textContent;
+    return [el.dataset.compare, el.getAttribute('role'), byId('aria-labelledby'), byId('aria-describedby')];
+  });
+  assert.deepEqual(item, ['year', 'menuitemradio', 'Same period last year', '52 weeks earlier, so a Monday is compared with a Monday']);
+  await t.page.keyboard.press('Enter');
+  await t.page.locator('#vlt-compare-menu').waitFor({ state: 'hidden' });
+  assert.equal((await focused()).key, '#vlt-compare-btn');
+  assert.match(await t.page.textContent('#vlt-compare-btn'), /^Compare: Same period last year/);
+  assert.equal(await t.page.getAttribute('#vlt-compare-btn', 'aria-expanded'), 'false');
 });
 
 test('add-site dialog: opened from the site menu, keeps Tab inside, Escape gives focus back to the switcher', async () => {

@@ -213,3 +213,41 @@ test('two questions in flight both get answers; a late answer after a redraw is 
   assert.match(stored[5].text, /^Your bounce rate is/);
   assert.equal(await view.locator('#vlt-ai-msg-count').textContent(), '6 messages');
 });
+
+// Takes all the room storage has left with one key of the test's own; `dropCache` first removes
+// the cached answers, so nothing is left to make room with. -> how many cached answers are stored.
+function fillStorage(page, dropCache) {
+  return page.evaluate((drop) => {
+    if (drop) for (const k of Object.keys(localStorage)) if (k.startsWith('vlt_dc_')) localStorage.removeItem(k);
+    let lo = 0;
+    let hi = 12_000_000;
+    while (hi - lo > 1) {
+      const mid = Math.floor((lo + hi) / 2);
+      try {
+        localStorage.setItem('vlt_test_filler', 'f'.repeat(mid));
+        lo = mid;
+      } catch {
+        hi = mid;
+      }
+    }
+    localStorage.setItem('vlt_test_filler', 'f'.repeat(lo));
+    return Object.keys(localStorage).filter((k) => k.startsWith('vlt_dc_')).length;
+  }, dropCache);
+}
+
+test('a full storage: cached answers make room for the chat; a message that cannot be kept says so', async () => {
+  const view = await openChat(t);
+  await answerText(t.page, 1);
+  assert.ok(await fillStorage(t.page, false) > 0, 'the overview left answers in the cache');
+  await ask(t.page, 'Show me my top pages', 2);
+  assert.deepEqual((await storedChat(t.page)).map((r) => r.text.slice(0, 20)), ['Show me my top pages', 'Your top pages this ']);
+  assert.equal(await view.locator('.vlt-ai-not-kept').count(), 0);
+
+  assert.equal(await fillStorage(t.page, true), 0);
+  await ask(t.page, 'Where is my traffic coming from?', 3);
+  const notes = view.locator('#vlt-ai-messages > .vlt-ai-msg + .vlt-ai-not-kept');
+  assert.deepEqual(await notes.allTextContents(), Array(2).fill('This message could not be kept: the storage on this device is full.'));
+  assert.equal(await view.locator('#vlt-ai-messages > .vlt-ai-msg-user + .vlt-ai-not-kept').count(), 1, 'under the question and under the answer');
+  assert.equal((await storedChat(t.page)).length, 2, 'the stored history stays as it was');
+  assert.equal(await view.locator('#vlt-ai-msg-count').textContent(), '4 messages');
+});

@@ -183,3 +183,25 @@ test('sign-out forgets the sites and what belongs to them; device settings and n
   assert.equal(t.site.requests.length, count);
   assert.equal(await visibleScreen(t.page), 'welcome');
 });
+
+test('a site that is down keeps the version last known for it in the badge, not the previous site\'s', async () => {
+  const badge = () => t.page.locator('#vlt-plugin-version').textContent();
+  // The check of `site` answered and taken in (or refused) by the page.
+  const switchTo = async (site, id) => {
+    const checked = t.page.waitForResponse((res) => res.url().startsWith(`${site.apiUrl}info`));
+    await t.page.click('#vlt-switcher-btn');
+    await t.page.click(`.vlt-site-menu-item[data-id="${id}"]`);
+    assert.equal((await checked).status(), 503);
+  };
+  // Beta's plugin answered 2.4.24 on an earlier day and is down today; Alpha answers at first.
+  await openBoth();
+  await t.page.evaluate(() => localStorage.setItem('vlt_pv_b', '2.4.24'));
+  other.setFault('*', { status: 503 });
+  await t.page.locator('#vlt-plugin-version', { hasText: /^v2\.4\.26$/ }).waitFor();
+  await switchTo(other, 'b');
+  assert.equal(await badge(), 'v2.4.24', 'Beta\'s last version while it is down');
+
+  t.site.setFault('*', { status: 503 });
+  await switchTo(t.site, 'a');
+  assert.equal(await badge(), 'v2.4.26', 'Alpha\'s own version once it is down too');
+});

@@ -22,6 +22,13 @@ function answerBoth() {
   t.site.setRoute('overview', (req, res, { query }) => (query.get('date_from') ? PREVIOUS : CURRENT));
 }
 
+// The top bar's Compare menu, as a user picks from it.
+async function chooseCompare(value) {
+  await t.page.click('#vlt-compare-btn');
+  await t.page.click(`#vlt-compare-menu [data-compare="${value}"]`);
+}
+const chosenCompare = () => t.page.locator('#vlt-compare-menu [aria-checked="true"]').getAttribute('data-compare');
+
 const deltas = () => t.page.evaluate(() => [...document.querySelectorAll('#vlt-view-overview .vlt-kpi-card')]
   .map((c) => { const d = c.querySelector('.vlt-kpi-delta'); return d.hidden ? null : [d.textContent, d.dataset.tone]; }));
 
@@ -58,7 +65,7 @@ test('the switch turns the comparison off and on, is remembered, and off makes n
   await t.site.waitForRequest(isPrevious, { includePast: true });
   await t.page.waitForFunction(() => window.Chart.getChart('c-overview-daily').data.datasets.length === 2);
 
-  await t.page.uncheck('#vlt-compare-toggle');
+  await chooseCompare('off');
   await t.page.waitForFunction(() => window.Chart.getChart('c-overview-daily').data.datasets.length === 1);
   assert.deepEqual(await deltas(), [null, null, null, null]);
   assert.equal((await readStorage(t.page)).vlt_compare, '0');
@@ -68,11 +75,11 @@ test('the switch turns the comparison off and on, is remembered, and off makes n
   await waitForKpis(t.page, { Pageviews: '1.1K', Sessions: '500', 'Avg. Time': '1m 40s', 'Bounce Rate': '40.0%' });
   await t.site.waitForRequest('pages', { includePast: true });
   await t.site.waitForRequest('referrers', { includePast: true });
-  assert.equal(await t.page.isChecked('#vlt-compare-toggle'), false);
+  assert.equal(await chosenCompare(), 'off');
   assert.equal(t.site.requestsTo(isPrevious).length, 0);
 
   const asked = t.site.waitForRequest(isPrevious);
-  await t.page.check('#vlt-compare-toggle');
+  await chooseCompare('previous');
   await asked;
   await t.page.waitForFunction(() => window.Chart.getChart('c-overview-daily').data.datasets.length === 2);
   assert.equal((await readStorage(t.page)).vlt_compare, '1');

@@ -1,6 +1,10 @@
 // "Save report" on the Overview: the report of the stand-in site in #vlt-report, printed alone on A4.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtemp, writeFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { useDashboard, openSite } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 31, today: '2026-12-01' });
@@ -26,9 +30,10 @@ function answerSite() {
 }
 
 // Opens the Overview with the print dialog stubbed; -> the number of print calls so far.
-async function openWithPrintStub(storage = {}) {
+// `own`: the stand-in site's own figures instead of the small ones above.
+async function openWithPrintStub(storage = {}, { own = false } = {}) {
   await t.page.addInitScript(() => { window.__printed = 0; window.print = () => { window.__printed += 1; }; });
-  answerSite();
+  if (!own) answerSite();
   await openSite(t, { vlt_period: '7d', ...storage });
   await t.page.waitForFunction(() => window.Chart.getChart('c-overview-daily'));
 }
@@ -102,6 +107,50 @@ test('in print only the report shows, and it fits on A4 pages', async () => {
   assert.equal(await t.page.locator('#vlt-report').isVisible(), false, 'hidden on screen');
 });
 
+// The text of each page of a PDF as poppler reads it, in a folder of the test's own.
+async function pdfPageTexts(pdf) {
+  const dir = await mkdtemp(join(tmpdir(), 'vlt-report-'));
+  try {
+    const file = join(dir, 'report.pdf');
+    await writeFile(file, pdf);
+    const count = Number(/Pages:\s+(\d+)/.exec(execFileSync('pdfinfo', [file], { encoding: 'utf8' }))[1]);
+    return Array.from({ length: count }, (_, i) => execFileSync('pdftotext',
+      ['-layout', '-f', String(i + 1), '-l', String(i + 1), file, '-'], { encoding: 'utf8' }));
+  } finally {
+    await rm(dir, { recursive: true, force: true });
+  }
+}
+
+// Spaces dropped (letter spacing scatters them into headings) and ligatures written out.
+const plain = (text) => text.normalize('NFKC').replace(/ /g, '');
+
+test('in print a table\'s heading and column names stay on the page of its rows', async () => {
+  // The site's own 30 days fill page 1 down to the last pair of tables (Browsers, Time Zones).
+  await openWithPrintStub({ vlt_period: '30d' }, { own: true });
+  await t.page.click('#vlt-report-btn');
+  await t.page.waitForFunction(() => window.__printed === 1);
+  const tables = await t.page.locator('#vlt-report .vlt-report-table').evaluateAll((sections) => sections.map((s) => ({
+    heading: s.querySelector('h2').textContent.toUpperCase(),
+    heads: [...s.querySelectorAll('thead th')].map((th) => th.textContent.toUpperCase()).join(''),
+    names: [...s.querySelectorAll('tbody .vlt-report-name')].map((td) => td.textContent).filter(Boolean),
+  })));
+  assert.deepEqual(tables.map((tb) => tb.heading), ['TOP PAGES', 'TOP REFERRERS', 'TOP CAMPAIGNS', 'DEVICES', 'BROWSERS', 'TIME ZONES']);
+  await t.page.emulateMedia({ media: 'print' });
+  const pages = await pdfPageTexts(await t.page.pdf({ preferCSSPageSize: true, printBackground: true }));
+  assert.ok(pages.length >= 2, 'the report goes on to a second page');
+  for (const table of tables) {
+    const on = pages.map((text, i) => (plain(text).includes(plain(table.heading)) ? i : -1)).filter((i) => i >= 0);
+    assert.equal(on.length, 1, `${table.heading} on one page`);
+    const text = pages[on[0]];
+    const lines = text.split('\n').map(plain);
+    assert.ok(lines.some((line) => line.includes(plain(table.heads))), `${table.heading}: column names whole and together\n${text}`);
+    // A long name is cut with an ellipsis in print; its start is enough.
+    for (const name of table.names) {
+      assert.ok(plain(text).includes(plain(name.slice(0, 12))), `${table.heading} is on page ${on[0] + 1}, its row ${name} is not\n${text}`);
+    }
+  }
+});
+
 test('in the desktop program the report goes to the PDF command, and the page says where it went or why not', async () => {
   await t.page.addInitScript(() => {
     window.__calls = [];
@@ -119,8 +168,8 @@ test('in the desktop program the report goes to the PDF command, and the page sa
   await t.page.click('#vlt-report-btn');
   await t.page.waitForFunction(() => document.getElementById('vlt-report-status').textContent.startsWith('Report saved'));
   assert.equal(await t.page.textContent('#vlt-report-status'), 'Report saved to /home/u/Downloads/vlt-report-x.pdf.');
-  const host = new URL(t.site.url).hostname;
-  assert.deepEqual(await t.page.evaluate(() => window.__calls), [['save_report_pdf', { name: `vlt-report-${host}-7d.pdf` }]]);
+  // Named after the site's label ("Demo Shop"), not its host, which two sites may share.
+  assert.deepEqual(await t.page.evaluate(() => window.__calls), [['save_report_pdf', { name: 'vlt-report-Demo-Shop-7d.pdf' }]]);
   assert.equal(await t.page.evaluate(() => window.__printed), 0, 'no print dialog');
 
   await t.page.evaluate(() => { window.__answer = 'Failed to save the report: No space left on device'; });

@@ -2,7 +2,9 @@
 // legible texts in dark across screens and views, and charts that follow a change without a reload.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useDashboard, openSite, openView, openChat, ask, readKpis, readStorage } from './helpers/index.mjs';
+import {
+  useDashboard, openSite, openDashboard, openView, openChat, ask, readKpis, readStorage, gate, waitUntil,
+} from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 9, synced: true });
 
@@ -144,6 +146,58 @@ test('dark: the welcome screen, the add-site dialog and the dashboard views are 
   await assertLegible('#vlt-theme-menu', 'theme menu');
 });
 
+// After each frame the page draws, until `__stop` is set: the theme and the colours that frame
+// showed (as read between frames) of the body and, once shown, of the first install card heading.
+function recordFrameColours() {
+  window.__frames = [];
+  const seen = (el) => (el && el.getClientRects().length ? getComputedStyle(el).color : null);
+  const afterFrame = () => requestAnimationFrame(() => setTimeout(() => {
+    if (document.body) {
+      const body = getComputedStyle(document.body);
+      window.__frames.push({
+        theme: document.documentElement.dataset.theme ?? null, text: body.color, background: body.backgroundColor,
+        heading: seen(document.querySelector('.vlt-install-platform h3')),
+      });
+    }
+    if (!window.__stop) afterFrame();
+  }, 0));
+  afterFrame();
+}
+
+const COLOURS = {
+  dark: { text: 'rgb(226, 232, 240)', background: 'rgb(15, 23, 42)' },
+  light: { text: 'rgb(30, 41, 59)', background: 'rgb(248, 250, 252)' },
+};
+
+test('a dark system: no frame in other colours than the theme\'s, from a paint before the page script to the welcome screen', async () => {
+  await t.page.emulateMedia({ colorScheme: 'dark', reducedMotion: 'reduce' });
+  await t.page.addInitScript(recordFrameColours);
+  // As on a slow first start: the scripts come once the bare body has been drawn.
+  let scripts = gate();
+  await t.page.route('**/chart.min.js', async (route) => { await scripts.hold; await route.continue(); });
+  const cases = [
+    { name: 'no choice stored: dark throughout', stored: {}, theme: 'dark' },
+    { name: 'Light chosen: the system\'s dark until the page script reads the choice, then light', stored: { vlt_theme: 'light' }, theme: 'light' },
+  ];
+  for (const c of cases) {
+    scripts = gate();
+    const opened = openDashboard(t.page, t.pageUrl, { storage: c.stored });
+    await t.page.waitForFunction(() => location.pathname.endsWith('/index.html') && window.__frames?.length > 0);
+    scripts.release();
+    await opened;
+    await t.page.locator('#vlt-login:not([hidden])').waitFor();
+    const shown = await t.page.evaluate(() => window.__frames.length);
+    await t.page.waitForFunction((n) => window.__frames.length > n + 1, shown);
+    const frames = await t.page.evaluate(() => { window.__stop = true; return window.__frames; });
+    const wrong = frames.filter((f) => {
+      const want = COLOURS[f.theme ?? 'dark'];
+      return (f.theme && f.theme !== c.theme) || f.text !== want.text || f.background !== want.background || (f.heading && f.heading !== want.text);
+    });
+    assert.deepEqual(wrong, [], `${c.name}: ${wrong.length} of ${frames.length} frames in other colours`);
+    assert.ok(frames.some((f) => f.heading), `${c.name}: frames with the welcome screen were seen`);
+  }
+});
+
 test('dark: the AI chat, its answers and its banners are legible', async () => {
   await t.page.emulateMedia({ colorScheme: 'dark', reducedMotion: 'reduce' });
   await openChat(t);
@@ -178,4 +232,41 @@ test('the date pickers and other controls follow the page\'s theme, against the 
   await t.page.click('#vlt-theme-btn');
   await t.page.click('.vlt-theme-item[data-theme="dark"]');
   assert.equal(await scheme(), 'dark');
+});
+
+test('in the desktop program a dark page\'s own echo is not taken for the system: System still means the system\'s', async () => {
+  // Stands for the shell: a dark background turns GTK dark, which WebKit reports as the system's
+  // preference; a light one gives GTK back as the system has it (light here).
+  const reported = [];
+  await t.page.exposeFunction('__shellColour', async (colour) => {
+    reported.push(colour);
+    await t.page.emulateMedia({ colorScheme: colour === '#0f172a' ? 'dark' : 'light' });
+  });
+  await t.page.addInitScript(() => {
+    window.__changes = 0;
+    matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => { window.__changes += 1; });
+    window.vltDesktop = {
+      invoke: async (command, args) => {
+        if (command !== 'set_window_background') throw new Error('No keyring is available.');
+        await window.__shellColour(args.colour);
+        return null;
+      },
+    };
+  });
+  await t.page.emulateMedia({ colorScheme: 'light' });
+  await openSite(t);
+  await waitUntil(() => reported.length === 1, { message: 'the light background reported' });
+  await t.page.click('#vlt-theme-btn');
+  await t.page.click('.vlt-theme-item[data-theme="dark"]');
+  await t.page.waitForFunction(() => window.__changes === 1); // the echo reached the page
+  assert.deepEqual(reported, ['#f8fafc', '#0f172a']);
+
+  await t.page.click('#vlt-theme-btn');
+  await t.page.click('.vlt-theme-item[data-theme="system"]');
+  assert.equal(await themeOf(), 'light', 'the system was light before the page went dark');
+  await waitUntil(() => reported.at(-1) === '#f8fafc', { message: 'the light background reported again' });
+
+  await t.page.waitForFunction(() => window.__changes === 2); // the shell gave GTK back
+  await t.page.emulateMedia({ colorScheme: 'dark' }); // now the system itself goes dark
+  await t.page.waitForFunction(() => document.documentElement.dataset.theme === 'dark');
 });

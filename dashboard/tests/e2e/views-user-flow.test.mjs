@@ -115,3 +115,40 @@ test('edge cases: no steps, a single step, sources failing, journey failing', as
   await view.getByText('Could not load journey data.').waitFor();
   assert.equal(await view.locator('.vlt-kpi-grid').count(), 1);
 });
+
+// A straight path of `n` steps: one page per step, each leading to the next.
+const pathOf = (n) => ({
+  total_sessions: 100,
+  steps: Object.fromEntries(Array.from({ length: n }, (_, i) => [i + 1, [{ page: `/step-${i + 1}`, sessions: 100 - i }]])),
+  links: Array.from({ length: n - 1 }, (_, i) => ({ step: i + 1, from: `/step-${i + 1}`, to: `/step-${i + 2}`, count: 99 - i })),
+});
+
+// Columns whose right edge lies beyond what the row shows, and whether the row scrolls.
+const explorerFit = (view) => view.locator('.vlt-explorer').evaluate((row) => {
+  const edge = row.getBoundingClientRect().left + row.clientLeft + row.clientWidth;
+  return {
+    cut: [...row.children].filter((c) => c.getBoundingClientRect().right > edge + 0.5).map((c) => c.textContent.slice(0, 12)),
+    scrolls: row.scrollWidth > row.clientWidth,
+    shadow: getComputedStyle(row).backgroundImage,
+  };
+});
+
+test('at the default 1200 px window four steps fit the explorer; five scroll and say so', async () => {
+  await t.page.setViewportSize({ width: 1200, height: 800 });
+  t.site.setData('user-flow', pathOf(4));
+  const view = await openView(t, 'user-flow');
+  await view.locator('.vlt-explorer-col').nth(3).locator('.vlt-explorer-item').waitFor();
+  const four = await explorerFit(view);
+  assert.deepEqual(four.cut, [], 'four columns whole');
+  assert.equal(four.scrolls, false);
+
+  t.site.setData('user-flow', pathOf(5));
+  await view.locator('#vlt-uf-steps').selectOption('5');
+  await view.locator('#vlt-uf-filter-btn').click();
+  await view.locator('.vlt-explorer-col').nth(4).locator('.vlt-explorer-item').waitFor();
+  const five = await explorerFit(view);
+  assert.equal(five.scrolls, true, 'five columns of at least 200 px are wider than the row');
+  assert.match(five.shadow, /radial-gradient/, 'the row shows an edge shadow where it is cut');
+  const widths = await view.locator('.vlt-explorer-col').evaluateAll((cols) => cols.map((c) => c.getBoundingClientRect().width));
+  assert.ok(widths.every((w) => w >= 200), `no column under 200 px: ${widths.join(', ')}`);
+});

@@ -1,12 +1,16 @@
 // "Save report" in the real shell against the stand-in site: the PDF lands in the download folder
-// with the page's name, with no dialog, is one to three A4 pages, and holds the site's label, the
-// four figures and a top page as the Overview showed them.
+// with the page's name, with no dialog, is one to three A4 pages, holds the site's label, the four
+// figures and a top page as the Overview showed them, and keeps each table's heading with its rows.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "demo_site.h"
 #include "display_fixture.h"
@@ -22,6 +26,18 @@ namespace fs = std::filesystem;
 constexpr const char* kPrelude = R"js(
   window.confirm = () => false;
 )js";
+
+// Page text as it is compared: without spaces, which letter spacing scatters into headings, and
+// with the ligatures the PDF's fonts use ("ﬁ") written out.
+std::string plain(std::string text) {
+  static const std::pair<std::string_view, std::string_view> ligatures[] = {
+      {"\xef\xac\x80", "ff"}, {"\xef\xac\x81", "fi"}, {"\xef\xac\x82", "fl"}, {"\xef\xac\x83", "ffi"}, {"\xef\xac\x84", "ffl"}};
+  for (const auto& [from, to] : ligatures) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at)) text.replace(at, from.size(), to);
+  }
+  std::erase(text, ' ');
+  return text;
+}
 
 // Standard output of a command line; the arguments here are the test's own paths.
 std::string output_of(const std::string& command) {
@@ -76,7 +92,7 @@ TEST_F(ReportPdfTest, SaveReportWritesAnA4PdfWithTheSiteFiguresIntoTheDownloadFo
   }, std::chrono::seconds(120))) << "the Overview never showed its figures";
   Json result = Json::parse(shown);
   page("document.getElementById('vlt-report-btn').click(); return true;");
-  fs::path file = download_dir_ / "vlt-report-127.0.0.1-30d.pdf";
+  fs::path file = download_dir_ / "vlt-report-Demo-Shop-30d.pdf";  // the label, not the host
   // While WebKit prints, the page runs no script: the file is waited for first.
   ASSERT_TRUE(wait_until([&] {
     std::error_code ec;
@@ -109,6 +125,43 @@ TEST_F(ReportPdfTest, SaveReportWritesAnA4PdfWithTheSiteFiguresIntoTheDownloadFo
   }
   EXPECT_NE(text.find(result["firstPage"].get<std::string>()), std::string::npos) << text;
   EXPECT_TRUE(opened_.empty());
+
+  // A heading is printed on the page of its table's rows, never alone at the foot of the one before,
+  // and its column names are whole.
+  std::vector<std::string> page_texts;
+  for (int n = 1; n <= count; ++n) {
+    page_texts.push_back(output_of("pdftotext -layout -f " + std::to_string(n) + " -l " + std::to_string(n) + " '" +
+                              file.string() + "' -"));
+  }
+  Json tables = Json::parse(Json::parse(page(
+      "return JSON.stringify([...document.querySelectorAll('#vlt-report .vlt-report-table')].map((s) => ({\n"
+      "  heading: s.querySelector('h2').textContent.toUpperCase(),\n"
+      "  heads: [...s.querySelectorAll('thead th')].map((th) => th.textContent.toUpperCase()),\n"
+      "  names: [...s.querySelectorAll('tbody .vlt-report-name')].map((td) => td.textContent).filter(Boolean),\n"
+      "})));")).get<std::string>());
+  ASSERT_EQ(tables.size(), 6u) << tables.dump();
+  for (const auto& table : tables) {
+    const std::string heading = plain(table["heading"]);
+    std::vector<std::size_t> on;
+    for (std::size_t i = 0; i < page_texts.size(); ++i) {
+      if (plain(page_texts[i]).find(heading) != std::string::npos) on.push_back(i);
+    }
+    ASSERT_EQ(on.size(), 1u) << heading << " is on " << on.size() << " pages";
+    // The column names as one line of the page ("#BROWSERSESSIONS"), so a cut name shows.
+    std::string heads;
+    for (const auto& head : table["heads"]) heads += plain(head);
+    bool whole = false;
+    std::istringstream lines(page_texts[on[0]]);
+    for (std::string line; std::getline(lines, line);) whole = whole || plain(line).find(heads) != std::string::npos;
+    EXPECT_TRUE(whole) << heading << ": the column names " << table["heads"] << " are cut or apart:\n"
+                       << page_texts[on[0]];
+    for (const auto& name : table["names"]) {
+      // A long name is cut with an ellipsis in print; its start is enough.
+      std::string start = plain(name.get<std::string>().substr(0, 12));
+      EXPECT_NE(plain(page_texts[on[0]]).find(start), std::string::npos)
+          << heading << " is on page " << on[0] + 1 << ", its row " << name << " is not:\n" << page_texts[on[0]];
+    }
+  }
 }
 
 }  // namespace

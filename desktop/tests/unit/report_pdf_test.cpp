@@ -55,6 +55,7 @@ TEST(ReportPdf, NameChecks) {
   } cases[] = {
       {"vlt-report-shop.example.com-30d.pdf", true},
       {"vlt-report-127.0.0.1-custom.pdf", true},
+      {"vlt-report-Demo-Shop-30d.pdf", true},          // a site's label keeps its capitals
       {"vlt-report-.pdf", false},                       // nothing between
       {"vlt-report-a-7d.PDF", false},                   // not the page's suffix
       {"report-a-7d.pdf", false},                       // not the page's prefix

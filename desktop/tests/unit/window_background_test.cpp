@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace vlt {
 namespace {
@@ -31,6 +33,45 @@ TEST(WindowBackgroundColour, OnlySixHexDigitsAfterAHashAreAColour) {
       {"#0f172a;}window{", std::nullopt},  // would otherwise end up in a style sheet
   };
   for (const Case& c : cases) EXPECT_EQ(parse_background_colour(c.text), c.want) << c.text;
+}
+
+TEST(WindowBackgroundColour, APageIsDarkWhenItsBackgroundsLumaIsBelowOneHalf) {
+  struct Case {
+    const char* colour;
+    bool dark;
+  };
+  const Case cases[] = {
+      {"#0f172a", true},   // the page's dark background
+      {"#f8fafc", false},  // and its light one
+      {"#000000", true},
+      {"#ffffff", false},
+      {"#7f7f7f", true},   // luma 0.498
+      {"#808080", false},  // luma 0.502
+      {"#0000ff", true},   // blue weighs least
+      {"#ff0000", true},
+      {"#00ff00", false},  // green weighs most
+      {"#FFFF00", false},  // any case
+      {"", false},         // not a colour: nothing to follow
+      {"#000", false},
+      {"black", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_dark_colour(c.colour), c.dark) << c.colour;
+}
+
+TEST(WindowBackgroundColour, TheWindowHearsEveryReportedColourInOrderKeptOrNot) {
+  test::TempFolder folder{"vlt-window-bg-heard"};
+  std::vector<std::string> heard;
+  auto hear = [&](const std::string& colour) { heard.push_back(colour); };
+  Bridge bridge;
+  register_window_background_command(bridge, folder.path() / "ok" / std::string(kWindowBackgroundFile), hear);
+  for (const char* colour : {"#0F172A", "#0f172a", "white", "#f8fafc"}) bridge.call("set_window_background", {{"colour", colour}});
+  EXPECT_EQ(heard, (std::vector<std::string>{"#0f172a", "#0f172a", "#f8fafc"})) << "unchanged too, refused not";
+
+  std::ofstream(folder.path() / "blocked") << "a file where the folder should be";
+  Bridge unkept;
+  register_window_background_command(unkept, folder.path() / "blocked" / std::string(kWindowBackgroundFile), hear);
+  EXPECT_FALSE(unkept.call("set_window_background", {{"colour", "#123456"}}).ok);
+  EXPECT_EQ(heard.back(), "#123456") << "the window follows a colour the disk could not keep";
 }
 
 class WindowBackgroundFile : public ::testing::Test {

@@ -66,8 +66,6 @@ export default {
   'topbar.period': 'Zeitraum',
   'topbar.from': 'Von',
   'topbar.to': 'Bis',
-  'topbar.compare': 'Vergleichen',
-  'topbar.compareTitle': 'Mit dem vorherigen Zeitraum vergleichen',
   'period.7d': 'Letzte 7 Tage',
   'period.30d': 'Letzte 30 Tage',
   'period.90d': 'Letzte 90 Tage',

@@ -70,8 +70,6 @@ export default {
   'topbar.period': 'Period',
   'topbar.from': 'From',
   'topbar.to': 'To',
-  'topbar.compare': 'Compare',
-  'topbar.compareTitle': 'Compare with the previous period',
   'period.7d': 'Last 7 days',
   'period.30d': 'Last 30 days',
   'period.90d': 'Last 90 days',

@@ -66,8 +66,6 @@ export default {
   'topbar.period': 'Periodo',
   'topbar.from': 'Desde',
   'topbar.to': 'Hasta',
-  'topbar.compare': 'Comparar',
-  'topbar.compareTitle': 'Comparar con el periodo anterior',
   'period.7d': 'Últimos 7 días',
   'period.30d': 'Últimos 30 días',
   'period.90d': 'Últimos 90 días',

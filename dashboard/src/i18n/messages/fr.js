@@ -67,8 +67,6 @@ export default {
   'topbar.period': 'Période',
   'topbar.from': 'Du',
   'topbar.to': 'Au',
-  'topbar.compare': 'Comparer',
-  'topbar.compareTitle': 'Comparer avec la période précédente',
   'period.7d': '7 derniers jours',
   'period.30d': '30 derniers jours',
   'period.90d': '90 derniers jours',

@@ -66,8 +66,6 @@ export default {
   'topbar.period': '期間',
   'topbar.from': '開始日',
   'topbar.to': '終了日',
-  'topbar.compare': '比較',
-  'topbar.compareTitle': '前の期間と比較',
   'period.7d': '過去7日間',
   'period.30d': '過去30日間',
   'period.90d': '過去90日間',

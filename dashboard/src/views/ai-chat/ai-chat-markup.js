@@ -11,7 +11,8 @@ export function buildChatMarkup({ configured, model, showMic, showStop }) {
   const sub = configured
     ? `<div class="vlt-quiet" style="font-size:12px;">Model: ${model ? esc(model) : 'No model selected'}</div>`
     : '<div style="font-size:12px;color:#c0392b;">No AI provider configured</div>';
-  const notice = configured ? '' : '<div style="background:#fff8e1;border:1px solid #ffe082;color:#6d4c00;border-radius:8px;padding:10px 14px;font-size:13px;">'
+  // Its colours are the stylesheet's, so the dark theme can give it its own.
+  const notice = configured ? '' : '<div class="vlt-ai-setup-notice">'
     + '<strong>AI provider not configured.</strong> Go to <a href="#" data-ai-settings-link>AI Settings</a> to connect OpenAI, Ollama, or another LLM for conversational analytics.</div>';
   const chips = configured
     ? '<div id="vlt-ai-quick-actions" style="display:flex;flex-wrap:wrap;gap:6px;align-items:center;">'

@@ -19,6 +19,7 @@ import {
 import { loadChatHistory, appendChatRecord, clearChatHistory, limitMessage } from '../../ai/chat-history.js';
 import { requestChatAnswer } from '../../ai/client.js';
 import { withPeriodNotes } from '../../notes/chat-notes.js';
+import { withComparison } from './chat-comparison.js';
 import { createVoice, recognitionConstructor, hasSynthesis } from '../../ai/voice.js';
 import { addAiMessage, isNearEnd, SPEAK_EVENT } from './ai-message.js';
 import { buildChatMarkup, buildSnapshotMarkup, SNAPSHOT_FAILED_MARKUP } from './ai-chat-markup.js';
@@ -71,14 +72,25 @@ function shownDrawing(asked) {
   return current && current.siteUrl === asked.siteUrl ? current : null;
 }
 
+// Under a message that storage refused: it is on screen now and gone at the next drawing.
+function addNotKept(area, role) {
+  const line = document.createElement('p');
+  line.className = `vlt-ai-not-kept vlt-ai-not-kept-${role === 'user' ? 'user' : 'ai'}`;
+  line.setAttribute('role', 'status');
+  line.textContent = CHAT_TEXTS.notKept;
+  area.appendChild(line);
+  area.scrollTop = area.scrollHeight;
+}
+
 // checkData: the site data an answer was given, so its numbers are checked against it. A message
 // over the limit is shown and stored cut, with a note saying so.
 function record(view, role, full, checkData = null) {
   const text = limitMessage(full);
-  appendChatRecord(view.siteUrl, { role, text });
+  const kept = appendChatRecord(view.siteUrl, { role, text });
   const shown = shownDrawing(view);
   if (!shown) return null;
   addAiMessage(shown.els.messages, role, text, false, checkData);
+  if (!kept) addNotKept(shown.els.messages, role);
   shown.list.push({ role, text });
   updateMsgCount(shown);
   return shown;
@@ -102,7 +114,8 @@ async function askProvider(view, question) {
   }
   try {
     const { bodies, storedAt } = await fetchTools(view, QUESTION_LIMIT);
-    const context = withStoredMark(withPeriodNotes(buildSiteContext(bodies)), storedAt);
+    const figures = await withComparison(buildSiteContext(bodies), view.siteUrl);
+    const context = withStoredMark(withPeriodNotes(figures), storedAt);
     const body = buildChatRequest(context, question, view.record.model);
     const answer = await requestChatAnswer({ endpoint: view.record.endpoint, apiKey, body });
     return { ...answer, context };

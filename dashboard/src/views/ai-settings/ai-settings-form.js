@@ -52,7 +52,7 @@ export function buildSettingsForm(record, isDesktop) {
     + row(`${label('vlt-ai-model', t('aiSettings.model'))}<div style="display:flex;gap:8px;align-items:center;">`
       + `<select id="vlt-ai-model" style="flex:1;min-width:0;">${toOptionsHtml(buildInitialModelOptions(rec.model))}</select>`
       + `<button type="button" id="vlt-ai-refresh-models" class="vlt-btn vlt-btn-ghost">${t('aiSettings.refresh')}</button></div>`
-      + '<div id="vlt-ai-model-status" style="font-size:12px;color:#888;"></div>')
+      + '<div id="vlt-ai-model-status" style="font-size:12px;color:var(--vlt-quiet);"></div>')
     + row(`${label('vlt-ai-model-custom', t('aiSettings.customModel'))}<input type="text" id="vlt-ai-model-custom" placeholder="${esc(form.customPlaceholder)}" autocomplete="off" spellcheck="false">`,
       { id: 'vlt-ai-model-custom-row', hidden: true })
     + desktopRow

@@ -1,17 +1,82 @@
-// The previous period beside the current one: its date range, the change of each KPI, and its
-// daily series aligned day by day with the current one. Pure.
+// The period compared with beside the current one (the previous period, or the same period last
+// year): its date range, the change of each KPI, and its daily series aligned day by day with the
+// current one. Pure.
 import { toDayNumber, toDayText } from '../../lib/days.js';
 import { toNumber } from '../../lib/numbers.js';
 
-// The same number of days right before the site's own first day; null when the series has no
-// readable first and last day (then there is nothing to compare with).
-export function buildPreviousRange(daily) {
+// What the comparison is called where it is shown, kept together so they can be translated.
+export const COMPARE_TEXTS = {
+  previous: {
+    line: 'Previous period',
+    against: 'on the previous period',
+    missing: 'no previous figure to compare with',
+    report: 'vs previous period',
+    reportChart: 'Daily pageviews with the previous period and the notes',
+    changes: 'Changes on the previous period',
+    chat: 'the previous period: the same number of days right before',
+  },
+  year: {
+    line: 'Same period last year',
+    against: 'on the same period last year',
+    missing: 'no figure from last year to compare with',
+    noData: 'no data for last year',
+    report: 'vs same period last year',
+    reportChart: 'Daily pageviews with the same period last year and the notes',
+    changes: 'Changes on the same period last year',
+    chat: 'the same period last year: 52 weeks earlier, so each weekday is compared with the same weekday',
+  },
+};
+
+// 52 weeks, not a calendar year: a Monday is compared with a Monday.
+export const YEAR_DAYS = 364;
+
+// The site's own first and last day as day numbers; null without a readable, ordered pair.
+function daysOf(daily) {
   if (!Array.isArray(daily) || !daily.length) return null;
   const first = toDayNumber(daily[0] && daily[0].day);
   const last = toDayNumber(daily[daily.length - 1] && daily[daily.length - 1].day);
-  if (first === null || last === null || last < first) return null;
-  const days = last - first + 1;
-  return { dateFrom: toDayText(first - days), dateTo: toDayText(first - 1), days };
+  return first === null || last === null || last < first ? null : { first, last };
+}
+
+// The same number of days right before the site's own first day; null when the series has no
+// readable first and last day (then there is nothing to compare with). `days`, here and below:
+// how far back each day's counterpart lies.
+export function buildPreviousRange(daily) {
+  const span = daysOf(daily);
+  if (!span) return null;
+  const days = span.last - span.first + 1;
+  return { dateFrom: toDayText(span.first - days), dateTo: toDayText(span.first - 1), days };
+}
+
+// The site's own days, 52 weeks earlier.
+export function buildYearRange(daily) {
+  const span = daysOf(daily);
+  if (!span) return null;
+  return { dateFrom: toDayText(span.first - YEAR_DAYS), dateTo: toDayText(span.last - YEAR_DAYS), days: YEAR_DAYS };
+}
+
+// Whether a choice shows a comparison at all ('off', or anything unknown, does not).
+export function isComparing(choice) {
+  return choice === 'previous' || choice === 'year';
+}
+
+// The range the chosen comparison reads ('previous', 'year'); null when it is 'off'.
+export function buildCompareRange(daily, choice) {
+  if (choice === 'year') return buildYearRange(daily);
+  return choice === 'previous' ? buildPreviousRange(daily) : null;
+}
+
+// An answer with no visit in it at all: a site that was not live yet. An answer without a daily
+// series is not one of these; it is a read that failed.
+export function isEmptyAnswer(data) {
+  if (!data || !Array.isArray(data.daily)) return false;
+  const none = (v) => !(toNumber(v) > 0);
+  return none(data.pageviews) && none(data.sessions) && data.daily.every((p) => none(p && p.views));
+}
+
+// Last year's answer for a site younger than that is no base: no change and no line of zeros.
+export function hasNoData(data, choice) {
+  return choice === 'year' && isEmptyAnswer(data);
 }
 
 // For each current day, the views of the day `days` earlier; null where the previous series has none.
@@ -36,10 +101,11 @@ export const KPI_FIELDS = [
   { field: 'bounce_rate', better: -1 },
 ];
 
-// The previous period's line: dashed and unfilled beside the current one.
+// The compared period's line: dashed and unfilled beside the current one.
 export const PREVIOUS_LINE_STYLE = { borderDash: [6, 4], fill: false, pointRadius: 0, borderWidth: 1.5 };
 
 export const NO_DELTA = { text: '—', tone: 'none' };
+export const NO_YEAR_DATA = { text: COMPARE_TEXTS.year.noData, tone: 'empty' };
 
 // Made once: a formatter per call is slow where many changes are drawn together.
 const ONE_DECIMAL = new Intl.NumberFormat('en-US', { minimumFractionDigits: 1, maximumFractionDigits: 1 });
@@ -64,26 +130,46 @@ export function buildDelta(current, previous, better = 1) {
   return { text: `${rise ? '▲' : '▼'} ${shown} %`, tone: rise === better > 0 ? 'good' : 'bad' };
 }
 
-// A change as a screen reader says it: "up 12.4 % on the previous period" for "▲ 12.4 %".
-export function toSpokenChange(delta) {
+const textsOf = (choice) => COMPARE_TEXTS[choice] || COMPARE_TEXTS.previous;
+
+// A change as a screen reader says it: "up 12.4 % on the previous period" for "▲ 12.4 %", or
+// "… on the same period last year" with `choice` 'year'.
+export function toSpokenChange(delta, choice = 'previous') {
+  const texts = textsOf(choice);
   const text = String(delta?.text ?? '');
-  if (text.startsWith('▲')) return `up ${text.slice(1).trim()} on the previous period`;
-  if (text.startsWith('▼')) return `down ${text.slice(1).trim()} on the previous period`;
-  if (delta?.tone === 'flat') return 'no change on the previous period';
-  return 'no previous figure to compare with';
+  if (delta?.tone === 'empty') return text;
+  if (text.startsWith('▲')) return `up ${text.slice(1).trim()} ${texts.against}`;
+  if (text.startsWith('▼')) return `down ${text.slice(1).trim()} ${texts.against}`;
+  if (delta?.tone === 'flat') return `no change ${texts.against}`;
+  return texts.missing;
 }
 
-// The four KPI changes in card order; all "—" without a previous answer.
-export function buildDeltas(current, previous) {
+// The four KPI changes in card order; all "—" without a previous answer, all "no data for last
+// year" when the year's answer holds no visit.
+export function buildDeltas(current, previous, choice = 'previous') {
+  if (previous && hasNoData(previous, choice)) return KPI_FIELDS.map(() => NO_YEAR_DATA);
   return KPI_FIELDS.map(({ field, better }) =>
     (previous ? buildDelta(current && current[field], previous[field], better) : NO_DELTA));
 }
 
 // What a screen reader says for a change drawn as an arrow: "up 12.4 % on the previous period".
-export function describeDelta(delta) {
+export function describeDelta(delta, choice = 'previous') {
+  const texts = textsOf(choice);
   const text = delta && delta.text;
-  if (!text || delta.tone === 'none') return 'no previous figure to compare with';
-  if (delta.tone === 'flat') return 'no change on the previous period';
+  if (delta && delta.tone === 'empty') return text;
+  if (!text || delta.tone === 'none') return texts.missing;
+  if (delta.tone === 'flat') return `no change ${texts.against}`;
   const amount = text.slice(2);
-  return `${text.startsWith('▲') ? 'up' : 'down'} ${amount} on the previous period`;
+  return `${text.startsWith('▲') ? 'up' : 'down'} ${amount} ${texts.against}`;
+}
+
+// The compared period as the chat's model is told it, beside the overview figures: which comparison
+// it is, its days, and its four figures, or that last year holds no data. Null without one.
+export function buildChatComparison(choice, range, data) {
+  if (!isComparing(choice) || !range || !data || typeof data !== 'object') return null;
+  const head = { compared_with: COMPARE_TEXTS[choice].chat, date_from: range.dateFrom, date_to: range.dateTo };
+  if (hasNoData(data, choice)) return { ...head, note: COMPARE_TEXTS.year.noData };
+  const figures = KPI_FIELDS.filter(({ field }) => data[field] !== undefined && data[field] !== null)
+    .map(({ field }) => [field, data[field]]);
+  return figures.length ? { ...head, ...Object.fromEntries(figures) } : null;
 }

@@ -3,7 +3,7 @@
 // new markup and no new chart.
 import { tmplKpiGrid, drawLineAfterPaint, updateLine } from '../../ui/charts.js';
 import { toKpiItems, toDailySeries } from './overview-model.js';
-import { buildDeltas, alignPrevious, toSpokenChange, PREVIOUS_LINE_STYLE } from './compare-model.js';
+import { buildDeltas, alignPrevious, toSpokenChange, hasNoData, PREVIOUS_LINE_STYLE, COMPARE_TEXTS } from './compare-model.js';
 import { formatAsOf } from '../../ui/as-of.js';
 import { notesMarkup, bindNotes, showNotes } from './overview-notes.js';
 import { saveOverviewReport } from './overview-report.js';
@@ -36,7 +36,8 @@ export function hasFrame(container, key) {
 
 function writeCards(container, data, previous) {
   const items = toKpiItems(data);
-  const deltas = buildDeltas(data, previous && previous.data);
+  const choice = previous ? previous.choice : undefined;
+  const deltas = buildDeltas(data, previous && previous.data, choice);
   container.querySelectorAll('.vlt-kpi-card').forEach((card, i) => {
     const value = card.querySelector('.vlt-kpi-value');
     if (value && items[i]) value.textContent = items[i].value;
@@ -45,9 +46,11 @@ function writeCards(container, data, previous) {
     delta.hidden = !previous;
     delta.textContent = previous ? deltas[i].text : '';
     delta.dataset.tone = previous ? deltas[i].tone : '';
-    // The arrows are not read out well; the sentence beside them is.
+    // The arrows are not read out well; the sentence beside them is, and a pointer shows it too.
+    const sentence = previous ? toSpokenChange(deltas[i], choice) : '';
+    delta.title = sentence;
     const spoken = card.querySelector('.vlt-kpi-delta-spoken');
-    if (spoken) spoken.textContent = previous ? toSpokenChange(deltas[i]) : '';
+    if (spoken) spoken.textContent = sentence;
   });
 }
 
@@ -58,16 +61,18 @@ function writeAsOf(container, asOf) {
   mark.textContent = asOf === undefined ? '' : formatAsOf(asOf === null ? NaN : asOf);
 }
 
-// Draws `data` (an overview answer) with `previous` ({ data, days } or null) for the comparison.
+// Draws `data` (an overview answer) with `previous` ({ data, days, choice } or null) for the
+// comparison; a year without a visit draws no line, only its cards say so.
 // `asOf`: when a stored copy was kept (null: unknown), undefined for the site's own answer.
 // Returns true when the frame was written afresh (its tables show "Loading…"). Throws when the
 // answer has no daily series, before anything is written. `siteId`: whose notes are shown.
 export function drawFigures(container, key, data, previous, asOf, siteId) {
   const series = toDailySeries(data);
   const datasets = [{ label: 'Pageviews', data: series.values }];
-  if (previous && Array.isArray(previous.data && previous.data.daily)) {
+  if (previous && Array.isArray(previous.data && previous.data.daily) && !hasNoData(previous.data, previous.choice)) {
     const values = alignPrevious(data.daily, previous.data && previous.data.daily, previous.days);
-    datasets.push({ label: 'Previous period', data: values, style: PREVIOUS_LINE_STYLE });
+    const { line } = COMPARE_TEXTS[previous.choice] || COMPARE_TEXTS.previous;
+    datasets.push({ label: line, data: values, style: PREVIOUS_LINE_STYLE });
   }
   const fresh = !hasFrame(container, key);
   if (fresh) {

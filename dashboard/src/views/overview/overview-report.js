@@ -2,8 +2,12 @@
 // printed (browser) or saved as a PDF (desktop program).
 import { state } from '../../store/state.js';
 import { readAnswer } from '../../api/cached-read.js';
+import { readCompareChoice } from '../../store/compare-setting.js';
 import { toKpiItems, toDailySeries } from './overview-model.js';
-import { buildPreviousRange, buildDeltas, alignPrevious, PREVIOUS_LINE_STYLE } from './compare-model.js';
+import {
+  buildCompareRange, buildDeltas, alignPrevious, hasNoData, isComparing, PREVIOUS_LINE_STYLE, COMPARE_TEXTS,
+} from './compare-model.js';
+import { previousParams } from './previous-period.js';
 import { periodNotes } from './overview-notes.js';
 import { buildMarks, rangeOfDaily } from '../../notes/notes-model.js';
 import { buildReport, reportFileName, TOP_LIST } from '../../report/report-model.js';
@@ -21,12 +25,12 @@ export const REPORT_TEXTS = {
 // A table that cannot be read says so in the report; the rest is still made.
 const optional = (reading) => reading.then(({ data }) => data, () => null);
 
-async function readReportAnswers(period) {
+async function readReportAnswers(period, choice) {
   const { data } = await readAnswer('overview', { period });
   const series = toDailySeries(data); // throws without a daily series: no report without its chart
-  const range = buildPreviousRange(data.daily);
+  const range = buildCompareRange(data.daily, choice);
   const previousRead = range
-    ? optional(readAnswer('overview', { period: 'custom', date_from: range.dateFrom, date_to: range.dateTo }, { ownDates: true }))
+    ? optional(readAnswer('overview', previousParams(range), { ownDates: true }))
     : Promise.resolve(null);
   const [previous, pages, referrers, campaigns, audience] = await Promise.all([
     previousRead,
@@ -38,20 +42,30 @@ async function readReportAnswers(period) {
   return { data, series, range, previous, answers: { pages, referrers, campaigns, audience } };
 }
 
-export async function buildOverviewReport(now = new Date()) {
-  const site = state.sites.find((s) => s.id === state.activeId) || { label: '', siteUrl: state.siteUrl };
+// "Same period last year (2025-11-26 to 2025-12-02)"; the days only when they are known.
+function describeCompared(texts, range) {
+  return range ? `${texts.line} (${range.dateFrom} to ${range.dateTo})` : texts.line;
+}
+
+const activeSite = () => state.sites.find((s) => s.id === state.activeId) || { label: '', siteUrl: state.siteUrl };
+
+// The report compares as the Overview does: with the choice in the top bar, or not at all.
+export async function buildOverviewReport(now = new Date(), choice = readCompareChoice()) {
+  const site = activeSite();
   const period = state.period;
-  const { data, series, range, previous, answers } = await readReportAnswers(period);
-  const deltas = buildDeltas(data, previous);
-  const figures = toKpiItems(data).map((item, i) => ({ ...item, delta: deltas[i] }));
+  const { data, series, range, previous, answers } = await readReportAnswers(period, choice);
+  const texts = isComparing(choice) ? COMPARE_TEXTS[choice] : null;
+  const deltas = texts ? buildDeltas(data, previous, choice) : [];
+  const figures = toKpiItems(data).map((item, i) => ({ ...item, delta: texts ? deltas[i] : null }));
   const datasets = [{ label: 'Pageviews', data: series.values }];
-  if (previous && Array.isArray(previous.daily)) {
-    datasets.push({ label: 'Previous period', data: alignPrevious(data.daily, previous.daily, range.days), style: PREVIOUS_LINE_STYLE });
+  if (texts && previous && Array.isArray(previous.daily) && !hasNoData(previous, choice)) {
+    datasets.push({ label: texts.line, data: alignPrevious(data.daily, previous.daily, range.days), style: PREVIOUS_LINE_STYLE });
   }
   const notes = periodNotes(state.activeId, series.labels);
   return buildReport({
     site, period, range: rangeOfDaily(data.daily), madeAt: now, figures, answers, notes,
     chart: { labels: series.labels, datasets, marks: buildMarks(notes, series.labels) },
+    comparison: texts ? { note: texts.report, chartAlt: texts.reportChart, period: describeCompared(texts, range) } : null,
   });
 }
 
@@ -70,14 +84,14 @@ function reportElement() {
 
 export async function saveOverviewReport(button, status) {
   const say = (text) => { if (status) status.textContent = text; };
-  const siteUrl = state.siteUrl;
+  const site = activeSite();
   const period = state.period;
   button.disabled = true;
   say(REPORT_TEXTS.building);
   try {
     const report = await buildOverviewReport();
     reportElement().innerHTML = buildReportMarkup(report, drawReportChart(report.chart));
-    const out = await outputReport(reportFileName(siteUrl, period));
+    const out = await outputReport(reportFileName(site, period));
     say(out.saved ? REPORT_TEXTS.saved(out.saved) : '');
   } catch (err) {
     const reason = err && err.message ? err.message : String(err);

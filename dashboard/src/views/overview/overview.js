@@ -1,9 +1,9 @@
 // The Overview: four KPI cards, the daily pageviews line and the top-5 pages and referrers, with
-// the previous period beside them. Stored answers are drawn at once and replaced when the site answers.
+// the compared period (previous, or last year) beside them. Stored answers are drawn at once and replaced when the site answers.
 import { state } from '../../store/state.js';
 import { handleApiError } from '../../ui/view-error.js';
 import { peekAnswer, readAnswer } from '../../api/cached-read.js';
-import { readCompare } from '../../store/compare-setting.js';
+import { readCompareChoice } from '../../store/compare-setting.js';
 import { setLoading } from '../../ui/screen.js';
 import { showFiguresTime } from '../../ui/figures-time.js';
 import { buildPagesRows, buildReferrerRows, FAILED_ROW } from './overview-model.js';
@@ -27,13 +27,14 @@ function createRun(container) {
     period: state.period,
     siteId: state.activeId,
     key: [state.siteUrl, state.period, state.dateFrom, state.dateTo].join('\n'),
-    compare: readCompare(),
+    compare: readCompareChoice(),
     figures: null, // { data, asOf }
     previous: null, // { range, data }
     // Answers of an earlier drawing in the same container are dropped.
     current: takeTicket(container),
     draw() {
-      const prev = run.previous && run.previous.data ? { data: run.previous.data, days: run.previous.range.days } : null;
+      const prev = run.previous && run.previous.data
+        ? { data: run.previous.data, days: run.previous.range.days, choice: run.compare } : null;
       // A frame written afresh shows stored table rows, when there are any, until the site answers.
       if (drawFigures(container, run.key, run.figures.data, prev, run.figures.asOf, run.siteId)) peekTables(run);
     },
@@ -57,7 +58,7 @@ function readTables(run) {
   }
 }
 
-// The previous period for the figures now shown: kept while its range holds, else the stored
+// The compared period for the figures now shown: kept while its range holds, else the stored
 // copy of the new range (or nothing yet).
 function holdPrevious(run) {
   run.previous = syncPrevious(run.previous, run.figures.data, run.compare,

@@ -54,13 +54,15 @@ export const SORT_COLUMNS = { name: [0, 'ascending'], pageviews: [1, 'descending
 const sortedBy = (sort, index) => (SORT_COLUMNS[sort] && SORT_COLUMNS[sort][0] === index
   ? ` aria-sort="${SORT_COLUMNS[sort][1]}"` : '');
 
-export function frameHtml({ rows, totals, sort, single }) {
+// compareNote: what the changes are measured against, or '' when there are none.
+export function frameHtml({ rows, totals, sort, single, compareNote = '' }) {
   const hint = single
     ? '<p class="vlt-portfolio-hint">Only one site is connected. Add another to see your sites side by side here. ' +
       '<button type="button" id="vlt-portfolio-add" class="vlt-btn-ghost">+ Add site</button></p>'
     : '';
   return '<div class="vlt-filter-bar vlt-portfolio-bar"><label class="vlt-sort-label" for="vlt-portfolio-sort">Sort by</label>' +
-    `<select id="vlt-portfolio-sort">${sortOptions(sort)}</select></div>` +
+    `<select id="vlt-portfolio-sort">${sortOptions(sort)}</select>` +
+    (compareNote ? `<p class="vlt-portfolio-compare">${esc(compareNote)}</p>` : '') + '</div>' +
     hint +
     '<div class="vlt-table-wrap"><table class="vlt-table vlt-portfolio-table">' +
     '<colgroup><col class="vlt-portfolio-col-site">' + '<col>'.repeat(HEADS.length) +

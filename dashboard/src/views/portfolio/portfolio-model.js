@@ -1,7 +1,7 @@
 // Every connected site side by side: one row of headline figures per site, its change on the
-// previous period, its state, the order the user chose and the totals. Pure: plain data in and out.
+// compared period, its state, the order the user chose and the totals. Pure: plain data in and out.
 import { toKpiItems } from '../overview/overview-model.js';
-import { buildDeltas, buildDelta, changePercent, describeDelta } from '../overview/compare-model.js';
+import { buildDeltas, buildDelta, changePercent, describeDelta, hasNoData, isComparing } from '../overview/compare-model.js';
 import { fmt } from '../../ui/format.js';
 import { KEYS } from '../../store/keys.js';
 import { toNumber } from '../../lib/numbers.js';
@@ -43,13 +43,16 @@ export function buildStatus({ outcome, asOf, hasFigures, error }, now = Date.now
   }
 }
 
-// entry: { site, data, asOf, previous (the previous period's answer, or null), outcome, error }.
-// compare: whether changes are shown at all.
+// entry: { site, data, asOf, previous (the compared period's answer, or null), outcome, error }.
+// compare: the comparison chosen, 'previous', 'year' or 'off'. A site without last year's data
+// says so once, under its pageviews, and has no change to sort by.
 export function buildSiteRow(entry, compare, now) {
   const { site, data } = entry;
   const hasFigures = !!data && typeof data === 'object';
-  const previous = compare && hasFigures ? entry.previous : null;
-  const deltas = previous ? buildDeltas(data, previous).map((d) => ({ ...d, words: describeDelta(d) })) : null;
+  const previous = isComparing(compare) && hasFigures ? entry.previous : null;
+  const empty = !!previous && hasNoData(previous, compare);
+  const deltas = previous ? buildDeltas(data, previous, compare).map((d, i) => (empty && i > 0 ? null
+    : { ...d, words: describeDelta(d, compare) })) : null;
   const daily = hasFigures && Array.isArray(data.daily) ? data.daily : [];
   return {
     id: String(site.id),
@@ -57,7 +60,7 @@ export function buildSiteRow(entry, compare, now) {
     label: String(site.label || hostOf(site.siteUrl)),
     figures: hasFigures ? toKpiItems(data).map((it) => it.value) : ['—', '—', '—', '—'],
     deltas,
-    change: previous ? changePercent(data.pageviews, previous.pageviews) : null,
+    change: previous && !empty ? changePercent(data.pageviews, previous.pageviews) : null,
     pageviews: hasFigures ? toNumber(data.pageviews) : null,
     sessions: hasFigures ? toNumber(data.sessions) : null,
     daily: daily.map((p) => toNumber(p && p.views)),
@@ -99,7 +102,8 @@ export function sortRows(rows, sort) {
 }
 
 // Pageviews and sessions summed over the sites with figures (visitors and rates do not add up);
-// each change over the sites that have that figure for both periods.
+// each change over the sites that have that figure for both periods (a site with no visit last
+// year has none for last year).
 export function buildTotals(rows, entries, compare) {
   const shown = rows.filter((r) => r.pageviews !== null || r.sessions !== null);
   const total = (field) => shown.reduce((s, r) => s + (r[field] ?? 0), 0);
@@ -110,13 +114,14 @@ export function buildTotals(rows, entries, compare) {
     text: shown.length === n ? `Total of ${n} site${n === 1 ? '' : 's'}` : `Total of ${shown.length} of ${n} sites`,
     deltas: null,
   };
-  if (!compare || !entries.some((e) => e.data && e.previous)) return out;
+  if (!isComparing(compare) || !entries.some((e) => e.data && e.previous)) return out;
+  const compared = entries.filter((e) => e.data && e.previous && !hasNoData(e.previous, compare));
   out.deltas = ['pageviews', 'sessions'].map((field) => {
     let now = 0;
     let before = 0;
     let paired = 0;
-    for (const e of entries) {
-      const a = e.data && e.previous ? toNumber(e.data[field]) : null;
+    for (const e of compared) {
+      const a = toNumber(e.data[field]);
       const b = a === null ? null : toNumber(e.previous[field]);
       if (b === null) continue;
       now += a;
@@ -124,7 +129,7 @@ export function buildTotals(rows, entries, compare) {
       paired++;
     }
     const d = paired ? buildDelta(now, before) : buildDelta(null, null);
-    return { ...d, words: describeDelta(d) };
+    return { ...d, words: describeDelta(d, compare) };
   });
   return out;
 }

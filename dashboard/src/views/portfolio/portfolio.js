@@ -5,12 +5,13 @@
 import { state } from '../../store/state.js';
 import { readText, writeText } from '../../store/storage.js';
 import { secretStatusOf } from '../../store/records.js';
-import { readCompare } from '../../store/compare-setting.js';
+import { readCompareChoice } from '../../store/compare-setting.js';
 import { AuthError, NoAnswer } from '../../api/api.js';
 import { peekSiteAnswer, readSiteAnswer } from '../../api/site-reads.js';
 import { setLoading } from '../../ui/screen.js';
 import { showAddSiteOverlay } from '../../sites/add-site.js';
 import { previousParams, syncPrevious } from '../overview/previous-period.js';
+import { COMPARE_TEXTS, isComparing } from '../overview/compare-model.js';
 import { SORT_KEY, toSortChoice, buildSiteRow, sortRows, buildTotals } from './portfolio-model.js';
 import { frameHtml, rowCells, totalsCellsHtml, SORT_COLUMNS } from './portfolio-markup.js';
 import { createPool } from './read-pool.js';
@@ -28,7 +29,7 @@ function frameKey(compare) {
   return JSON.stringify([sites, state.period, state.dateFrom, state.dateTo, compare]);
 }
 
-// The previous period for the figures now held: kept while its range holds, else the stored copy
+// The compared period for the figures now held: kept while its range holds, else the stored copy
 // of the new range (or nothing yet).
 function holdPrevious(entry, compare) {
   const held = syncPrevious(entry.range ? { range: entry.range, data: entry.previous } : null, entry.data, compare,
@@ -132,7 +133,8 @@ function buildFrame(container, key, compare) {
   }
   const rows = sortRows([...frame.rows.values()], frame.sort);
   const totals = buildTotals(rows, [...frame.entries.values()], compare);
-  container.innerHTML = frameHtml({ rows, totals, sort: frame.sort, single: state.sites.length === 1 });
+  const compareNote = isComparing(compare) ? COMPARE_TEXTS[compare].changes : '';
+  container.innerHTML = frameHtml({ rows, totals, sort: frame.sort, single: state.sites.length === 1, compareNote });
   frame.body = container.querySelector('#vlt-portfolio-rows');
   frame.totals = container.querySelector('.vlt-portfolio-total');
   for (const tr of frame.body.children) frame.trs.set(tr.dataset.siteId, tr);
@@ -189,7 +191,7 @@ async function readSite(frame, entry, current) {
 // ctx.openSite(id): makes a site the active one and opens its Overview. Settles once every site
 // has answered or failed.
 export function renderPortfolio(container, ctx = {}) {
-  const compare = readCompare();
+  const compare = readCompareChoice();
   const key = frameKey(compare);
   let frame = frames.get(container);
   if (!frame || frame.key !== key || !container.contains(frame.body)) frame = buildFrame(container, key, compare);

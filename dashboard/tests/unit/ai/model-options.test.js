@@ -82,7 +82,7 @@ test('option markup escapes names from the provider', () => {
 });
 
 test('status texts', () => {
-  assert.deepEqual(buildRefreshStatus([]), { text: 'No models discovered. Using defaults.', colour: '#888' });
+  assert.deepEqual(buildRefreshStatus([]), { text: 'No models discovered. Using defaults.', colour: 'var(--vlt-quiet)' });
   assert.deepEqual(buildRefreshStatus(['a']), { text: '1 model found', colour: '#065f46' });
   assert.deepEqual(buildRefreshStatus(['a', 'a', 'b']), { text: '3 models found', colour: '#065f46' });
   assert.deepEqual(buildDetectStatus(['llama3.2']), { text: 'Found 1 model: llama3.2', colour: '#065f46', pullLink: false });

@@ -4,13 +4,35 @@ import { reportFileName, buildReportTables, buildReport, describePeriod, REPORT_
 import { buildReportMarkup } from '../../../src/report/report-markup.js';
 import { each } from '../helpers/each.js';
 
-test('file names: the host and the period key, safe for any folder', () => {
+test('file names without a label: the host and the period key, safe for any folder', () => {
   each([
     { url: 'https://shop.example.com', period: '30d', want: 'vlt-report-shop.example.com-30d.pdf' },
     { url: 'http://127.0.0.1:8080/blog', period: '7d', want: 'vlt-report-127.0.0.1-7d.pdf' },
     { url: 'https://Shop.Example', period: '../../x', want: 'vlt-report-shop.example-30d.pdf' },
     { url: 'not a url', period: 'custom', want: 'vlt-report-site-custom.pdf' },
-  ], (c) => assert.equal(reportFileName(c.url, c.period), c.want));
+  ], (c) => assert.equal(reportFileName({ siteUrl: c.url }, c.period), c.want));
+});
+
+test('file names: the site\'s label when it gives a name, made safe; the host otherwise', () => {
+  const site = (label) => ({ label, siteUrl: 'https://shop.example.com/' });
+  each([
+    { name: 'a label', label: 'Demo Shop', want: 'vlt-report-Demo-Shop-30d.pdf' },
+    { name: 'accents dropped', label: 'Café Müller', want: 'vlt-report-Cafe-Muller-30d.pdf' },
+    { name: 'a version kept, a dash run one hyphen', label: 'Shop 2.0 — Beta', want: 'vlt-report-Shop-2.0-Beta-30d.pdf' },
+    { name: 'a path is no path', label: '../../etc/passwd', want: 'vlt-report-etc-passwd-30d.pdf' },
+    { name: 'a Windows path', label: 'C:\\Users\\x', want: 'vlt-report-C-Users-x-30d.pdf' },
+    { name: 'no ".." inside', label: 'a..b', want: 'vlt-report-a-b-30d.pdf' },
+    { name: 'no hidden file', label: '.hidden', want: 'vlt-report-hidden-30d.pdf' },
+    { name: 'markup and controls', label: '<b>Shop</b>\n\t', want: 'vlt-report-b-Shop-b-30d.pdf' },
+    { name: 'no letter we may write: the host', label: 'Блог 日本', want: 'vlt-report-shop.example.com-30d.pdf' },
+    { name: 'only punctuation: the host', label: ' - . ', want: 'vlt-report-shop.example.com-30d.pdf' },
+    { name: 'no label: the host', label: '', want: 'vlt-report-shop.example.com-30d.pdf' },
+    { name: 'absent label: the host', label: undefined, want: 'vlt-report-shop.example.com-30d.pdf' },
+  ], (c) => assert.equal(reportFileName(site(c.label), '30d'), c.want, c.name));
+  const long = reportFileName(site(`${'Northwind Outdoor Supply '.repeat(8)}Berlin`), 'thismonth');
+  assert.ok(long.length <= REPORT_NAME_LIMIT, long);
+  assert.match(long, /^vlt-report-Northwind-Outdoor-Supply-.*[A-Za-z0-9]-[0-9a-f]{8}-thismonth\.pdf$/, long);
+  assert.notEqual(long, reportFileName(site(`${'Northwind Outdoor Supply '.repeat(8)}Munich`), 'thismonth'), 'long labels cut alike stay apart');
 });
 
 // What the shell takes: the prefix, letters, digits, dots and hyphens, ".pdf", at most 120, no "..".
@@ -28,7 +50,7 @@ test('file names: every legal host name fits the shell\'s limit, long ones cut a
   ];
   const periods = ['7d', '30d', '90d', 'thismonth', 'lastmonth', 'custom'];
   each(hosts.flatMap((h) => periods.map((period) => ({ ...h, period }))), (c) => {
-    const name = reportFileName(`https://${c.host}/`, c.period);
+    const name = reportFileName({ siteUrl: `https://${c.host}/` }, c.period);
     const why = `${c.name}, ${c.period}: ${name}`;
     assert.ok(name.length <= REPORT_NAME_LIMIT, why);
     assert.match(name, SHELL_NAME, why);
@@ -37,8 +59,8 @@ test('file names: every legal host name fits the shell\'s limit, long ones cut a
   });
   const near = `${label('q', 90)}.one.example`;
   const other = `${label('q', 90)}.two.example`;
-  assert.notEqual(reportFileName(`https://${near}`, '30d'), reportFileName(`https://${other}`, '30d'), 'long hosts cut alike stay apart');
-  assert.equal(reportFileName('https://shop.example.com', 'lastmonth'), 'vlt-report-shop.example.com-lastmonth.pdf', 'a short host stays whole');
+  assert.notEqual(reportFileName({ siteUrl: `https://${near}` }, '30d'), reportFileName({ siteUrl: `https://${other}` }, '30d'), 'long hosts cut alike stay apart');
+  assert.equal(reportFileName({ siteUrl: 'https://shop.example.com' }, 'lastmonth'), 'vlt-report-shop.example.com-lastmonth.pdf', 'a short host stays whole');
 });
 
 test('tables: ten of each list, five of each audience breakdown, failures told apart from empty', () => {
@@ -70,4 +92,27 @@ test('markup: every outside text escaped, each section there', () => {
   for (const raw of ['<b>', '<img src=x>', '<script>', '"x', 'AA"']) assert.equal(html.includes(raw), false, raw);
   for (const part of ['A &lt;b&gt;', '&lt;img src=x&gt;', '&lt;script&gt;x&lt;/script&gt;', 'Could not load.', 'No data.']) assert.ok(html.includes(part), part);
   assert.equal(describePeriod('bogus', null), 'Last 30 days');
+});
+
+test('markup: the changes name what they are measured against; without a comparison there are none', () => {
+  const figures = [
+    { label: 'Pageviews', value: '1.0K', delta: { text: '▲ 1.0 %', tone: 'good' } },
+    { label: 'Sessions', value: '500', delta: { text: 'no data for last year', tone: 'empty' } },
+  ];
+  const base = { site: { label: 'A', siteUrl: 'https://a.example' }, period: '7d', range: null, madeAt: new Date(2026, 11, 1), chart: {}, answers: {}, notes: [] };
+  const year = { note: 'vs same period last year', chartAlt: 'Daily pageviews with the same period last year and the notes', period: 'Same period last year (2025-11-26 to 2025-12-02)' };
+  const read = (comparison) => {
+    const html = buildReportMarkup(buildReport({ ...base, figures, comparison }), 'data:image/png;base64,AA');
+    return {
+      deltas: [...html.matchAll(/<div class="vlt-report-delta"[^>]*>(.*?)<\/div>/g)].map((m) => m[1].replace(/<[^>]+>/g, '')),
+      meta: [...html.matchAll(/<dt>([^<]*)<\/dt><dd>([^<]*)<\/dd>/g)].map((m) => [m[1], m[2]]).slice(2),
+      alt: /alt="([^"]*)"/.exec(html)[1],
+    };
+  };
+  assert.deepEqual(read(year), {
+    deltas: ['▲ 1.0 % vs same period last year', 'no data for last year'],
+    meta: [['Compared with', 'Same period last year (2025-11-26 to 2025-12-02)']],
+    alt: 'Daily pageviews with the same period last year and the notes',
+  });
+  assert.deepEqual(read(null), { deltas: [], meta: [], alt: 'Daily pageviews and the notes' });
 });

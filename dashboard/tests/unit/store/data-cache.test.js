@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { dcWrite, dcRead, dcReadEntry, evictOldest, setWithEviction, DC_PREFIX } from '../../../src/store/data-cache.js';
-import { FakeStorage } from '../helpers/fake-storage.js';
+import { FakeStorage, WEBKIT_COST } from '../helpers/fake-storage.js';
 import { each } from '../helpers/each.js';
 
 const entry = (ts, d = 'x'.repeat(50)) => JSON.stringify({ ts, d });
@@ -118,4 +118,46 @@ test('dcReadEntry: the payload with its time; entries kept without a readable ti
     { key: 'missing', want: undefined },
   ], (c) => assert.deepEqual(dcReadEntry(s, c.key), c.want));
   assert.deepEqual(dcRead(s, 'old'), { pageviews: 4 });
+});
+
+// Storage holding `entries` (name -> [ts, characters]) of site A and `extra` keys, with `free` room
+// left under the quota.
+function roomCase({ entries, extra = {}, free = 0, cost }) {
+  const items = { ...extra };
+  for (const [name, [ts, size]] of Object.entries(entries)) items[DC_PREFIX + A + name] = entry(ts, 'x'.repeat(size));
+  const s = new FakeStorage(items, Infinity, cost);
+  s.quota = s.used() + free;
+  return s;
+}
+const cachedLeft = (s, entries) => Object.keys(entries).filter((name) => s.getItem(DC_PREFIX + A + name) !== null);
+
+test('a full storage gives up only what a write needs beyond what it replaces and the room still free', () => {
+  const chat = 'vlt_chat_https___a_example';
+  each([
+    { name: 'a history 10,000 characters longer takes the room of one 50,000-character answer',
+      entries: { big: [1, 50_000] }, extra: { [chat]: 'h'.repeat(100_000) }, key: chat, value: 'h'.repeat(110_000),
+      stored: true, left: [] },
+    { name: 'a notes list one note longer: the oldest small answer goes, not as many as the whole list',
+      entries: { e1: [1, 300], e2: [2, 300], e3: [3, 300] }, extra: { vlt_notes: 'n'.repeat(2_000) },
+      key: 'vlt_notes', value: 'n'.repeat(2_200), stored: true, left: ['e2', 'e3'] },
+    { name: 'a new key 1,000 characters short of the room left takes one answer, not two',
+      entries: { e1: [1, 5_000], e2: [2, 5_000], e3: [3, 5_000] }, free: 9_000, key: 'vlt_chat_b', value: 'c'.repeat(10_000),
+      stored: true, left: ['e2', 'e3'] },
+    { name: 'text outside Latin-1 where the engine keeps it at two bytes: planned at its real size',
+      cost: WEBKIT_COST, entries: { e1: [1, 600], e2: [2, 600], e3: [3, 600], e4: [4, 600], e5: [5, 600] },
+      key: 'vlt_chat_b', value: '—'.repeat(1_000), stored: true, left: ['e5'] },
+    { name: 'the same text where every character counts once: no more goes than that engine needs',
+      entries: { e1: [1, 600], e2: [2, 600], e3: [3, 600], e4: [4, 600], e5: [5, 600] },
+      key: 'vlt_chat_b', value: '—'.repeat(1_000), stored: true, left: ['e3', 'e4', 'e5'] },
+    { name: 'more than the whole cache would free: nothing removed, the old value kept',
+      entries: { e1: [1, 300] }, extra: { vlt_notes: 'n'.repeat(1_000) }, key: 'vlt_notes', value: 'n'.repeat(2_000),
+      stored: false, left: ['e1'] },
+  ], (c) => {
+    const s = roomCase(c);
+    const before = s.getItem(c.key);
+    assert.equal(setWithEviction(s, c.key, c.value), c.stored);
+    assert.equal(s.getItem(c.key), c.stored ? c.value : before);
+    assert.deepEqual(cachedLeft(s, c.entries), c.left);
+    assert.equal(s.getItem('vlt_room_probe'), null, 'the probe is gone');
+  });
 });

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "dark_variant.h"
 #include "desktop_notifier.h"
 #include "download_saver.h"
 #include "glib_ptr.h"
@@ -21,6 +22,7 @@ struct DesktopApp::Impl {
   std::shared_ptr<const Bridge> bridge = std::make_shared<const Bridge>();
   std::function<void()> close_hook;
   std::shared_ptr<WebViewPdfPrinter> printer = std::make_shared<WebViewPdfPrinter>();
+  std::shared_ptr<DarkVariant> dark_variant = std::make_shared<DarkVariant>();
 
   // Set for the duration of run().
   const WindowDescription* window_description = nullptr;
@@ -68,6 +70,7 @@ struct DesktopApp::Impl {
     window = std::make_unique<MainWindow>(context->get(), *store, std::move(setup));
     gtk_application_add_window(app.get(), window->window());
     printer->attach(window->view(), options->download_dir);
+    dark_variant->attach(GTK_WIDGET(window->window()));
     // A click on one of our notifications: the window forward, on the site it was about.
     notification_clicks = std::make_unique<NotificationClicks>(G_APPLICATION(app.get()), [this](const std::string& site) {
       if (window) open_site_in_page(window->window(), window->view(), site);
@@ -95,6 +98,7 @@ DesktopApp::DesktopApp(const AppIdentity& identity) : impl_(std::make_unique<Imp
 
 DesktopApp::~DesktopApp() {
   impl_->printer->detach();
+  impl_->dark_variant->detach();
   impl_->notification_clicks.reset();
   impl_->window.reset();
   impl_->context.reset();
@@ -105,6 +109,10 @@ void DesktopApp::set_bridge(std::shared_ptr<const Bridge> bridge) { impl_->bridg
 void DesktopApp::on_close_request(std::function<void()> hook) { impl_->close_hook = std::move(hook); }
 
 std::shared_ptr<PagePrinter> DesktopApp::page_printer() const { return impl_->printer; }
+
+std::function<void(const std::string&)> DesktopApp::page_background_listener() const {
+  return [variant = impl_->dark_variant](const std::string& colour) { variant->follow(colour); };
+}
 
 int DesktopApp::run(const WindowDescription& window, const AssetStore& store,
                     const ShellOptions& options) {
@@ -133,6 +141,7 @@ int DesktopApp::run(const WindowDescription& window, const AssetStore& store,
   int status = g_application_run(app, 0, nullptr);
   for (guint source : end_signals) g_source_remove(source);
   impl_->printer->detach();
+  impl_->dark_variant->detach();
   impl_->notification_clicks.reset();
   impl_->window.reset();
   impl_->context.reset();

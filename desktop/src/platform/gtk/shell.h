@@ -47,6 +47,9 @@ class DesktopApp {
   void on_close_request(std::function<void()> hook);
   // Prints the window's page into the download folder while the window is open.
   std::shared_ptr<PagePrinter> page_printer() const;
+  // Callable from any thread while the program runs: the page's background colour, which makes
+  // GTK draw its dark variant while it is dark.
+  std::function<void(const std::string&)> page_background_listener() const;
 
   // Opens the window on the page entry and runs the event loop until it is closed. Answers the
   // process exit status; a failure is reported on standard error as

@@ -1,4 +1,4 @@
-#include "model_server.h"
+#include "ollama_paths.h"
 
 namespace vlt {
 

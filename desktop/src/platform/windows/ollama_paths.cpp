@@ -1,5 +1,5 @@
 #include "known_folders.h"
-#include "model_server.h"
+#include "ollama_paths.h"
 
 namespace vlt {
 

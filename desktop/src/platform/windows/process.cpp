@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <thread>
+#include <vector>
 
 #include "command_line.h"
 #include "wide_text.h"
@@ -106,19 +107,36 @@ Launched launch(const std::string& program, const std::vector<std::string>& args
   for (const auto& a : args) wide_args.push_back(to_wide(a));
   std::wstring line = build_command_line(path, wide_args);
 
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = streams.in.h;
-  startup.hStdOutput = streams.out.h;
-  startup.hStdError = streams.err.h;
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdInput = streams.in.h;
+  startup.StartupInfo.hStdOutput = streams.out.h;
+  startup.StartupInfo.hStdError = streams.err.h;
+  // The child inherits its three streams and nothing else: commands run on several threads, and a
+  // pipe of another command's child, inherited here, would keep that pipe open for as long as
+  // this child lives.
+  std::vector<HANDLE> inherit;
+  for (HANDLE h : {streams.in.h, streams.out.h, streams.err.h}) {
+    if (h && h != INVALID_HANDLE_VALUE) inherit.push_back(h);
+  }
+  SIZE_T list_size = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &list_size);
+  std::vector<char> list_bytes(list_size);
+  auto* attribute_list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list_bytes.data());
+  bool listed = !inherit.empty() && InitializeProcThreadAttributeList(attribute_list, 1, 0, &list_size) &&
+                UpdateProcThreadAttribute(attribute_list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherit.data(),
+                                          inherit.size() * sizeof(HANDLE), nullptr, nullptr);
+  if (listed) startup.lpAttributeList = attribute_list;
   PROCESS_INFORMATION info{};
   // Suspended until it is in the job, so nothing it starts can escape it.
-  if (!CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE,
-                      CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, nullptr,
-                      nullptr, &startup, &info)) {
-    return {GetLastError(), nullptr};
-  }
+  DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT |
+                (listed ? EXTENDED_STARTUPINFO_PRESENT : 0);
+  BOOL created = CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, !inherit.empty(), flags, nullptr,
+                                nullptr, &startup.StartupInfo, &info);
+  DWORD error = created ? 0 : GetLastError();
+  if (listed) DeleteProcThreadAttributeList(attribute_list);
+  if (!created) return {error, nullptr};
   if (HANDLE job = children_job()) AssignProcessToJobObject(job, info.hProcess);
   ResumeThread(info.hThread);
   CloseHandle(info.hThread);

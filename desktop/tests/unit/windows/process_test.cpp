@@ -78,6 +78,24 @@ TEST(WindowsProcess, TerminateEndsAChildWithExitCodeOne) {
   EXPECT_TRUE(reap_if_ended(child.pid));
 }
 
+// Commands run on several threads: a child started by one must not hold another's pipe open, or
+// that command's read would wait for the child to end.
+TEST(WindowsProcess, AChildInheritsItsOwnStreamsOnly) {
+  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+  HANDLE read_end = nullptr, write_end = nullptr;
+  ASSERT_TRUE(CreatePipe(&read_end, &write_end, &inheritable, 0));  // as another command's capture
+  Started child = start_process(helper(), {"sleep"}, {Stdio::null, Stdio::null, Stdio::null});
+  ASSERT_EQ(child.error, 0);
+  CloseHandle(write_end);
+  // With no writer left the pipe is broken; a copy inherited by the child would still be a writer.
+  DWORD available = 0;
+  EXPECT_FALSE(PeekNamedPipe(read_end, nullptr, 0, nullptr, &available, nullptr)) << "the child holds the pipe";
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BROKEN_PIPE));
+  CloseHandle(read_end);
+  EXPECT_EQ(terminate_process(child.pid), 0);
+  while (!reap_if_ended(child.pid)) Sleep(5);
+}
+
 TEST(WindowsProcess, CapturesBothStreamsAndTheExitCode) {
   RunResult run = run_captured(helper(), {"streams"});
   ASSERT_TRUE(run.started) << reason_text(run.error);

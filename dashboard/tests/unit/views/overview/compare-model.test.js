@@ -1,6 +1,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { buildPreviousRange, alignPrevious, buildDelta, buildDeltas, toSpokenChange } from '../../../../src/views/overview/compare-model.js';
+import {
+  buildPreviousRange, buildYearRange, buildCompareRange, alignPrevious, buildDelta, buildDeltas, toSpokenChange, describeDelta,
+  isEmptyAnswer, hasNoData, buildChatComparison,
+} from '../../../../src/views/overview/compare-model.js';
 import { each } from '../../helpers/each.js';
 
 const series = (...days) => days.map((day, i) => ({ day, views: i + 1 }));
@@ -66,4 +69,97 @@ test('a change as a screen reader says it', () => {
     { name: 'rounds to nothing', now: 1000.2, before: 1000, want: 'no change on the previous period' },
     { name: 'nothing to divide by', now: 5, before: 0, want: 'no previous figure to compare with' },
   ], (c) => assert.equal(toSpokenChange(buildDelta(c.now, c.before, c.better)), c.want));
+});
+
+// Each row is the first and last day a site answers for the period; every range keeps its weekdays.
+test('the same period last year: the site\'s own days 52 weeks earlier, weekday for weekday', () => {
+  const year = (dateFrom, dateTo) => ({ dateFrom, dateTo, days: 364 });
+  each([
+    { name: '7d on Tuesday 2026-12-01', daily: series('2026-11-25', '2026-12-01'), want: year('2025-11-26', '2025-12-02') },
+    { name: '30d', daily: series('2026-11-02', '2026-12-01'), want: year('2025-11-03', '2025-12-02') },
+    { name: '90d', daily: series('2026-09-03', '2026-12-01'), want: year('2025-09-04', '2025-12-02') },
+    { name: 'thismonth on its first day', daily: series('2026-12-01'), want: year('2025-12-02', '2025-12-02') },
+    { name: 'thismonth halfway', daily: series('2026-12-01', '2026-12-15'), want: year('2025-12-02', '2025-12-16') },
+    { name: 'lastmonth: weekdays, not the calendar month', daily: series('2026-11-01', '2026-11-30'), want: year('2025-11-02', '2025-12-01') },
+    { name: 'custom over New Year', daily: series('2026-12-28', '2027-01-03'), want: year('2025-12-29', '2026-01-04') },
+    { name: 'custom January, last year\'s starts on the 2nd', daily: series('2027-01-01', '2027-01-31'), want: year('2026-01-02', '2026-02-01') },
+    { name: 'custom over 29 February', daily: series('2028-02-27', '2028-03-02'), want: year('2027-02-28', '2027-03-04') },
+    { name: '29 February alone', daily: series('2028-02-29'), want: year('2027-03-02', '2027-03-02') },
+    { name: 'custom whose last year holds 29 February', daily: series('2025-02-27', '2025-03-02'), want: year('2024-02-29', '2024-03-03') },
+    { name: 'custom February of a leap year', daily: series('2028-02-01', '2028-02-29'), want: year('2027-02-02', '2027-03-02') },
+    { name: 'custom of a whole year ends where it starts', daily: series('2026-01-01', '2026-12-31'), want: year('2025-01-02', '2026-01-01') },
+    { name: 'empty series', daily: [], want: null },
+    { name: 'labels that are not dates', daily: series('Mon', 'Tue'), want: null },
+    { name: 'last day before the first', daily: series('2026-12-05', '2026-12-01'), want: null },
+  ], (c) => {
+    const got = buildYearRange(c.daily);
+    assert.deepEqual(got, c.want);
+    if (got) assert.equal(new Date(got.dateFrom).getUTCDay(), new Date(c.daily[0].day).getUTCDay(), 'same weekday');
+  });
+});
+
+test('the range read follows the choice', () => {
+  const daily = series('2026-11-25', '2026-12-01');
+  each([
+    { choice: 'previous', want: buildPreviousRange(daily) },
+    { choice: 'year', want: buildYearRange(daily) },
+    { choice: 'off', want: null },
+    { choice: 'tomorrow', want: null },
+  ], (c) => assert.deepEqual(buildCompareRange(daily, c.choice), c.want, c.choice));
+});
+
+test('last year\'s series lines up with this year\'s by weekday', () => {
+  const now = series('2026-12-01', '2026-12-02');
+  assert.deepEqual(alignPrevious(now, [{ day: '2025-12-02', views: 40 }, { day: '2025-12-01', views: 99 }], 364), [40, null]);
+});
+
+test('an answer with no visit at all is no data; a failed read or a quiet period is not', () => {
+  const days = (...views) => views.map((v, i) => ({ day: `2025-12-0${i + 1}`, views: v }));
+  each([
+    { name: 'nothing in the days asked', data: { pageviews: 0, sessions: 0, daily: [] }, want: true },
+    { name: 'days of zeros', data: { pageviews: 0, sessions: 0, avg_time: 0, bounce_rate: 0, daily: days(0, 0) }, want: true },
+    { name: 'figures absent', data: { daily: days(0) }, want: true },
+    { name: 'one visit', data: { pageviews: 1, sessions: 1, daily: days(0, 1) }, want: false },
+    { name: 'a day with views though the totals say none', data: { pageviews: 0, sessions: 0, daily: days(0, 3) }, want: false },
+    { name: 'a failed read', data: {}, want: false },
+    { name: 'no answer', data: null, want: false },
+  ], (c) => {
+    assert.equal(isEmptyAnswer(c.data), c.want);
+    assert.equal(hasNoData(c.data, 'year'), c.want, 'year');
+    assert.equal(hasNoData(c.data, 'previous'), false, 'the previous period keeps its "—"');
+  });
+});
+
+test('change texts name the comparison', () => {
+  const empty = { pageviews: 0, sessions: 0, daily: [] };
+  each([
+    { name: 'rise on last year', now: 1124, before: 1000, choice: 'year', want: 'up 12.4 % on the same period last year' },
+    { name: 'fall on last year', now: 969, before: 1000, choice: 'year', want: 'down 3.1 % on the same period last year' },
+    { name: 'no change on last year', now: 500, before: 500, choice: 'year', want: 'no change on the same period last year' },
+    { name: 'last year zero: no infinity', now: 80, before: 0, choice: 'year', want: 'no figure from last year to compare with' },
+    { name: 'rise on the previous period', now: 1124, before: 1000, choice: 'previous', want: 'up 12.4 % on the previous period' },
+  ], (c) => {
+    const d = buildDelta(c.now, c.before);
+    assert.equal(toSpokenChange(d, c.choice), c.want);
+    assert.equal(describeDelta(d, c.choice), c.want);
+  });
+  const cards = buildDeltas({ pageviews: 5, sessions: 4, avg_time: 3, bounce_rate: 2 }, empty, 'year');
+  assert.deepEqual(cards.map((d) => [d.text, d.tone]), Array(4).fill(['no data for last year', 'empty']));
+  assert.equal(toSpokenChange(cards[0], 'year'), 'no data for last year');
+  assert.deepEqual(buildDeltas({ pageviews: 5 }, empty, 'previous')[0], { text: '—', tone: 'none' }, 'the previous period as before');
+});
+
+test('the comparison told to the chat: which it is, its days, its figures, or no data', () => {
+  const range = { dateFrom: '2025-11-26', dateTo: '2025-12-02', days: 364 };
+  const year = 'the same period last year: 52 weeks earlier, so each weekday is compared with the same weekday';
+  each([
+    { name: 'last year\'s figures', choice: 'year', data: { pageviews: 900, sessions: 300, avg_time: 61, bounce_rate: 0, daily: [] },
+      want: { compared_with: year, date_from: '2025-11-26', date_to: '2025-12-02', pageviews: 900, sessions: 300, avg_time: 61, bounce_rate: 0 } },
+    { name: 'a site that was not live', choice: 'year', data: { pageviews: 0, sessions: 0, daily: [] },
+      want: { compared_with: year, date_from: '2025-11-26', date_to: '2025-12-02', note: 'no data for last year' } },
+    { name: 'the previous period', choice: 'previous', data: { pageviews: 7, sessions: 2 },
+      want: { compared_with: 'the previous period: the same number of days right before', date_from: '2025-11-26', date_to: '2025-12-02', pageviews: 7, sessions: 2 } },
+    { name: 'off', choice: 'off', data: { pageviews: 7 }, want: null },
+    { name: 'an answer without figures', choice: 'previous', data: { daily: [] }, want: null },
+  ], (c) => assert.deepEqual(buildChatComparison(c.choice, range, c.data), c.want));
 });

@@ -25,14 +25,14 @@ test('the held previous period stays while its range holds; a new range starts f
   const peek = (stored) => (params) => { asked.push(params); return stored; };
   const held = { range: OCT_RANGE, data: { pageviews: 4 } };
   each([
-    { name: 'comparison off', held, data: NOV, compare: false, stored: null, want: null, asks: 0 },
-    { name: 'no figures yet', held: null, data: null, compare: true, stored: null, want: null, asks: 0 },
-    { name: 'figures without a readable series', held, data: { daily: daily('Mon') }, compare: true, stored: null, want: null, asks: 0 },
-    { name: 'same range: the held answer, not asked again', held, data: NOV, compare: true, stored: { data: {} }, want: held, asks: 0 },
-    { name: 'a new range with a stored answer', held: null, data: NOV, compare: true, stored: { data: { pageviews: 2 } },
+    { name: 'comparison off', held, data: NOV, compare: 'off', stored: null, want: null, asks: 0 },
+    { name: 'no figures yet', held: null, data: null, compare: 'previous', stored: null, want: null, asks: 0 },
+    { name: 'figures without a readable series', held, data: { daily: daily('Mon') }, compare: 'previous', stored: null, want: null, asks: 0 },
+    { name: 'same range: the held answer, not asked again', held, data: NOV, compare: 'previous', stored: { data: {} }, want: held, asks: 0 },
+    { name: 'a new range with a stored answer', held: null, data: NOV, compare: 'previous', stored: { data: { pageviews: 2 } },
       want: { range: OCT_RANGE, data: { pageviews: 2 } }, asks: 1 },
     { name: 'a new range, nothing stored', held: { range: { dateFrom: '2026-09-01', dateTo: '2026-09-30' }, data: {} },
-      data: NOV, compare: true, stored: null, want: { range: OCT_RANGE, data: null }, asks: 1 },
+      data: NOV, compare: 'previous', stored: null, want: { range: OCT_RANGE, data: null }, asks: 1 },
   ], (c) => {
     asked.length = 0;
     const got = syncPrevious(c.held, c.data, c.compare, peek(c.stored));
@@ -41,4 +41,14 @@ test('the held previous period stays while its range holds; a new range starts f
     assert.equal(asked.length, c.asks);
     if (c.asks) assert.deepEqual(asked[0], previousParams(OCT_RANGE));
   });
+});
+
+test('the same period last year is held and asked for like the previous period, with its own dates', () => {
+  const YEAR_RANGE = { dateFrom: '2025-11-02', dateTo: '2025-11-04', days: 364 };
+  const asked = [];
+  const got = syncPrevious(null, NOV, 'year', (params) => { asked.push(params); return { data: { pageviews: 9 } }; });
+  assert.deepEqual(got, { range: YEAR_RANGE, data: { pageviews: 9 } });
+  assert.deepEqual(asked, [{ period: 'custom', date_from: '2025-11-02', date_to: '2025-11-04' }]);
+  assert.equal(syncPrevious(got, NOV, 'year', () => assert.fail('not asked again')), got);
+  assert.deepEqual(syncPrevious(got, NOV, 'previous', () => null), { range: OCT_RANGE, data: null }, 'another choice, another range');
 });

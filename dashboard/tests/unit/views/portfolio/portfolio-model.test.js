@@ -15,7 +15,7 @@ const NOW = new Date(2026, 11, 1, 18, 0).getTime();
 const AT = new Date(2026, 11, 1, 14, 32).getTime();
 
 test('a site\'s row: the Overview\'s four figures and formats, its change with spoken words, its daily line', () => {
-  const row = buildSiteRow(entry(site('a', 'Shop'), answer(15320, 1000), answer(10000, 1250, { avg_time: 125, bounce_rate: 40 })), true, NOW);
+  const row = buildSiteRow(entry(site('a', 'Shop'), answer(15320, 1000), answer(10000, 1250, { avg_time: 125, bounce_rate: 40 })), 'previous', NOW);
   assert.deepEqual(row.figures, ['15.3K', '1.0K', '2m 5s', '41.3%']);
   assert.deepEqual(row.deltas.map((d) => [d.text, d.tone, d.words]), [
     ['▲ 53.2 %', 'good', 'up 53.2 % on the previous period'],
@@ -30,8 +30,8 @@ test('a site\'s row: the Overview\'s four figures and formats, its change with s
 
 test('no change shown when Compare is off, or while the previous period has not come', () => {
   each([
-    { name: 'compare off', compare: false, previous: answer(10, 10) },
-    { name: 'previous not in yet', compare: true, previous: null },
+    { name: 'compare off', compare: 'off', previous: answer(10, 10) },
+    { name: 'previous not in yet', compare: 'previous', previous: null },
   ], (c) => {
     const row = buildSiteRow(entry(site('a', 'Shop'), answer(20, 20), c.previous), c.compare, NOW);
     assert.equal(row.deltas, null);
@@ -40,7 +40,7 @@ test('no change shown when Compare is off, or while the previous period has not 
 });
 
 test('a site without figures: dashes, no line, and its state', () => {
-  const row = buildSiteRow(entry(site('a', 'Shop'), null, null, { outcome: 'password' }), true, NOW);
+  const row = buildSiteRow(entry(site('a', 'Shop'), null, null, { outcome: 'password' }), 'previous', NOW);
   assert.deepEqual(row.figures, ['—', '—', '—', '—']);
   assert.deepEqual([row.pageviews, row.daily, row.status.state], [null, [], 'password']);
 });
@@ -90,13 +90,33 @@ test('totals: pageviews and sessions summed over the sites with figures, changes
   const a = entry(site('a', 'A'), answer(1000, 400), answer(800, 400));
   const b = entry(site('b', 'B'), answer('2500', 600), {}); // its comparison failed
   const c = entry(site('c', 'C'), null); // nothing yet
-  const rows = [a, b, c].map((e) => buildSiteRow(e, true, NOW));
-  const totals = buildTotals(rows, [a, b, c], true);
+  const rows = [a, b, c].map((e) => buildSiteRow(e, 'previous', NOW));
+  const totals = buildTotals(rows, [a, b, c], 'previous');
   assert.deepEqual([totals.pageviews, totals.sessions, totals.text], ['3.5K', '1.0K', 'Total of 2 of 3 sites']);
   assert.deepEqual(totals.deltas.map((d) => d.text), ['▲ 25.0 %', '0.0 %'], 'B has no previous figures and is left out');
 
-  const off = buildTotals(rows.slice(0, 2), [a, b], false);
+  const off = buildTotals(rows.slice(0, 2), [a, b], 'off');
   assert.deepEqual([off.pageviews, off.text, off.deltas], ['3.5K', 'Total of 2 sites', null]);
-  const none = buildTotals([rows[2]], [c], true);
+  const none = buildTotals([rows[2]], [c], 'previous');
   assert.deepEqual([none.pageviews, none.sessions, none.text, none.deltas], ['—', '—', 'Total of 0 of 1 sites', null]);
+});
+
+test('compared with last year: the words say so; a site without last year\'s data says it once and sorts as unknown', () => {
+  const shop = entry(site('a', 'Shop'), answer(15320, 1000), answer(10000, 1250, { avg_time: 125, bounce_rate: 40 }));
+  const young = entry(site('b', 'New Blog'), answer(800, 300), { pageviews: 0, sessions: 0, avg_time: 0, bounce_rate: 0, daily: [] });
+  const failed = entry(site('c', 'Recipes'), answer(500, 200), {});
+  const rows = [shop, young, failed].map((e) => buildSiteRow(e, 'year', NOW));
+  assert.deepEqual(rows[0].deltas.map((d) => d.words), [
+    'up 53.2 % on the same period last year', 'down 20.0 % on the same period last year',
+    'no change on the same period last year', 'up 3.1 % on the same period last year',
+  ]);
+  assert.deepEqual(rows[1].deltas.map((d) => d && [d.text, d.tone, d.words]),
+    [['no data for last year', 'empty', 'no data for last year'], null, null, null]);
+  assert.deepEqual(rows.map((r) => r.change === null), [false, true, true]);
+  assert.deepEqual(rows[2].deltas.map((d) => d.text), ['—', '—', '—', '—'], 'a failed read is not "no data"');
+
+  const totals = buildTotals(rows, [shop, young, failed], 'year');
+  assert.deepEqual(totals.deltas.map((d) => [d.text, d.words]), [
+    ['▲ 53.2 %', 'up 53.2 % on the same period last year'], ['▼ 20.0 %', 'down 20.0 % on the same period last year'],
+  ], 'only the sites with last year\'s figures');
 });

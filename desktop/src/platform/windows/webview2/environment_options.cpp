@@ -52,8 +52,15 @@ class SchemeRegistration final : public ICoreWebView2CustomSchemeRegistration, C
   HRESULT STDMETHODCALLTYPE put_TreatAsSecure(BOOL) override { return S_OK; }
   // Only the page itself may request the scheme's addresses.
   HRESULT STDMETHODCALLTYPE GetAllowedOrigins(UINT32* count, LPWSTR** origins) override {
-    *count = 0;
-    *origins = nullptr;
+    *origins = static_cast<LPWSTR*>(CoTaskMemAlloc(sizeof(LPWSTR)));
+    if (!*origins) return E_OUTOFMEMORY;
+    HRESULT hr = copy_out(to_wide(kLocalOrigin), *origins);
+    if (FAILED(hr)) {
+      CoTaskMemFree(*origins);
+      *origins = nullptr;
+      return hr;
+    }
+    *count = 1;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE SetAllowedOrigins(UINT32, LPCWSTR*) override { return S_OK; }

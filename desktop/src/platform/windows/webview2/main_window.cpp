@@ -22,8 +22,6 @@ struct MainWindow::State {
 
 namespace {
 
-constexpr const wchar_t* kWindowClass = L"VeltranoMainWindow";
-
 void open_in_default_browser(const std::string& uri) {
   ShellExecuteW(nullptr, L"open", to_wide(uri).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
@@ -63,7 +61,7 @@ bool MainWindow::open(std::wstring& error) {
   c.hIconSm = c.hIcon;
   c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   c.hbrBackground = background_ ? background_ : reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  c.lpszClassName = kWindowClass;
+  c.lpszClassName = kMainWindowClass;
   RegisterClassExW(&c);
 
   // The size is logical: scaled for the monitor the system puts the window on, then again on a move.
@@ -71,7 +69,7 @@ bool MainWindow::open(std::wstring& error) {
   RECT frame{0, 0, scaled(setup_.description.width, dpi), scaled(setup_.description.height, dpi)};
   AdjustWindowRectExForDpi(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0, dpi);
   std::wstring title = to_wide(setup_.description.title);
-  window_ = CreateWindowExW(0, kWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+  window_ = CreateWindowExW(0, kMainWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                             CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr,
                             nullptr, instance, this);
   if (!window_) {

@@ -17,6 +17,8 @@
 
 namespace vlt {
 
+inline constexpr const wchar_t* kMainWindowClass = L"VeltranoMainWindow";
+
 struct WindowSetup {
   WindowDescription description;
   std::shared_ptr<const Bridge> bridge;

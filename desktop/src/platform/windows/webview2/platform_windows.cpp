@@ -75,6 +75,16 @@ class WindowsShell final : public Shell {
   }
 
   int run(const WindowDescription& description, const AssetStore& store) override {
+    // One window per user session: a second launch brings the first one forward.
+    HANDLE running = CreateMutexW(nullptr, FALSE, L"Local\\com.orvendal.veltrano");
+    if (running && GetLastError() == ERROR_ALREADY_EXISTS) {
+      if (HWND first = FindWindowW(kMainWindowClass, nullptr)) {
+        ShowWindow(first, IsIconic(first) ? SW_RESTORE : SW_SHOW);
+        SetForegroundWindow(first);
+      }
+      CloseHandle(running);
+      return 0;
+    }
     WebView2Loader loader;
     if (!loader.loaded()) {
       fail_loudly(L"WebView2Loader.dll is missing beside veltrano.exe; reinstall Veltrano.");

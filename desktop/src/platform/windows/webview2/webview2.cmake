@@ -53,6 +53,7 @@ set_source_files_properties(${VLT_WIN_GENERATED}/veltrano.rc PROPERTIES OBJECT_D
 add_executable(veltrano WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/src/main.cpp ${VLT_WEBVIEW2}/platform_windows.cpp
                ${VLT_WIN_GENERATED}/veltrano.rc)
 target_link_libraries(veltrano PRIVATE vlt_webview2 vlt_assets)
+target_link_options(veltrano PRIVATE -s)  # no symbols in what users download: 4.3 MB -> 2 MB
 add_custom_command(TARGET veltrano POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VLT_WEBVIEW2_LOADER} ${CMAKE_BINARY_DIR}/WebView2Loader.dll
   VERBATIM)
@@ -61,7 +62,8 @@ add_custom_command(TARGET veltrano POST_BUILD
 file(GLOB VLT_WEBVIEW2_TESTS CONFIGURE_DEPENDS ${VLT_TESTS}/webview2/*.cpp)
 if(VLT_WEBVIEW2_TESTS)
   add_executable(veltrano_webview2_tests ${VLT_WEBVIEW2_TESTS})
-  target_link_libraries(veltrano_webview2_tests PRIVATE vlt_webview2 vlt_pack gtest gtest_main)
+  target_link_libraries(veltrano_webview2_tests PRIVATE vlt_webview2 vlt_pack gtest gtest_main version)
+  add_dependencies(veltrano_webview2_tests veltrano)  # its resources are read from the file
   target_include_directories(veltrano_webview2_tests PRIVATE ${VLT_TESTS}/unit ${VLT_TESTS}/webview2)
   target_compile_definitions(veltrano_webview2_tests PRIVATE VLT_TEST_DATA_DIR="${VLT_TESTS}/data")
   set_target_properties(veltrano_webview2_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
