@@ -64,6 +64,10 @@ export function t(key, params) {
   return fill(msg, params);
 }
 
+// An object whose fields read their messages in the page's language: { field: 'key', … }.
+export const texts = (keys) => Object.defineProperties({}, Object.fromEntries(Object.entries(keys)
+  .map(([field, key]) => [field, { get: () => t(key), enumerable: true }])));
+
 // -> true once `code` is the page's language, or a promise of whether it became so: a catalog
 // that cannot be had leaves the language as it was. Revalidated, so a release never reads the file
 // an earlier one left in the browser's cache.
