@@ -20,7 +20,7 @@ function tableCard(title, rowsHtml) {
 }
 
 function missing(name) {
-  return new Error(`the answer has no ${name} list`);
+  return new Error(t('error.noList', { name }));
 }
 
 export function renderBehavior(container) {

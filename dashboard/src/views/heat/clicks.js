@@ -11,7 +11,7 @@ import { t } from '../../i18n/i18n.js';
 export function renderClicks(container) {
   const isCurrent = takeTicket('clicks');
   readStoredFirst(container, [['clicks', { period: state.period }]], isCurrent, (data) => {
-    if (!Array.isArray(data?.clicks)) throw new Error('the answer has no clicks list');
+    if (!Array.isArray(data?.clicks)) throw new Error(t('error.noList', { name: 'clicks' }));
     container.innerHTML = '<div class="vlt-chart-wrap"><canvas id="c-click-bar"></canvas></div>'
       + '<div class="vlt-table-wrap"><table class="vlt-table"><thead><tr>'
       + `<th>${t('clicks.protocol')}</th><th>${t('clicks.destination')}</th><th>${t('clicks.tag')}</th><th>${t('clicks.text')}</th><th>${t('clicks.clicks')}</th>`
