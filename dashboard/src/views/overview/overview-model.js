@@ -40,5 +40,5 @@ export function buildPagesRows(data) {
 export function buildReferrerRows(data) {
   const list = data && Array.isArray(data.referrers) ? data.referrers : [];
   if (!list.length) return noDataRow();
-  return list.map((r, i) => row(i + 1, (r && r.domain) || '(direct)', r && r.pageviews)).join('');
+  return list.map((r, i) => row(i + 1, (r && r.domain) || t('referrers.direct'), r && r.pageviews)).join('');
 }
