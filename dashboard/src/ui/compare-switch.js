@@ -24,6 +24,9 @@ function showChoice() {
 function setOpen(open) {
   menu.hidden = !open;
   button.setAttribute('aria-expanded', String(open));
+  // Under the button's right edge, unless a long choice takes it past the window's left one.
+  menu.style.left = menu.style.right = '';
+  if (open && menu.getBoundingClientRect().left < 0) Object.assign(menu.style, { left: '0', right: 'auto' });
 }
 
 // Focus that was in the menu goes back to its button.

@@ -49,7 +49,12 @@ export function buildChoiceMenu({ id, menuId, symbol, icon, label, attr, choices
     e.stopPropagation();
     menu.hidden = !menu.hidden;
     markPopupOpen(button, !menu.hidden);
-    if (!menu.hidden) menu.querySelector('[aria-checked="true"]')?.focus();
+    if (menu.hidden) return;
+    // Under its button's right edge, unless that takes it past the window's left one (a button
+    // at the start of a wrapped top bar).
+    menu.style.left = menu.style.right = '';
+    if (menu.getBoundingClientRect().left < 0) Object.assign(menu.style, { left: '0', right: 'auto' });
+    menu.querySelector('[aria-checked="true"]')?.focus();
   });
   menu.addEventListener('click', (e) => e.stopPropagation());
   menu.addEventListener('keydown', (e) => {
