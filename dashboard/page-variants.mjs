@@ -30,8 +30,8 @@ function environment({ tag, name, theme, strip, border, tagColour, line, host, c
       ['<title>Veltrano</title>', `<title>Veltrano - ${tag}</title>`],
       ['<link rel="stylesheet" href="app.css">\n', `<link rel="stylesheet" href="app.css">\n${STYLE(strip, border, tagColour)}`],
       ['<h1>Veltrano</h1>', `<h1>Veltrano ${envTag}</h1>`],
-      ['<p>Analytics dashboard for your WordPress site.</p>', `<p>${line}</p>`],
-      ['Install PWA</button>', `Install App</button>${DESKTOP_INSTALL(host)}`],
+      ['<p data-i18n="login.tagline">Analytics dashboard for your WordPress site.</p>', `<p>${line}</p>`],
+      ['<span data-i18n="login.installPwa">Install PWA</span></button>', `Install App</button>${DESKTOP_INSTALL(host)}`],
       // index.html's install block, from its opening line to its closing one (the next "  </div>").
       [/\n {2}<div id="vlt-welcome-install"[\s\S]*?\n {2}<\/div>(?=\n<\/div>)/, ''],
       ['Veltrano <span id="vlt-plugin-version"', `Veltrano ${envTag} <span id="vlt-plugin-version"`],

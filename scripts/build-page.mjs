@@ -2,11 +2,13 @@
 // beside it, and the HTML files written from the template index.html (see page-html.mjs).
 import { build, transform } from 'esbuild';
 import { cpSync, mkdirSync, rmSync, copyFileSync, renameSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
+import { dirname, join, relative, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { buildPages } from './page-html.mjs';
 import { VIEWS, START_VIEW } from '../dashboard/src/views/index.js';
 import { PAGE_VARIANTS } from '../dashboard/page-variants.mjs';
+import EN from '../dashboard/src/i18n/messages/en.js';
+import { PAGE_LANGUAGES, namedKeys, replaceKeys, toPageCatalog, stampOf } from './i18n-build.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const args = process.argv.slice(2);
@@ -36,6 +38,40 @@ function fillBuildTokens(dir) {
   }
 }
 
+// Messages: each language's catalog goes to i18n/<lang>.json, keyed as the bundle looks it up; the
+// bundle carries its stamp, so a stored copy from another build is never taken for this one's.
+const catalogs = Object.fromEntries(await Promise.all(PAGE_LANGUAGES.map(async (lang) =>
+  [lang, (await import(`../dashboard/src/i18n/messages/${lang}.js`)).default])));
+const named = namedKeys(EN, catalogs);
+const catalogFiles = Object.fromEntries(PAGE_LANGUAGES.map((lang) => [lang, JSON.stringify(toPageCatalog(EN, catalogs[lang], named))]));
+const stamps = Object.fromEntries(Object.entries(catalogFiles).map(([lang, text]) => [lang, stampOf(text)]));
+
+// The markup names its messages by key (data-i18n, data-i18n-label, …); the page looks them up by
+// their English text, which must mean one thing.
+const I18N_ATTR = /(\sdata-i18n(?:-[a-z]+)?=")([^"]+)"/g;
+function nameMessages(html, file) {
+  return html.replace(I18N_ATTR, (_m, head, key) => {
+    if (!Object.hasOwn(EN, key) || typeof EN[key] !== 'string') throw new Error(`${file}: ${key} is no English message`);
+    if (named.has(key)) throw new Error(`${file}: ${key} shares its English text with a key that reads differently`);
+    return `${head}${EN[key].replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;')}"`;
+  });
+}
+
+// Every key literal in the page's modules becomes its English message; the English catalog itself
+// is not needed in the bundle.
+const messagesPlugin = {
+  name: 'vlt-messages',
+  setup(b) {
+    const sources = join(root, 'dashboard/src') + sep;
+    const english = join(sources, 'i18n/messages/en.js');
+    b.onLoad({ filter: /\.js$/ }, (args) => {
+      if (!args.path.startsWith(sources)) return undefined;
+      if (args.path === english) return { contents: 'export default {};', loader: 'js' };
+      return { contents: replaceKeys(readFileSync(args.path, 'utf8'), EN, named, relative(root, args.path)), loader: 'js' };
+    });
+  },
+};
+
 // Built beside the target and swapped in at the end, so a server reading the folder never sees it half written.
 const staging = `${out}.staging-${process.pid}`;
 rmSync(staging, { recursive: true, force: true });
@@ -43,8 +79,10 @@ mkdirSync(staging, { recursive: true });
 cpSync(join(root, 'dashboard/static'), staging, { recursive: true });
 const template = readFileSync(join(root, 'dashboard/static/index.html'), 'utf8');
 for (const [name, html] of Object.entries(buildPages(template, VIEWS, PAGE_VARIANTS, START_VIEW))) {
-  writeFileSync(join(staging, name), html);
+  writeFileSync(join(staging, name), nameMessages(html, name));
 }
+mkdirSync(join(staging, 'i18n'));
+for (const [lang, text] of Object.entries(catalogFiles)) writeFileSync(join(staging, 'i18n', `${lang}.json`), text);
 fillBuildTokens(staging);
 
 // The package's exports map hides the UMD build, so it is taken by path.
@@ -65,7 +103,8 @@ await build({
   sourcemap: 'external',
   legalComments: 'none',
   logLevel: 'warning',
-  define: { __VLT_VENDOR_ORIGIN__: JSON.stringify(vendorOrigin.origin) },
+  define: { __VLT_VENDOR_ORIGIN__: JSON.stringify(vendorOrigin.origin), __VLT_CATALOGS__: JSON.stringify(stamps) },
+  plugins: [messagesPlugin],
 });
 
 renameSync(join(staging, 'app.js.map'), join(maps, 'app.js.map'));

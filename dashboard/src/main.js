@@ -3,6 +3,9 @@
 import { state, getConfig, loadStoredSites, loadStoredSecrets, clearCache } from './store/state.js';
 import { showApp, showLogin, setConnBanner, tellSitesKeptAside, tellNoKeyring } from './ui/screen.js';
 import { onSitesKeptAside, onNoKeyringNotice } from './store/records.js';
+import { readJson } from './store/storage.js';
+import { KEYS } from './store/keys.js';
+import { defaultVoiceLang } from './ai/voice-model.js';
 import { renderSiteSwitcher, bindSiteSwitcher, syncUserSettings, hasActiveSite, setActiveSite, closeSiteMenu } from './sites/sites.js';
 import { showAddSiteOverlay, bindAddSite } from './sites/add-site.js';
 import { checkPluginVersion, isLeaving } from './release/version-sync.js';
@@ -13,16 +16,20 @@ import { bindInstallPrompt } from './ui/install-prompt.js';
 import { bindCompareSwitch, closeCompareMenu } from './ui/compare-switch.js';
 import {
   renderView, showCurrentSite, bindNav, bindViews, bindPeriodSelect, bindMenuToggle, bindSignOut,
-  switchView, selectView, closeNav, listPageViews,
+  switchView, selectView, closeNav, listPageViews, translateNav,
 } from './nav.js';
 import { startTheme, bindThemeMenu, closeThemeMenu } from './ui/theme.js';
 import { bindShortcuts } from './ui/shortcuts.js';
 import { startAlerts, closeAlertsPanel } from './alerts/alerts.js';
 import { followReducedMotion } from './ui/charts.js';
+import { startLanguage, onLanguageChange } from './i18n/i18n.js';
+import { translatePage } from './ui/page-texts.js';
+import { bindLanguageMenu, closeLanguageMenu } from './ui/language-menu.js';
 
 // Escape closes whatever is open over the dashboard: menus, the drawer, the add-site dialog.
 function closeOpenLayers() {
   closeThemeMenu();
+  closeLanguageMenu();
   closeCompareMenu();
   closeAlertsPanel();
   closeSiteMenu();
@@ -32,7 +39,7 @@ function closeOpenLayers() {
 }
 
 function bindKeys() {
-  bindShortcuts(listPageViews(), {
+  bindShortcuts(listPageViews, {
     openView: (id) => { switchView(id); closeNav(); },
     refresh: () => {
       if (!hasActiveSite()) return;
@@ -62,10 +69,23 @@ function adoptHandover() {
   if (listPageViews().some((v) => v.id === place.view)) selectView(place.view);
 }
 
+// Another language chosen: every text on screen in it at once, the view drawn again from the
+// answers in memory (no new read), nothing reloaded.
+function showLanguage() {
+  // A voice never chosen follows the language.
+  if (state.aiProvider && !readJson(KEYS.aiProvider)?.voiceLang) state.aiProvider.voiceLang = defaultVoiceLang();
+  translatePage();
+  translateNav();
+  renderSiteSwitcher();
+  if (hasActiveSite() && !document.getElementById('vlt-app').hidden) renderView(state.view);
+}
+
 function startPage() {
+  translatePage();
+  translateNav();
   onSitesKeptAside(tellSitesKeptAside);
   onNoKeyringNotice(tellNoKeyring);
-  loadStoredSites();
+  loadStoredSites(undefined, undefined, defaultVoiceLang());
   // In the shell the passwords come from the keyring. The screen does not wait for them: a stored
   // site opens the dashboard on its stored figures at once, and its reads wait for the password.
   const secrets = loadStoredSecrets();
@@ -103,6 +123,8 @@ function startPage() {
   bindViews();
   bindThemeMenu();
   bindKeys();
+  bindLanguageMenu();
+  onLanguageChange(showLanguage);
   startAlerts({ onOpenSite: openSiteOverview });
   bindCompareSwitch(() => {
     if (hasActiveSite() && (state.view === 'overview' || state.view === 'portfolio')) renderView(state.view);
@@ -119,6 +141,12 @@ function startPage() {
   });
 }
 
+// A returning user's language is in storage, so the first screen is drawn in it without waiting;
+// a language met for the first time is read from the page's folder first.
+const languageReady = startLanguage();
 startTheme();
 followReducedMotion();
-document.addEventListener('DOMContentLoaded', startPage);
+document.addEventListener('DOMContentLoaded', () => {
+  if (languageReady === true) startPage();
+  else languageReady.then(startPage);
+});

@@ -103,9 +103,22 @@ export function selectView(name) {
     link.classList.add('vlt-active');
     link.setAttribute('aria-current', 'page');
   }
+  showViewTitle();
+}
+
+function showViewTitle() {
   const title = byId('vlt-view-title');
-  const view = viewOf(name);
-  if (title) title.textContent = view ? view.title : name;
+  const view = viewOf(state.view);
+  if (title) title.textContent = view ? view.title : state.view;
+}
+
+// The sidebar and the title in the page's language (index.html is written in English).
+export function translateNav() {
+  for (const link of document.querySelectorAll('.vlt-nav-link')) {
+    const view = viewOf(link.dataset.view);
+    if (view) link.textContent = view.label;
+  }
+  showViewTitle();
 }
 
 export function switchView(name) {

@@ -1,5 +1,6 @@
 // Chart blocks in chat messages: found, taken out of the text, checked into plain data for Chart.js.
 // Pure: no DOM. Labels and dataset names go only to Chart.js, never into markup.
+import { t } from '../i18n/i18n.js';
 
 // Three backticks, "chart", a line feed, the shortest JSON text, a line feed, three backticks.
 const OPEN = '```chart\n';
@@ -89,11 +90,11 @@ export function extractChartBlocks(message) {
 }
 
 export function toCopyText(message) {
-  return replaceBlocks(message, '[Chart]').trim();
+  return replaceBlocks(message, t('chat.chartCopy')).trim();
 }
 
 export function toReadAloudText(message) {
-  return replaceBlocks(message, 'Chart shown.').trim();
+  return replaceBlocks(message, t('chat.chartSpoken')).trim();
 }
 
 // "c-ai-<ms>-<index>-<4 base-36 chars>"; the clock and the randomness are passed in for tests.

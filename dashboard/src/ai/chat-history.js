@@ -1,6 +1,7 @@
 // Chat histories, one per site address, in local storage through the page's storage module.
 import { KEYS } from '../store/keys.js';
 import { readJson, writeText, removeKey } from '../store/storage.js';
+import { t, localeOr } from '../i18n/i18n.js';
 
 export const HISTORY_LIMIT = 100;
 // What one message may hold, and all of a site's history together, in characters. An honest
@@ -10,18 +11,18 @@ export const MESSAGE_CHAR_LIMIT = 20000;
 export const HISTORY_CHAR_LIMIT = 200000;
 
 export function cutNote(length) {
-  return `[This message was ${length.toLocaleString('en-US')} characters long: only its first ` +
-    `${MESSAGE_CHAR_LIMIT.toLocaleString('en-US')} are shown and kept.]`;
+  const count = (n) => n.toLocaleString(localeOr('en-US'));
+  return t('chat.cutNote', { length: count(length), limit: count(MESSAGE_CHAR_LIMIT) });
 }
-const NOTE_START = '\n\n[This message was ';
 
 // -> the text as it is shown and stored: within the limit as it is; longer, its start (never half
 // of a character pair) and a note saying it was cut. A text cut before stays as it is.
 export function limitMessage(text) {
   const value = String(text ?? '');
   if (value.length <= MESSAGE_CHAR_LIMIT) return value;
-  const noteAt = value.lastIndexOf(NOTE_START);
-  if (noteAt >= 0 && noteAt <= MESSAGE_CHAR_LIMIT && value.length - noteAt < 200) return value;
+  // The note of any language: a short last paragraph in brackets, right after the limit.
+  const noteAt = value.lastIndexOf('\n\n[');
+  if (noteAt >= 0 && noteAt <= MESSAGE_CHAR_LIMIT && value.length - noteAt < 200 && value.endsWith(']')) return value;
   let end = MESSAGE_CHAR_LIMIT;
   const last = value.charCodeAt(end - 1);
   if (last >= 0xd800 && last <= 0xdbff) end -= 1;

@@ -1,4 +1,5 @@
 // The chat's fixed texts, the request sent to the provider and the choice of the answer. Pure.
+import { t, texts, language } from '../i18n/i18n.js';
 
 export const SYSTEM_PROMPT = [
   'You are a privacy-first analytics assistant. Answer based ONLY on the provided data. Never invent numbers. Be concise but helpful.',
@@ -14,25 +15,30 @@ export const SYSTEM_PROMPT = [
   'If asked for a specific chart (e.g. "pageviews chart"), generate the chart from the data and include it.',
 ].join('\n');
 
+// The chips and the questions they send, in the page's language.
 export const QUICK_QUESTIONS = [
-  { label: 'Traffic overview', question: 'What is my traffic overview?' },
-  { label: 'Top pages', question: 'Show me my top pages' },
-  { label: 'Browsers', question: 'What browsers do my visitors use?' },
-  { label: 'Referrers', question: 'Where is my traffic coming from?' },
-  { label: 'Pageviews chart', question: 'Show me a chart of daily pageviews' },
-  { label: 'Bounce rate', question: 'What is my bounce rate trend?' },
+  texts({ label: 'quick.overview', question: 'quick.overviewQ' }),
+  texts({ label: 'quick.pages', question: 'quick.pagesQ' }),
+  texts({ label: 'quick.browsers', question: 'quick.browsersQ' }),
+  texts({ label: 'quick.referrers', question: 'quick.referrersQ' }),
+  texts({ label: 'quick.chart', question: 'quick.chartQ' }),
+  texts({ label: 'quick.bounce', question: 'quick.bounceQ' }),
 ];
 
-export const CHAT_TEXTS = {
-  greeting: 'Hello! I can analyze your Veltrano data. Ask me anything — or pick a quick question above.',
-  cleared: 'Conversation cleared. How can I help?',
-  confirmClear: 'Clear this conversation?',
-  connectionError: 'Connection error. Check your AI provider endpoint and network.',
-  noAnswer: 'Unable to generate a response. Check your AI provider settings.',
-  keyUnread: 'Your AI key could not be read from your keyring, so nothing was sent. Unlock the keyring and ask again, or enter the key in AI Settings.',
-  keyMissing: 'Your AI key is no longer in your keyring, so nothing was sent. Enter it again in AI Settings.',
-  notKept: 'This message could not be kept: the storage on this device is full.',
-};
+export const CHAT_TEXTS = texts({
+  greeting: 'chat.greeting',
+  cleared: 'chat.cleared',
+  confirmClear: 'chat.confirmClear',
+  connectionError: 'chat.connectionError',
+  noAnswer: 'chat.noAnswer',
+  keyUnread: 'chat.keyUnread',
+  keyMissing: 'chat.keyMissing',
+  notKept: 'chat.notKept',
+});
+
+// The model is asked for the page's language; the figures it is sent stay as the site gave them.
+const ANSWER_IN = { de: 'German (Deutsch)', es: 'Spanish (español)', fr: 'French (français)', ja: 'Japanese (日本語)' };
+const answerIn = () => (ANSWER_IN[language()] ? `\n\nAlways answer in ${ANSWER_IN[language()]}.` : '');
 
 export const DEFAULT_CHAT_MODEL = 'gpt-4o-mini';
 const MAX_TOKENS = 800;
@@ -43,7 +49,7 @@ export function cleanQuestion(text) {
 }
 
 export function formatMessageCount(n) {
-  return `${n} ${n === 1 ? 'message' : 'messages'}`;
+  return t('chat.count', { n });
 }
 
 // Exactly three fields: no temperature, no streaming flag, no tools.
@@ -51,7 +57,7 @@ export function buildChatRequest(context, question, model) {
   return {
     model: model || DEFAULT_CHAT_MODEL,
     messages: [
-      { role: 'system', content: `${SYSTEM_PROMPT}\n\nData:\n${JSON.stringify(context, null, 2)}` },
+      { role: 'system', content: `${SYSTEM_PROMPT}${answerIn()}\n\nData:\n${JSON.stringify(context, null, 2)}` },
       { role: 'user', content: question },
     ],
     max_tokens: MAX_TOKENS,

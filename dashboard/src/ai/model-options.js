@@ -2,9 +2,12 @@
 // and the markup built from them escapes every value and label.
 import { esc } from '../ui/format.js';
 import { CUSTOM_MODEL, FALLBACK_MODELS } from './provider.js';
+import { t } from '../i18n/i18n.js';
 
-const SELECT_PROMPT = { value: '', label: 'Select a model…' };
-const CUSTOM_ENTRY = { value: CUSTOM_MODEL, label: 'Custom model…' };
+const SELECT_PROMPT = { value: '' };
+const CUSTOM_ENTRY = { value: CUSTOM_MODEL };
+const prompt = (selected) => ({ ...SELECT_PROMPT, label: t('models.select'), selected });
+const customEntry = () => ({ ...CUSTOM_ENTRY, label: t('models.custom'), selected: false });
 const OK = '#065f46';
 // The theme's quiet grey: #888 would fall under 4.5:1 on white.
 const MUTED = 'var(--vlt-quiet)';
@@ -22,10 +25,10 @@ export function buildModelOptions(models, currentModel, providerKey, pick = '') 
     entries.push({ value, label, selected });
   };
   const current = currentModel && currentModel !== CUSTOM_MODEL ? currentModel : '';
-  if (current) add(current, `${current} (current)`, true);
+  if (current) add(current, t('models.current', { model: current }), true);
   for (const name of models || []) add(name, name);
   for (const name of FALLBACK_MODELS[providerKey] || []) add(name, name);
-  add(CUSTOM_ENTRY.value, CUSTOM_ENTRY.label);
+  add(CUSTOM_ENTRY.value, t('models.custom'));
   const picked = current || !pick || pick === CUSTOM_MODEL ? null : entries.find((e) => e.value === pick);
   if (picked) picked.selected = true;
   else if (!current && pick && pick !== CUSTOM_MODEL) entries.unshift({ value: pick, label: pick, selected: true });
@@ -34,15 +37,15 @@ export function buildModelOptions(models, currentModel, providerKey, pick = '') 
 
 // The form as first drawn: the prompt, the stored model when there is one, "Custom model…".
 export function buildInitialModelOptions(storedModel) {
-  const entries = [{ ...SELECT_PROMPT, selected: false }];
+  const entries = [prompt(false)];
   if (storedModel) entries.push({ value: storedModel, label: storedModel, selected: true });
-  entries.push({ ...CUSTOM_ENTRY, selected: false });
+  entries.push(customEntry());
   return entries;
 }
 
 // After Clear or choosing "Custom": the prompt (selected) and "Custom model…".
 export function buildEmptyModelOptions() {
-  return [{ ...SELECT_PROMPT, selected: true }, { ...CUSTOM_ENTRY, selected: false }];
+  return [prompt(true), customEntry()];
 }
 
 // The value a select shows: the selected entry's, else the first one's.
@@ -57,28 +60,28 @@ export function toOptionsHtml(entries) {
     .join('');
 }
 
-export const FETCHING_STATUS = { text: 'Fetching models…', colour: MUTED };
+export const fetchingStatus = () => ({ text: t('models.fetching'), colour: MUTED });
 
 // A remote service not asked yet: nothing is sent to it before the user says so.
-export const NOT_ASKED_STATUS = { text: 'Press Refresh to ask the provider for its models.', colour: MUTED };
+export const notAskedStatus = () => ({ text: t('models.notAsked'), colour: MUTED });
 
 // The count covers discovered names only, not the fallbacks.
 export function buildRefreshStatus(discovered) {
   const n = discovered.length;
-  if (n === 0) return { text: 'No models discovered. Using defaults.', colour: MUTED };
-  return { text: `${n} ${n === 1 ? 'model' : 'models'} found`, colour: OK };
+  if (n === 0) return { text: t('models.noneFound'), colour: MUTED };
+  return { text: t('models.found', { n }), colour: OK };
 }
 
-export const DETECTING_STATUS = { text: 'Checking for Ollama…', colour: MUTED };
+export const detectingStatus = () => ({ text: t('models.detecting'), colour: MUTED });
 
 // `pullLink` asks for the "Pull a model" link (id vlt-ai-pull-link) after the text.
 export function buildDetectStatus(names) {
   const n = names.length;
-  if (n === 0) return { text: 'Ollama is running but no models found. ', colour: BAD, pullLink: true };
-  return { text: `Found ${n} ${n === 1 ? 'model' : 'models'}: ${names.join(', ')}`, colour: OK, pullLink: false };
+  if (n === 0) return { text: t('models.ollamaEmpty'), colour: BAD, pullLink: true };
+  return { text: t('models.ollamaFound', { n, names: names.join(', ') }), colour: OK, pullLink: false };
 }
 
 export function buildDetectFailureStatus(err) {
   const message = err && typeof err.message === 'string' ? err.message : '';
-  return { text: message || 'Could not reach Ollama. Make sure it is installed.', colour: BAD, pullLink: false };
+  return { text: message || t('models.ollamaUnreachable'), colour: BAD, pullLink: false };
 }

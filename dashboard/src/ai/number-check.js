@@ -5,6 +5,7 @@
 // every list's length, and each numeric field summed over a list. A number in the answer matches a
 // figure when it rounds to it at the precision shown: "8.8K" is 8,750 to 8,850, "43%" is 42.5 to 43.5
 // (or a share 0.425 to 0.435), "2m 5s" is 125 seconds.
+import { t } from '../i18n/i18n.js';
 
 const MONTHS = 'jan|feb|mar|apr|may|jun|jul|aug|sep|sept|oct|nov|dec|january|february|march|april|june|july'
   + '|august|september|october|november|december';
@@ -162,10 +163,9 @@ export function checkNumbers(text, figures, listCounts = []) {
   return out;
 }
 
-export const UNCHECKED_TITLE = 'Not found in your site data';
+// The mark's tooltip, in the page's language.
+export const uncheckedTitle = () => t('numbers.title');
 
 export function formatUncheckedNote(n) {
-  return n === 1
-    ? '1 number in this answer could not be checked against your site data.'
-    : `${n} numbers in this answer could not be checked against your site data.`;
+  return t('numbers.note', { n });
 }

@@ -1,4 +1,5 @@
 // Provider presets, the model-list address and the provider record. Pure: no DOM, no requests.
+import { t } from '../i18n/i18n.js';
 
 export const OPENAI_ENDPOINT = 'https://api.openai.com/v1/chat/completions';
 const OPENAI_HOST = 'api.openai.com';
@@ -140,6 +141,6 @@ export function buildPresetForm(key, isDesktop) {
     clearKey: !preset.needsKey,
     detectRowShown: preset.key === 'ollama' && !!isDesktop,
     refreshModels: !custom,
-    customPlaceholder: `e.g. ${preset.model || DEFAULT_MODEL}`,
+    customPlaceholder: t('aiSettings.example', { model: preset.model || DEFAULT_MODEL }),
   };
 }

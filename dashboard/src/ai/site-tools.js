@@ -2,17 +2,18 @@
 // Pure: requests are described here and sent by the site client; bodies come back in tool order.
 import { esc, fmt, fmtPct } from '../ui/format.js';
 import { buildParams } from '../api/api-url.js';
+import { t, texts } from '../i18n/i18n.js';
 
 export const AI_TOOL_ENDPOINT = 'ai/tool';
 export const AI_TOOLS = ['overview', 'pages', 'audience', 'referrers', 'behavior'];
 export const SNAPSHOT_LIMIT = 5;
 export const QUESTION_LIMIT = 10;
 
-export const SNAPSHOT_TEXTS = {
-  loading: 'Loading snapshot…',
-  empty: 'No data for this period.',
-  failed: 'Could not load snapshot.',
-};
+export const SNAPSHOT_TEXTS = texts({
+  loading: 'snapshot.loading',
+  empty: 'snapshot.empty',
+  failed: 'snapshot.failed',
+});
 
 // POST bodies in the order the answers are examined. A custom range's dates go beside the period,
 // as with every other read, so the chat answers about the range on screen.
@@ -53,23 +54,23 @@ const SNAPSHOT_ITEMS = {
   overview(data) {
     const o = asRecord(data);
     const items = [];
-    if (positive(o.pageviews)) items.push(`<strong>${fmt(o.pageviews)}</strong> pageviews`);
-    if (positive(o.sessions)) items.push(`<strong>${fmt(o.sessions)}</strong> sessions, ${fmtPct(o.bounce_rate)} bounce`);
+    if (positive(o.pageviews)) items.push(t('snapshot.pageviews', { count: `<strong>${fmt(o.pageviews)}</strong>` }));
+    if (positive(o.sessions)) items.push(t('snapshot.sessions', { count: `<strong>${fmt(o.sessions)}</strong>`, bounce: fmtPct(o.bounce_rate) }));
     return items;
   },
   pages(data) {
     const row = asRecord(firstOf(data));
-    return firstOf(data) ? [`Top page: <strong>${escValue(row.page)}</strong> (${fmt(row.views)})`] : [];
+    return firstOf(data) ? [t('snapshot.page', { page: `<strong>${escValue(row.page)}</strong>`, count: fmt(row.views) })] : [];
   },
   audience(data) {
     const first = firstOf(asRecord(data).browser_labels);
     const entry = asRecord(first);
-    return first ? [`Top browser: <strong>${escValue(entry.label)}</strong> (${fmt(entry.count)})`] : [];
+    return first ? [t('snapshot.browser', { browser: `<strong>${escValue(entry.label)}</strong>`, count: fmt(entry.count) })] : [];
   },
   referrers(data) {
     const row = asRecord(firstOf(data));
     // Direct traffic has no domain; the Overview calls it "(direct)" too.
-    return firstOf(data) ? [`Top referrer: <strong>${row.domain ? escValue(row.domain) : '(direct)'}</strong>`] : [];
+    return firstOf(data) ? [t('snapshot.referrer', { referrer: `<strong>${row.domain ? escValue(row.domain) : t('referrers.direct')}</strong>` })] : [];
   },
 };
 

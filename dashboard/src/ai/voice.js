@@ -1,9 +1,10 @@
 // Speech for one drawing of the chat: recognition of one question at a time and speaking answers.
 // The platform's speech objects are looked up on `win` (the page's window; a stand-in in tests).
 import { toSpokenText, buildSpeechSettings } from './voice-model.js';
+import { t } from '../i18n/i18n.js';
 
 export const INTERIM_COLOUR = '#888';
-const IDLE_PLACEHOLDER = 'Ask about your analytics…';
+const IDLE_PLACEHOLDER = 'chat.placeholder';
 
 export function recognitionConstructor(win) {
   return (win && (win.SpeechRecognition || win.webkitSpeechRecognition)) || null;
@@ -41,7 +42,7 @@ export function createVoice({ record, els, onFinal, fitInput, win = globalThis, 
     listening = false;
     setInputColour(false);
     setMic(false);
-    if (els.input) els.input.placeholder = IDLE_PLACEHOLDER;
+    if (els.input) els.input.placeholder = t(IDLE_PLACEHOLDER);
   }
 
   function onResult(event) {
@@ -66,7 +67,7 @@ export function createVoice({ record, els, onFinal, fitInput, win = globalThis, 
     if (listening) return;
     const Recognition = recognitionAllowed ? recognitionConstructor(win) : null;
     if (!Recognition) {
-      setStatus('Voice input not supported.');
+      setStatus(t('voice.unsupported'));
       return;
     }
     recognition = new Recognition();
@@ -77,12 +78,12 @@ export function createVoice({ record, els, onFinal, fitInput, win = globalThis, 
     recognition.onend = () => settle();
     recognition.onerror = (event) => {
       settle();
-      setStatus('Mic error: ' + (event && event.error));
+      setStatus(t('voice.micError', { error: event && event.error }));
     };
     listening = true;
     setMic(true);
-    if (els.input) els.input.placeholder = 'Listening… speak now';
-    setStatus('Listening…');
+    if (els.input) els.input.placeholder = t('voice.listeningNow');
+    setStatus(t('voice.listening'));
     recognition.start();
   }
 
@@ -119,14 +120,14 @@ export function createVoice({ record, els, onFinal, fitInput, win = globalThis, 
     utterance.lang = settings.lang;
     utterance.rate = settings.rate;
     showStop(true);
-    setStatus('Speaking…');
+    setStatus(t('voice.speaking'));
     utterance.onend = () => {
       showStop(false);
       setStatus('');
     };
     utterance.onerror = () => {
       showStop(false);
-      setStatus('Speech error.');
+      setStatus(t('voice.speechError'));
     };
     synth.speak(utterance);
   }

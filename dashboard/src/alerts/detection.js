@@ -1,6 +1,7 @@
 // The alert rules, pure: whether a site is down or back, whether a round says the computer is
 // offline, and whether yesterday's traffic stands out against the same weekday in the weeks before.
 import { shiftDay, toDayStart } from '../lib/days.js';
+import { t, language, localeOr } from '../i18n/i18n.js';
 
 export const FIRST_CHECK_MS = 60 * 1000;
 export const CHECK_EVERY_MS = 10 * 60 * 1000;
@@ -17,8 +18,10 @@ const MIN_CHANGE = 50;
 const pad = (n) => String(n).padStart(2, '0');
 
 function weekdayOf(day) {
-  return WEEKDAYS[new Date(toDayStart(day)).getUTCDay()];
+  const at = new Date(toDayStart(day));
+  return language() === 'en' ? WEEKDAYS[at.getUTCDay()] : at.toLocaleDateString(localeOr(), { weekday: 'long', timeZone: 'UTC' });
 }
+
 
 export function toClockTime(time) {
   const d = new Date(time);
@@ -38,7 +41,7 @@ export function isOfflineRound(outcomes, online = true) {
 export function stepLiveness(prev, { answered, at, host, needSeen = false }) {
   const p = prev || {};
   if (answered) {
-    const alert = p.downSince ? { kind: 'up', key: `up:${p.downSince}`, text: `${host} answers again.` } : null;
+    const alert = p.downSince ? { kind: 'up', key: `up:${p.downSince}`, text: t('alerts.up', { host }) } : null;
     return { next: { lastCheck: at, seen: true }, alert };
   }
   if (p.downSince || (needSeen && !p.seen)) return { next: { ...p, lastCheck: at }, alert: null };
@@ -48,7 +51,7 @@ export function stepLiveness(prev, { answered, at, host, needSeen = false }) {
   if (at - failSince < DOWN_AFTER_MS) return { next: { failSince, lastCheck: at, seen }, alert: null };
   return {
     next: { failSince, lastCheck: at, downSince: failSince, seen },
-    alert: { kind: 'down', key: `down:${failSince}`, text: `${host} is not answering (since ${toClockTime(failSince)}).` },
+    alert: { kind: 'down', key: `down:${failSince}`, text: t('alerts.down', { host, since: toClockTime(failSince) }) },
   };
 }
 
@@ -70,7 +73,8 @@ function viewsByDay(daily) {
 }
 
 // Yesterday's pageviews against the median of the same weekday in the four weeks before: null, or
-// { ratio, views, text }. A missing day or a usual day without traffic gives no verdict.
+// { ratio, views, text }, the text in the page's language of the moment. A missing day or a usual
+// day without traffic gives no verdict.
 export function findTrafficChange(daily, yesterday, host) {
   const byDay = viewsByDay(daily);
   const views = byDay.get(yesterday);
@@ -82,8 +86,9 @@ export function findTrafficChange(daily, yesterday, host) {
   const drop = views <= usual / 2 && usual - views >= MIN_CHANGE;
   if (!spike && !drop) return null;
   const ratio = views / usual;
-  const count = `${views.toLocaleString('en-US')} ${views === 1 ? 'pageview' : 'pageviews'}`;
-  const text = `Traffic on ${host} yesterday: ${count}, ${ratio.toFixed(1)}× a usual ${weekdayOf(yesterday)}.`;
+  const count = t('alerts.pageviews', { n: views, count: views.toLocaleString(localeOr('en-US')) });
+  const times = language() === 'en' ? ratio.toFixed(1) : ratio.toLocaleString(localeOr(), { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+  const text = t('alerts.traffic', { host, count, ratio: times, weekday: weekdayOf(yesterday) });
   return { ratio, views, text };
 }
 

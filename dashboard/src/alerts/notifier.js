@@ -2,8 +2,10 @@
 // in a browser through the Notification API once the user has turned it on and allowed it.
 // A click on one tells the page through `onOpen(siteId)`.
 import { isDesktopShell, invoke } from '../platform/desktop.js';
+import { t } from '../i18n/i18n.js';
 
-const TITLES = { down: 'Site not answering', up: 'Site answers again', traffic: 'Unusual traffic' };
+const TITLES = { down: 'alerts.titleDown', up: 'alerts.titleUp', traffic: 'alerts.titleTraffic' };
+const titleOf = (kind) => (TITLES[kind] ? t(TITLES[kind]) : 'Veltrano');
 // The event the shell dispatches on the document when its notification is clicked.
 const SHELL_CLICK_EVENT = 'vlt-notification-open';
 
@@ -40,7 +42,7 @@ export async function askPermission() {
 }
 
 function showInBrowser(api, alert) {
-  const note = new api(TITLES[alert.kind] || 'Veltrano', { body: alert.text, tag: alert.key });
+  const note = new api(titleOf(alert.kind), { body: alert.text, tag: alert.key });
   note.onclick = () => {
     window.focus();
     openSite(alert.site);
@@ -52,7 +54,7 @@ function showInBrowser(api, alert) {
 export function notifyAlerts(alerts, { notify }) {
   if (isDesktopShell()) {
     for (const a of alerts) {
-      invoke('show_notification', { title: TITLES[a.kind] || 'Veltrano', body: a.text, site: a.site }).catch(() => {});
+      invoke('show_notification', { title: titleOf(a.kind), body: a.text, site: a.site }).catch(() => {});
     }
     return;
   }

@@ -2,6 +2,8 @@
 // "Mark all as read" and the switches. The panel tells its owner through callbacks:
 // onMarkRead(), onSwitch(name, on) -> a promise of the value that holds (a refused permission says no).
 import { esc } from '../ui/format.js';
+import { t, localeOr, onLanguageChange } from '../i18n/i18n.js';
+import { translatePage } from '../ui/page-texts.js';
 import { markPopupOpen } from '../ui/topbar-button.js';
 
 const BELL = '<svg width="16" height="16" viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="2" ' +
@@ -9,38 +11,41 @@ const BELL = '<svg width="16" height="16" viewBox="0 0 24 24" fill="none" stroke
   '<path d="M6 8a6 6 0 0 1 12 0c0 7 3 9 3 9H3s3-2 3-9"/><path d="M10.3 21a1.94 1.94 0 0 0 3.4 0"/></svg>';
 
 const SWITCHES = [
-  { name: 'down', id: 'vlt-alerts-down-toggle', label: 'Site down' },
-  { name: 'traffic', id: 'vlt-alerts-traffic-toggle', label: 'Traffic changes' },
-  { name: 'notify', id: 'vlt-alerts-notify-toggle', label: 'Desktop notifications', browserOnly: true },
+  { name: 'down', id: 'vlt-alerts-down-toggle', label: 'alerts.switchDown' },
+  { name: 'traffic', id: 'vlt-alerts-traffic-toggle', label: 'alerts.switchTraffic' },
+  { name: 'notify', id: 'vlt-alerts-notify-toggle', label: 'alerts.switchNotify', browserOnly: true },
 ];
 
 let wrap = null;
 let button = null;
 let panel = null;
+// What the panel shows, to write it anew in another language.
+let shown = [];
+let lastCheck = null;
 
 const byId = (id) => document.getElementById(id);
 
 function toTime(at) {
-  return new Date(at).toLocaleString('en-GB', { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' });
+  return new Date(at).toLocaleString(localeOr('en-GB'), { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' });
 }
 
 export function buildAlertItems(alerts) {
   return alerts.map((a) => `<li class="vlt-alert${a.read ? '' : ' vlt-alert-unread'}" data-kind="${esc(a.kind)}">` +
-    (a.read ? '' : '<span class="vlt-sr-only">Unread: </span>') +
+    (a.read ? '' : `<span class="vlt-sr-only">${t('alerts.unread')}</span>`) +
     `<span class="vlt-alert-text">${esc(a.text)}</span>` +
     `<time class="vlt-alert-time" datetime="${esc(new Date(a.at).toISOString())}">${esc(toTime(a.at))}</time></li>`).join('');
 }
 
 function buildPanel(withNotify) {
   const switches = SWITCHES.filter((s) => withNotify || !s.browserOnly).map((s) =>
-    `<label class="vlt-alerts-switch"><input type="checkbox" role="switch" id="${s.id}" data-switch="${s.name}"> ${s.label}</label>`).join('');
-  return '<div class="vlt-alerts-head"><h2 id="vlt-alerts-title">Alerts</h2>' +
-    '<button type="button" id="vlt-alerts-read-btn" class="vlt-btn-ghost">Mark all as read</button></div>' +
+    `<label class="vlt-alerts-switch"><input type="checkbox" role="switch" id="${s.id}" data-switch="${s.name}"> <span data-i18n="${s.label}"></span></label>`).join('');
+  return '<div class="vlt-alerts-head"><h2 id="vlt-alerts-title" data-i18n="alerts.title"></h2>' +
+    '<button type="button" id="vlt-alerts-read-btn" class="vlt-btn-ghost" data-i18n="alerts.markRead"></button></div>' +
     `<div class="vlt-alerts-switches">${switches}</div>` +
     '<p id="vlt-alerts-notify-hint" class="vlt-alerts-hint" role="status" hidden></p>' +
     '<p id="vlt-alerts-checked" class="vlt-alerts-hint" hidden></p>' +
     '<ul id="vlt-alerts-list" class="vlt-alerts-list"></ul>' +
-    '<p id="vlt-alerts-empty" class="vlt-alerts-empty">No alerts yet.</p>';
+    '<p id="vlt-alerts-empty" class="vlt-alerts-empty" data-i18n="alerts.empty"></p>';
 }
 
 export function isAlertsPanelOpen() {
@@ -73,7 +78,7 @@ function bindSwitches(onSwitch) {
     box.checked = held;
     const hint = byId('vlt-alerts-notify-hint');
     if (box.dataset.switch === 'notify' && hint) {
-      hint.textContent = wanted && !held ? 'Notifications are not allowed for this page in the browser’s settings.' : '';
+      hint.textContent = wanted && !held ? t('alerts.notAllowed') : '';
       hint.hidden = !(wanted && !held);
     }
   });
@@ -89,8 +94,8 @@ export function mountAlertsPanel({ withNotify, onMarkRead, onSwitch }) {
   button.type = 'button';
   button.id = 'vlt-alerts-btn';
   button.className = 'vlt-topbar-icon-btn vlt-alerts-btn';
-  button.title = 'Alerts';
-  button.setAttribute('aria-label', 'Alerts'); // its name while the title is lent out
+  button.dataset.i18nTitle = 'alerts.title';
+  button.dataset.i18nLabel = 'alerts.title'; // its name while the title is lent out
   button.setAttribute('aria-haspopup', 'dialog');
   button.setAttribute('aria-expanded', 'false');
   button.setAttribute('aria-controls', 'vlt-alerts-panel');
@@ -104,6 +109,7 @@ export function mountAlertsPanel({ withNotify, onMarkRead, onSwitch }) {
   panel.hidden = true;
   panel.innerHTML = buildPanel(withNotify);
   wrap.append(button, panel);
+  translatePage(wrap);
   const theme = bar.querySelector('.vlt-theme-picker');
   bar.insertBefore(wrap, theme || bar.querySelector('.vlt-custom-dates'));
 
@@ -125,6 +131,10 @@ export function mountAlertsPanel({ withNotify, onMarkRead, onSwitch }) {
   document.addEventListener('click', () => closeAlertsPanel({ refocus: false }));
   byId('vlt-alerts-read-btn').addEventListener('click', onMarkRead);
   bindSwitches(onSwitch);
+  onLanguageChange(() => {
+    showAlerts(shown);
+    if (lastCheck) showLastCheck(...lastCheck);
+  });
 }
 
 export function showSwitches(switches) {
@@ -138,18 +148,20 @@ export function showSwitches(switches) {
 export function showLastCheck(at, offline) {
   const line = byId('vlt-alerts-checked');
   if (!line) return;
-  const time = new Date(at).toLocaleTimeString('en-GB', { hour: '2-digit', minute: '2-digit' });
-  line.textContent = offline ? `Last check at ${time}: this computer was offline.` : `Last check at ${time}.`;
+  lastCheck = [at, offline];
+  const time = new Date(at).toLocaleTimeString(localeOr('en-GB'), { hour: '2-digit', minute: '2-digit' });
+  line.textContent = t(offline ? 'alerts.checkedOffline' : 'alerts.checked', { time });
   line.hidden = false;
 }
 
 export function showAlerts(alerts) {
   if (!panel) return;
+  shown = alerts;
   const unread = alerts.filter((a) => !a.read).length;
   const count = byId('vlt-alerts-count');
   count.textContent = unread ? String(unread) : '';
   count.hidden = unread === 0;
-  button.setAttribute('aria-label', unread ? `Alerts: ${unread} unread` : 'Alerts');
+  button.setAttribute('aria-label', unread ? t('alerts.unreadCount', { n: unread }) : t('alerts.title'));
   byId('vlt-alerts-list').innerHTML = buildAlertItems(alerts);
   byId('vlt-alerts-empty').hidden = alerts.length > 0;
 }

@@ -1,6 +1,7 @@
 // Notes on the timeline: a day and a short text, for one site or for all of them. Pure: checking,
 // filtering, editing and merging lists of notes, and the notes file.
 import { isDay, toDayNumber, toDayText, firstOfMonth } from '../lib/days.js';
+import { t, localeOr } from '../i18n/i18n.js';
 
 export const ALL_SITES = '*';
 export const MAX_NOTE_LENGTH = 280;
@@ -9,7 +10,8 @@ export const NOTES_FILE_KIND = 'veltrano-notes';
 // storage holds about 5 MB for everything; 20,000 notes of full length fill it.
 export const MAX_NOTES_FILE_BYTES = 5_000_000;
 export const MAX_IMPORT_NOTES = 20_000;
-export const NOTES_FILE_TOO_LARGE = 'This file is larger than a notes file can be (5 MB at most).';
+// The message saying so.
+export const NOTES_FILE_TOO_LARGE = 'notes.tooLarge';
 
 // A note's text as kept: white space around it trimmed; '' when there is nothing to keep.
 export function cleanNoteText(text) {
@@ -18,10 +20,10 @@ export function cleanNoteText(text) {
 
 // Why a note cannot be kept, in the words shown to the user; null when it can.
 export function noteProblem({ date, text }) {
-  if (!isDay(date)) return 'Choose a date.';
+  if (!isDay(date)) return t('notes.noDate');
   const clean = cleanNoteText(text);
-  if (!clean) return 'Write a short text.';
-  if (Array.from(clean).length > MAX_NOTE_LENGTH) return `Keep the text to ${MAX_NOTE_LENGTH} characters.`;
+  if (!clean) return t('notes.noText');
+  if (Array.from(clean).length > MAX_NOTE_LENGTH) return t('notes.tooLong', { max: MAX_NOTE_LENGTH });
   return null;
 }
 
@@ -86,23 +88,24 @@ export function buildNotesFile(list) {
 // hard to tell from a whole one. A bare list of notes is taken too.
 export function parseNotesFile(text) {
   const source = String(text);
-  if (source.length > MAX_NOTES_FILE_BYTES) throw new NotesFileError(NOTES_FILE_TOO_LARGE);
+  if (source.length > MAX_NOTES_FILE_BYTES) throw new NotesFileError(t(NOTES_FILE_TOO_LARGE));
   let value;
   try {
     value = JSON.parse(source);
   } catch {
-    throw new NotesFileError('This file is not a notes file: it is not JSON.');
+    throw new NotesFileError(t('notes.notJson'));
   }
   const list = Array.isArray(value) ? value : value && value.kind === NOTES_FILE_KIND ? value.notes : null;
-  if (!Array.isArray(list)) throw new NotesFileError('This file is not a notes file.');
+  if (!Array.isArray(list)) throw new NotesFileError(t('notes.notNotes'));
   if (list.length > MAX_IMPORT_NOTES) {
-    throw new NotesFileError(`This notes file holds ${list.length.toLocaleString('en-US')} notes; at most ${MAX_IMPORT_NOTES.toLocaleString('en-US')} can be imported at once.`);
+    const count = (n) => n.toLocaleString(localeOr('en-US'));
+    throw new NotesFileError(t('notes.tooMany', { count: count(list.length), max: count(MAX_IMPORT_NOTES) }));
   }
   const notes = list.map(toNote);
   const bad = notes.findIndex((n) => !n);
-  if (bad >= 0) throw new NotesFileError(`This notes file is damaged: entry ${bad + 1} is not a note.`);
+  if (bad >= 0) throw new NotesFileError(t('notes.badEntry', { entry: bad + 1 }));
   const ids = new Set(notes.map((n) => n.id));
-  if (ids.size !== notes.length) throw new NotesFileError('This notes file is damaged: an id is used twice.');
+  if (ids.size !== notes.length) throw new NotesFileError(t('notes.twiceId'));
   return notes;
 }
 

@@ -1,6 +1,7 @@
 // The notes kept under `vlt_notes`. Every change reads the stored list afresh, so a change made
 // in another window since is not written over. Damaged storage reads as no notes and stays as it
 // is until the next change writes a list over it.
+import { t } from '../i18n/i18n.js';
 import { KEYS } from '../store/keys.js';
 import { readJson, writeText } from '../store/storage.js';
 import {
@@ -14,7 +15,7 @@ export function readNotes() {
 }
 
 function store(list) {
-  if (!writeText(NOTES_KEY, JSON.stringify(list))) throw new Error('The notes could not be stored.');
+  if (!writeText(NOTES_KEY, JSON.stringify(list))) throw new Error(t('notes.notStored'));
   return list;
 }
 

@@ -1,12 +1,13 @@
 // The report as printable markup. Pure: every text from the site or the user goes through esc.
 import { esc } from '../ui/format.js';
+import { t, texts } from '../i18n/i18n.js';
 
 const cell = (v) => esc(v === undefined || v === null ? '' : String(v));
 
-export const REPORT_MARKUP_TEXTS = {
-  chartAlone: 'Daily pageviews and the notes',
-  comparedWith: 'Compared with',
-};
+export const REPORT_MARKUP_TEXTS = texts({
+  chartAlone: 'report.chartAlone',
+  comparedWith: 'report.comparedWith',
+});
 
 // A change says what it is measured against; "no data for last year" says it itself.
 function deltaMarkup(delta, comparison) {
@@ -23,17 +24,17 @@ function figuresMarkup(figures, comparison) {
   return `<div class="vlt-report-figures">${cards.join('')}</div>`;
 }
 
-function tableMarkup(t) {
+function tableMarkup(table) {
   let body;
-  if (t.rows === null) body = '<tr><td colspan="3">Could not load.</td></tr>';
-  else if (!t.rows.length) body = '<tr><td colspan="3">No data.</td></tr>';
-  else body = t.rows.map((r, i) => `<tr><td>${i + 1}</td><td class="vlt-report-name">${cell(r[0])}</td><td>${cell(r[1])}</td></tr>`).join('');
-  return `<section class="vlt-report-table"><h2>${cell(t.title)}</h2><table><thead><tr><th>#</th>`
-    + `<th>${cell(t.head[0])}</th><th>${cell(t.head[1])}</th></tr></thead><tbody>${body}</tbody></table></section>`;
+  if (table.rows === null) body = `<tr><td colspan="3">${t('error.couldNotLoad')}</td></tr>`;
+  else if (!table.rows.length) body = `<tr><td colspan="3">${t('woo.noData')}</td></tr>`;
+  else body = table.rows.map((r, i) => `<tr><td>${i + 1}</td><td class="vlt-report-name">${cell(r[0])}</td><td>${cell(r[1])}</td></tr>`).join('');
+  return `<section class="vlt-report-table"><h2>${cell(table.title)}</h2><table><thead><tr><th>#</th>`
+    + `<th>${cell(table.head[0])}</th><th>${cell(table.head[1])}</th></tr></thead><tbody>${body}</tbody></table></section>`;
 }
 
 function notesMarkup(notes) {
-  if (!notes.length) return '<p class="vlt-report-empty">No notes for this period.</p>';
+  if (!notes.length) return `<p class="vlt-report-empty">${t('notes.empty')}</p>`;
   return `<ul class="vlt-report-notes">${notes.map((n) =>
     `<li><time datetime="${cell(n.date)}">${cell(n.date)}</time> ${cell(n.text)}</li>`).join('')}</ul>`;
 }
@@ -44,16 +45,16 @@ export function buildReportMarkup(report, chartImage) {
   const alt = comparison ? comparison.chartAlt : REPORT_MARKUP_TEXTS.chartAlone;
   const chart = chartImage
     ? `<img class="vlt-report-chart" src="${esc(chartImage)}" alt="${cell(alt)}">`
-    : '<p class="vlt-report-empty">The chart could not be drawn.</p>';
+    : `<p class="vlt-report-empty">${t('report.noChart')}</p>`;
   return '<header class="vlt-report-head">'
-    + `<h1>${cell(report.label) || 'Report'}</h1>`
+    + `<h1>${cell(report.label) || t('report.report')}</h1>`
     + `<p class="vlt-report-address">${cell(report.address)}</p>`
-    + `<dl class="vlt-report-meta"><dt>Period</dt><dd>${cell(report.period)}</dd>`
-    + `<dt>Made</dt><dd>${cell(report.madeAt)}</dd>`
+    + `<dl class="vlt-report-meta"><dt>${t('topbar.period')}</dt><dd>${cell(report.period)}</dd>`
+    + `<dt>${t('report.made')}</dt><dd>${cell(report.madeAt)}</dd>`
     + (comparison && comparison.period ? `<dt>${REPORT_MARKUP_TEXTS.comparedWith}</dt><dd>${cell(comparison.period)}</dd>` : '')
     + '</dl></header>'
     + figuresMarkup(report.figures, comparison)
-    + `<section class="vlt-report-daily"><h2>Daily pageviews</h2>${chart}</section>`
+    + `<section class="vlt-report-daily"><h2>${t('overview.daily')}</h2>${chart}</section>`
     + `<div class="vlt-report-tables">${report.tables.map(tableMarkup).join('')}</div>`
-    + `<section class="vlt-report-notes-section"><h2>Notes</h2>${notesMarkup(report.notes)}</section>`;
+    + `<section class="vlt-report-notes-section"><h2>${t('notes.title')}</h2>${notesMarkup(report.notes)}</section>`;
 }

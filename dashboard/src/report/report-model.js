@@ -1,23 +1,24 @@
 // The report of one site and period: what it holds, as plain data, and its file name. Pure.
 // Figures arrive formatted by the caller; lists are cut here to the report's lengths.
 import { fmt } from '../ui/format.js';
+import { t } from '../i18n/i18n.js';
 
 export const TOP_LIST = 10;
 export const TOP_AUDIENCE = 5;
 
 const PERIOD_LABELS = {
-  '7d': 'Last 7 days',
-  '30d': 'Last 30 days',
-  '90d': 'Last 90 days',
-  thismonth: 'This month',
-  lastmonth: 'Last month',
-  custom: 'Custom range',
+  '7d': 'period.7d',
+  '30d': 'period.30d',
+  '90d': 'period.90d',
+  thismonth: 'period.thismonth',
+  lastmonth: 'period.lastmonth',
+  custom: 'export.customRange',
 };
 
 // "Last 30 days (2026-11-02 to 2026-12-01)"; the days only when they are known.
 export function describePeriod(period, range) {
-  const label = PERIOD_LABELS[period] || PERIOD_LABELS['30d'];
-  return range ? `${label} (${range.from} to ${range.to})` : label;
+  const label = t(PERIOD_LABELS[period] || PERIOD_LABELS['30d']);
+  return range ? t('report.range', { name: label, from: range.from, to: range.to }) : label;
 }
 
 // The host part of a site address, reduced to letters, digits, dots and hyphens for a file name.
@@ -84,25 +85,25 @@ function topRows(list, n, nameOf, countOf, fallback = '') {
 // Tables in the order they are printed. `answers`: the site's answers per endpoint, null where a
 // read failed (the table then says so instead of looking empty).
 export function buildReportTables(answers) {
-  const table = (title, head, data, rowsOf) => ({ title, head, rows: data ? rowsOf(data) : null });
+  const table = (title, head, data, rowsOf) => ({ title: t(title), head: head.map((h) => t(h)), rows: data ? rowsOf(data) : null });
   const audience = answers.audience;
   const countries = audience && Array.isArray(audience.by_country);
   return [
-    table('Top Pages', ['Page', 'Views'], answers.pages,
+    table('title.pages', ['lists.page', 'figures.views'], answers.pages,
       (d) => topRows(listOf(d, 'pages'), TOP_LIST, (r) => r.page, (r) => r.views)),
-    table('Top Referrers', ['Domain', 'Pageviews'], answers.referrers,
-      (d) => topRows(listOf(d, 'referrers'), TOP_LIST, (r) => r.domain, (r) => r.pageviews, '(direct)')),
-    table('Top Campaigns', ['Campaign', 'Sessions'], answers.campaigns,
+    table('overview.topReferrers', ['overview.domain', 'figures.pageviews'], answers.referrers,
+      (d) => topRows(listOf(d, 'referrers'), TOP_LIST, (r) => r.domain, (r) => r.pageviews, t('referrers.direct'))),
+    table('report.campaigns', ['campaigns.campaign', 'figures.sessions'], answers.campaigns,
       (d) => topRows(listOf(d, 'campaigns'), TOP_LIST, (r) => r.campaign, (r) => r.sessions)),
-    table('Devices', ['Viewport', 'Sessions'], audience,
+    table('report.devices', ['audience.viewport', 'figures.sessions'], audience,
       (d) => topRows(listOf(d, 'by_viewport'), TOP_AUDIENCE, (r) => r.label, (r) => r.count)),
-    table('Browsers', ['Browser', 'Sessions'], audience,
+    table('quick.browsers', ['lists.browser', 'figures.sessions'], audience,
       (d) => topRows(listOf(d, 'by_browser'), TOP_AUDIENCE, (r) => r.label, (r) => r.count)),
     // The plugin records no place; where a site sends countries they are shown, else time zones.
     countries
-      ? table('Countries', ['Country', 'Sessions'], audience,
+      ? table('report.countries', ['report.country', 'figures.sessions'], audience,
         (d) => topRows(listOf(d, 'by_country'), TOP_AUDIENCE, (r) => r.label, (r) => r.count))
-      : table('Time Zones', ['Time zone', 'Sessions'], audience,
+      : table('report.timezones', ['report.timezone', 'figures.sessions'], audience,
         (d) => topRows(listOf(d, 'by_timezone'), TOP_AUDIENCE, (r) => r.label, (r) => r.count)),
   ];
 }
@@ -112,7 +113,7 @@ export function buildReportTables(answers) {
 // period } naming what the changes are measured against, null for a report without changes.
 export function buildReport({ site, period, range, madeAt, figures, chart, answers, notes, comparison = null }) {
   return {
-    title: `${site.label || reportHost(site.siteUrl)}: report`,
+    title: t('report.title', { site: site.label || reportHost(site.siteUrl) }),
     label: String(site.label || ''),
     address: String(site.siteUrl || ''),
     period: describePeriod(period, range),

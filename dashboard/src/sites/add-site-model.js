@@ -1,14 +1,4 @@
-// Checks and texts of the add-site flow. Pure.
-
-export const MESSAGES = {
-  badUrl: 'Please enter a valid URL (including https://).',
-  badCode: 'Please enter the 6-digit code from your profile.',
-  codeRefused: 'Invalid or expired code. Please generate a new one from your WordPress profile.',
-  noPassword: 'Application Password is required.',
-  expired: 'Session expired. Please start over.',
-  authFailed: 'Authentication failed. Check your Application Password.',
-  unreachable: 'Could not reach the site. Please try again.',
-};
+// Checks of the add-site flow. Pure.
 
 export function isHttpUrl(text) {
   try {

@@ -4,7 +4,8 @@ import { apiGet, postOtp, AuthError, HttpError, NoAnswer } from '../api/api.js';
 import { persistSite } from './sites.js';
 import { basicCredentials } from './sites-model.js';
 import { stripTrailingSlash } from '../lib/urls.js';
-import { isHttpUrl, readOtp, MESSAGES } from './add-site-model.js';
+import { isHttpUrl, readOtp } from './add-site-model.js';
+import { t } from '../i18n/i18n.js';
 import { showLogin, showAddSite } from '../ui/screen.js';
 import { keepFocusInside, returnFocus } from '../ui/focus.js';
 
@@ -42,8 +43,8 @@ export function showAddSiteOverlay() {
   byId('vlt-add-otp').value = '';
   setError('vlt-add-otp-error', '');
   setError('vlt-add-error', '');
-  resetButton('vlt-add-verify-btn', 'Verify Code');
-  resetButton('vlt-add-confirm-btn', 'Connect');
+  resetButton('vlt-add-verify-btn', t('addSite.verify'));
+  resetButton('vlt-add-confirm-btn', t('addSite.connect'));
   const config = getConfig();
   if (config.autoSiteUrl) url.value = config.autoSiteUrl;
   pending = null;
@@ -60,7 +61,7 @@ export function hideAddSiteOverlay() {
   opener = null;
 }
 
-const refusalText = (body) => (body && typeof body === 'object' && body.message ? String(body.message) : MESSAGES.codeRefused);
+const refusalText = (body) => (body && typeof body === 'object' && body.message ? String(body.message) : t('addSite.codeRefused'));
 
 // The verified record of the plugin's answer, or an Error whose message is for the user: the site's
 // refusal text or the flow's; for an answer that is not the plugin's JSON (a proxy's error page)
@@ -72,7 +73,7 @@ async function verifyOtp(siteUrl, otp) {
   } catch (err) {
     if (err instanceof NoAnswer) throw err;
     if (err instanceof HttpError && err.body) throw new Error(refusalText(err.body));
-    throw new Error(MESSAGES.unreachable);
+    throw new Error(t('addSite.unreachable'));
   }
   const data = body && typeof body === 'object' ? body.data : null;
   if (!data || typeof data !== 'object' || !data.verified) throw new Error(refusalText(body));
@@ -83,11 +84,11 @@ async function onVerify() {
   const url = byId('vlt-add-site-url').value.trim();
   const otp = readOtp(byId('vlt-add-otp').value);
   setError('vlt-add-otp-error', '');
-  if (!isHttpUrl(url)) return setError('vlt-add-otp-error', MESSAGES.badUrl);
-  if (otp.length !== 6) return setError('vlt-add-otp-error', MESSAGES.badCode);
+  if (!isHttpUrl(url)) return setError('vlt-add-otp-error', t('addSite.badUrl'));
+  if (otp.length !== 6) return setError('vlt-add-otp-error', t('addSite.badCode'));
   const btn = byId('vlt-add-verify-btn');
   btn.disabled = true;
-  btn.textContent = 'Verifying…';
+  btn.textContent = t('addSite.verifying');
   try {
     const data = await verifyOtp(url, otp);
     pending = {
@@ -103,28 +104,28 @@ async function onVerify() {
     pass.focus();
   } catch (err) {
     setError('vlt-add-otp-error', err && err.message ? err.message : String(err));
-    resetButton('vlt-add-verify-btn', 'Verify Code');
+    resetButton('vlt-add-verify-btn', t('addSite.verify'));
   }
 }
 
 function onBack() {
   showStep(1);
   pending = null;
-  resetButton('vlt-add-verify-btn', 'Verify Code');
+  resetButton('vlt-add-verify-btn', t('addSite.verify'));
   byId('vlt-add-otp').focus();
 }
 
 async function onConnect(onConnected) {
   const password = byId('vlt-add-app-pass').value.trim();
   setError('vlt-add-error', '');
-  if (!password) return setError('vlt-add-error', MESSAGES.noPassword);
+  if (!password) return setError('vlt-add-error', t('addSite.noPassword'));
   const verified = pending || {};
   const siteUrl = stripTrailingSlash(verified.siteUrl || '');
   const username = verified.username || '';
-  if (!siteUrl || !username) return setError('vlt-add-error', MESSAGES.expired);
+  if (!siteUrl || !username) return setError('vlt-add-error', t('addSite.expired'));
   const btn = byId('vlt-add-confirm-btn');
   btn.disabled = true;
-  btn.textContent = 'Connecting…';
+  btn.textContent = t('addSite.connecting');
   const saved = { siteUrl: state.siteUrl, credentials: state.credentials };
   try {
     state.siteUrl = siteUrl;
@@ -135,8 +136,8 @@ async function onConnect(onConnected) {
     state.siteUrl = saved.siteUrl;
     state.credentials = saved.credentials;
     clearCache();
-    setError('vlt-add-error', err instanceof AuthError ? MESSAGES.authFailed : MESSAGES.unreachable);
-    resetButton('vlt-add-confirm-btn', 'Connect');
+    setError('vlt-add-error', err instanceof AuthError ? t('addSite.authFailed') : t('addSite.unreachable'));
+    resetButton('vlt-add-confirm-btn', t('addSite.connect'));
     return;
   }
   persistSite(siteUrl, username, password, verified.siteLabel || '');

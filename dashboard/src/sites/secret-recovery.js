@@ -5,16 +5,12 @@ import { state, syncActiveState, clearCache, takeActiveSecret } from '../store/s
 import { secretStatusOf, rereadSiteSecret, onSecretRead, writeSites, siteSecretRead } from '../store/records.js';
 import { apiGet, AuthError, PasswordUnread } from '../api/api.js';
 import { basicCredentials } from './sites-model.js';
-import { MESSAGES } from './add-site-model.js';
+import { t } from '../i18n/i18n.js';
 import { esc } from '../ui/format.js';
 
 const byId = (id) => document.getElementById(id);
 
-export const RECOVERY_TEXTS = {
-  pending: (label) => `Waiting for your keyring to give the password for ${label}. If the keyring asks for its own password, enter it there.`,
-  failed: (label) => `The password for ${label} could not be read from your keyring. Unlock the keyring and try again, or enter the site's application password again.`,
-  missing: (label) => `Your keyring no longer holds the password for ${label}. Enter the site's application password again.`,
-};
+const RECOVERY_TEXTS = { pending: 'recovery.pending', failed: 'recovery.failed', missing: 'recovery.missing' };
 
 // What is drawn now: the container, the site it is for, and what to do once the password is there.
 let shown = null;
@@ -76,13 +72,13 @@ function setError(text) {
 
 async function onRetry(button) {
   button.disabled = true;
-  button.textContent = 'Asking the keyring…';
+  button.textContent = t('recovery.asking');
   const site = activeSite();
   if (site) await rereadSiteSecret(site);
   // onRead has redrawn or finished; a button still on the page is the one to restore.
   if (button.isConnected) {
     button.disabled = false;
-    button.textContent = 'Try again';
+    button.textContent = t('recovery.retry');
   }
 }
 
@@ -92,11 +88,11 @@ async function onConnect(event, button) {
   const user = byId('vlt-secret-user').value.trim();
   const password = byId('vlt-secret-pass').value.trim();
   setError('');
-  if (!user || !password) return setError(MESSAGES.noPassword);
+  if (!user || !password) return setError(t('addSite.noPassword'));
   const site = activeSite();
   if (!site) return;
   button.disabled = true;
-  button.textContent = 'Connecting…';
+  button.textContent = t('addSite.connecting');
   const credentials = basicCredentials(user, password);
   state.credentials = credentials;
   clearCache();
@@ -105,9 +101,9 @@ async function onConnect(event, button) {
   } catch (err) {
     state.credentials = site.credentials || '';
     clearCache();
-    setError(err instanceof AuthError ? MESSAGES.authFailed : MESSAGES.unreachable);
+    setError(err instanceof AuthError ? t('addSite.authFailed') : t('addSite.unreachable'));
     button.disabled = false;
-    button.textContent = 'Connect';
+    button.textContent = t('addSite.connect');
     return;
   }
   site.credentials = credentials;
@@ -125,17 +121,17 @@ export function renderSecretRecovery(container, onReady) {
     listening = true;
   }
   shown = { container, onReady, id: site.id, status };
-  const retry = status === 'missing' ? '' : '<button type="button" id="vlt-secret-retry" class="vlt-btn">Try again</button>';
+  const retry = status === 'missing' ? '' : `<button type="button" id="vlt-secret-retry" class="vlt-btn">${t('recovery.retry')}</button>`;
   container.innerHTML =
     '<div id="vlt-secret-recovery" class="vlt-card vlt-secret-recovery" role="alert">' +
-    `<p id="vlt-secret-recovery-text">${esc(RECOVERY_TEXTS[status](site.label || site.siteUrl))}</p>` +
+    `<p id="vlt-secret-recovery-text">${t(RECOVERY_TEXTS[status], { site: esc(site.label || site.siteUrl) })}</p>` +
     `<div class="vlt-field-row">${retry}</div>` +
     '<form id="vlt-secret-form" class="vlt-secret-form">' +
-    '<div class="vlt-field"><label for="vlt-secret-user">Username</label>' +
+    `<div class="vlt-field"><label for="vlt-secret-user">${t('addSite.username')}</label>` +
     '<input type="text" id="vlt-secret-user" autocomplete="username"></div>' +
-    '<div class="vlt-field"><label for="vlt-secret-pass">Application Password</label>' +
+    `<div class="vlt-field"><label for="vlt-secret-pass">${t('addSite.appPassword')}</label>` +
     '<input type="password" id="vlt-secret-pass" placeholder="xxxx xxxx xxxx xxxx xxxx xxxx" autocomplete="current-password"></div>' +
-    '<div class="vlt-field-row"><button type="submit" id="vlt-secret-connect" class="vlt-btn vlt-btn-primary">Connect</button></div>' +
+    `<div class="vlt-field-row"><button type="submit" id="vlt-secret-connect" class="vlt-btn vlt-btn-primary">${t('addSite.connect')}</button></div>` +
     '<div id="vlt-secret-error" class="vlt-alert vlt-alert-error" role="alert" hidden></div>' +
     '</form></div>';
   const retryBtn = byId('vlt-secret-retry');

@@ -1,6 +1,7 @@
 // Pure helpers of the site registry: credentials, the synced entry and the sync reconciliation.
 import { uid } from '../lib/uid.js';
 import { hostname, normaliseUrl } from '../lib/urls.js';
+import { t } from '../i18n/i18n.js';
 
 // Basic credentials as the Authorization header carries them. btoa takes Latin-1 only;
 // anything beyond it is sent as UTF-8 bytes, as WordPress stores user names.
@@ -73,11 +74,9 @@ function bulletList(items) {
 }
 
 export function buildAddQuestion(toAdd) {
-  return 'The following sites are linked to your account but not yet on this device:\n\n' +
-    bulletList(toAdd) + '\n\nAdd them to this device?';
+  return t('sync.addQuestion', { sites: bulletList(toAdd) });
 }
 
 export function buildSyncQuestion(toSync) {
-  return 'The following sites are on this device but not in your account sync:\n\n' +
-    bulletList(toSync) + '\n\nAdd them to sync?';
+  return t('sync.syncQuestion', { sites: bulletList(toSync) });
 }

@@ -9,6 +9,7 @@ import {
 import { readSiteList, pushSiteList } from '../api/api.js';
 import { isDesktopShell } from '../platform/desktop.js';
 import { esc } from '../ui/format.js';
+import { t } from '../i18n/i18n.js';
 
 export function hasActiveSite() {
   return !!state.activeId && state.sites.some((s) => s.id === state.activeId);
@@ -98,9 +99,9 @@ export function renderSiteSwitcher() {
     const current = s.id === state.activeId ? ' aria-current="true"' : '';
     return `<div class="${cls}" data-id="${esc(s.id)}">` +
       `<button type="button" class="vlt-site-menu-label"${current}>${esc(s.label)}</button>` +
-      `<button type="button" class="vlt-site-menu-remove" data-remove-id="${esc(s.id)}" title="Remove site" aria-label="Remove ${esc(s.label)}">×</button>` +
+      `<button type="button" class="vlt-site-menu-remove" data-remove-id="${esc(s.id)}" title="${t('sites.removeTitle')}" aria-label="${t('sites.remove', { site: esc(s.label) })}">×</button>` +
       '</div>';
-  }).join('') + '<button type="button" id="vlt-site-menu-add-btn" class="vlt-site-menu-add">+ Add site</button>';
+  }).join('') + `<button type="button" id="vlt-site-menu-add-btn" class="vlt-site-menu-add">${t('sites.add')}</button>`;
 }
 
 // Closes the menu; focus that was inside it goes back to the switcher. -> whether it was open.
@@ -127,7 +128,7 @@ function openMenu(btn, menu) {
 // The menu tells the page through callbacks: onSiteChanged() once another site is active (or the
 // active one was removed), onAddSite() for "+ Add site".
 function onRemoveClick(id, onSiteChanged) {
-  if (!window.confirm('Remove this site from the app?')) return;
+  if (!window.confirm(t('sites.confirmRemove'))) return;
   const wasActive = id === state.activeId;
   removeSite(id);
   if (wasActive) onSiteChanged();
@@ -200,7 +201,7 @@ export async function syncUserSettings() {
       state.sites.push(...toAdd.map((e) => toSiteFromEntry(e, taken)));
       saveSites();
       renderSiteSwitcher();
-    } else if (window.confirm('Remove these sites from your account sync?')) {
+    } else if (window.confirm(t('sync.removeFromSync'))) {
       pushSiteListToAllSites();
     }
   }
@@ -209,7 +210,7 @@ export async function syncUserSettings() {
       pushSiteListToAllSites();
     } else {
       const others = toSync.filter((s) => s.id !== state.activeId);
-      if (others.length && window.confirm('Remove them from this device instead?')) {
+      if (others.length && window.confirm(t('sync.removeHere'))) {
         for (const s of others) removeSite(s.id);
         renderSiteSwitcher();
       }

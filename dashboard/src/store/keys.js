@@ -23,6 +23,8 @@ export const KEYS = {
   notes: 'vlt_notes',
   // Written and removed at once while the free room of a full storage is measured.
   roomProbe: 'vlt_room_probe',
+  language: 'vlt_language',
+  messages: 'vlt_messages',
 };
 
 // The KEYS that begin a family of keys instead of naming one: the rest of each key names the request

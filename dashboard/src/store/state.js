@@ -46,20 +46,21 @@ export function syncActiveState(s = state) {
   s.cache = {};
 }
 
-export function withVoiceDefaults(rec) {
+// `voiceLang`: the voice of a record that never chose one (the page's language speaks).
+export function withVoiceDefaults(rec, voiceLang = 'en-US') {
   if (!rec) return null;
   const out = { ...rec };
   for (const f of ['voiceInput', 'voiceOutput', 'autoSpeak']) if (out[f] === undefined) out[f] = false;
-  if (!out.voiceLang) out.voiceLang = 'en-US';
+  if (!out.voiceLang) out.voiceLang = voiceLang;
   if (!out.voiceSpeed) out.voiceSpeed = 1.0;
   return out;
 }
 
-export function loadStoredSites(config = getConfig(), s = state) {
+export function loadStoredSites(config = getConfig(), s = state, voiceLang = undefined) {
   s.sites = readSites();
   s.activeId = readActiveId();
   s.period = readText(KEYS.period) || '30d';
-  s.aiProvider = withVoiceDefaults(readAiProvider());
+  s.aiProvider = withVoiceDefaults(readAiProvider(), voiceLang);
   s.dateFrom = readText(KEYS.dateFrom) || '';
   s.dateTo = readText(KEYS.dateTo) || '';
   // A custom period stored without both dates cannot be read; the default stands in.

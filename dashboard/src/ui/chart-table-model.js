@@ -1,8 +1,9 @@
 // A chart's figures as a table, and the chart's spoken name. Pure: takes Chart.js's type and data.
 
 import { fmtPct } from './format.js';
+import { t, locale } from '../i18n/i18n.js';
 
-const KINDS = { line: 'line chart', bar: 'bar chart', doughnut: 'doughnut chart', pie: 'pie chart' };
+const KINDS = { line: 'chart.line', bar: 'chart.bar', doughnut: 'chart.doughnut', pie: 'chart.pie' };
 const DAY = /^\d{4}-\d{2}-\d{2}/;
 
 // A figure as the table shows it: grouped digits, at most two decimals; a gap stays a gap.
@@ -11,7 +12,7 @@ export function toFigureText(value) {
   if (v === null || v === undefined || v === '') return '—';
   const n = Number(v);
   if (!Number.isFinite(n)) return String(v);
-  return n.toLocaleString(undefined, { maximumFractionDigits: 2 });
+  return n.toLocaleString(locale(), { maximumFractionDigits: 2 });
 }
 
 function shareText(value, total) {
@@ -26,15 +27,15 @@ export function buildChartTable(type, data, title) {
   const datasets = Array.isArray(data?.datasets) ? data.datasets : [];
   const round = type === 'doughnut' || type === 'pie';
   const first = labels.length && labels.every((l) => DAY.test(String(l)));
-  const head = [first ? 'Date' : 'Label', ...datasets.map((ds) => ds.label || (round ? 'Value' : 'Count'))];
+  const head = [t(first ? 'chart.date' : 'chart.label'), ...datasets.map((ds) => ds.label || t(round ? 'chart.value' : 'chart.count'))];
   const totals = datasets.map((ds) => (Array.isArray(ds.data) ? ds.data : [])
     .reduce((sum, v) => sum + (Number.isFinite(Number(v)) ? Number(v) : 0), 0));
-  if (round && datasets.length === 1) head.push('Share');
+  if (round && datasets.length === 1) head.push(t('chart.share'));
   const rows = labels.map((label, i) => {
     const row = [String(label ?? ''), ...datasets.map((ds) => toFigureText(ds.data?.[i]))];
     if (round && datasets.length === 1) row.push(shareText(datasets[0].data?.[i], totals[0]));
     return row;
   });
-  const caption = title || datasets.map((ds) => ds.label).filter(Boolean).join(' and ') || 'Chart';
-  return { name: KINDS[type] ? `${caption}, ${KINDS[type]}` : caption, caption, head, rows };
+  const caption = title || datasets.map((ds) => ds.label).filter(Boolean).join(t('chart.and')) || t('chart.chart');
+  return { name: KINDS[type] ? t('chart.name', { caption, kind: t(KINDS[type]) }) : caption, caption, head, rows };
 }

@@ -1,6 +1,7 @@
 // Every registered chart speaks: its canvas is named, its figures sit in a table right after it
 // (read by screen readers, shown on screen with the chart's "Table" toggle).
 import { buildChartTable } from './chart-table-model.js';
+import { nameTexts } from './page-texts.js';
 
 // Canvas ids the user switched to their table; a redraw (auto-refresh, new period) keeps the choice.
 const shownAsTable = new Set();
@@ -58,7 +59,7 @@ function toggleFor(canvas, box) {
   toggle.type = 'button';
   toggle.id = id;
   toggle.className = 'vlt-chart-toggle';
-  toggle.textContent = 'Table';
+  nameTexts(toggle, { i18n: 'chart.table' });
   toggle.setAttribute('aria-controls', box.id);
   toggle.addEventListener('click', () => {
     const asTable = toggle.getAttribute('aria-pressed') !== 'true';

@@ -2,6 +2,7 @@
 import { noteMarksPlugin, NOTE_MARKS_ID } from './note-marks.js';
 import { describeChart, forgetChartTable } from './chart-table.js';
 import { fmtShortDay } from './format.js';
+import { t, locale, onLanguageChange } from '../i18n/i18n.js';
 
 // canvas id -> the live chart drawn on it; a chart must be destroyed before its canvas is reused.
 const charts = new Map();
@@ -85,7 +86,7 @@ export function buildBarConfig(labels, values, label, horizontal) {
     data: {
       labels,
       datasets: [{
-        label: label || 'Count',
+        label: label || t('chart.count'),
         data: values,
         backgroundColor: colours(n, 'cc'),
         borderColor: colours(n, ''),
@@ -152,6 +153,11 @@ let chartAnimation = null; // Chart.js's own animation settings, given back when
 function applyMotion() {
   globalThis.Chart.defaults.animation = motionQuery.matches ? false : chartAnimation;
 }
+
+// Chart.js writes its ticks' and tooltips' figures in the page's language too.
+onLanguageChange(() => {
+  if (globalThis.Chart) globalThis.Chart.defaults.locale = locale();
+});
 
 export function followReducedMotion() {
   const Chart = globalThis.Chart;

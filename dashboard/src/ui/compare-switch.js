@@ -1,15 +1,14 @@
 // The top bar's Compare menu: the previous period, the same period last year, or nothing. A button
 // that names the choice opens a menu of radio items, worked like the theme menu.
 import { COMPARE_CHOICES, readCompareChoice, writeCompareChoice } from '../store/compare-setting.js';
+import { t, onLanguageChange } from '../i18n/i18n.js';
+import { nameTexts } from './page-texts.js';
 
-export const COMPARE_MENU_TEXTS = {
-  button: (label) => `Compare: ${label}`,
-  menu: 'Compare with',
-  choices: {
-    previous: { label: 'Previous period', note: 'The same number of days right before' },
-    year: { label: 'Same period last year', note: '52 weeks earlier, so a Monday is compared with a Monday' },
-    off: { label: 'Off', note: 'Figures without a change' },
-  },
+// Each choice's name and note, by message.
+const CHOICE_TEXTS = {
+  previous: { label: 'compare.previousLine', note: 'compareMenu.previousNote' },
+  year: { label: 'compare.yearLine', note: 'compareMenu.yearNote' },
+  off: { label: 'compareMenu.off', note: 'compareMenu.offNote' },
 };
 
 let button = null;
@@ -17,8 +16,7 @@ let menu = null;
 let choice = 'previous';
 
 function showChoice() {
-  const { label } = COMPARE_MENU_TEXTS.choices[choice];
-  button.querySelector('.vlt-compare-btn-text').textContent = COMPARE_MENU_TEXTS.button(label);
+  button.querySelector('.vlt-compare-btn-text').textContent = t('compareMenu.button', { label: t(CHOICE_TEXTS[choice].label) });
   button.dataset.compare = choice;
   for (const item of menu.children) item.setAttribute('aria-checked', String(item.dataset.compare === choice));
 }
@@ -26,6 +24,9 @@ function showChoice() {
 function setOpen(open) {
   menu.hidden = !open;
   button.setAttribute('aria-expanded', String(open));
+  // Under the button's right edge, unless a long choice takes it past the window's left one.
+  menu.style.left = menu.style.right = '';
+  if (open && menu.getBoundingClientRect().left < 0) Object.assign(menu.style, { left: '0', right: 'auto' });
 }
 
 // Focus that was in the menu goes back to its button.
@@ -52,7 +53,7 @@ function onMenuKey(e) {
 }
 
 function buildItem(value, onPick) {
-  const { label, note } = COMPARE_MENU_TEXTS.choices[value];
+  const { label, note } = CHOICE_TEXTS[value];
   const item = document.createElement('button');
   item.type = 'button';
   item.className = 'vlt-compare-item';
@@ -61,11 +62,11 @@ function buildItem(value, onPick) {
   const name = document.createElement('span');
   name.className = 'vlt-compare-item-label';
   name.id = `vlt-compare-item-${value}`;
-  name.textContent = label;
+  nameTexts(name, { i18n: label });
   const more = document.createElement('span');
   more.className = 'vlt-compare-item-note';
   more.id = `vlt-compare-note-${value}`;
-  more.textContent = note;
+  nameTexts(more, { i18n: note });
   item.setAttribute('aria-labelledby', name.id);
   item.setAttribute('aria-describedby', more.id);
   item.append(name, more);
@@ -86,7 +87,7 @@ function buildMenu(slot, onChange) {
   menu.id = 'vlt-compare-menu';
   menu.className = 'vlt-compare-menu';
   menu.setAttribute('role', 'menu');
-  menu.setAttribute('aria-label', COMPARE_MENU_TEXTS.menu);
+  nameTexts(menu, { i18nLabel: 'compareMenu.menu' });
   menu.hidden = true;
   const pick = (value) => {
     const changed = value !== choice;
@@ -116,4 +117,5 @@ export function bindCompareSwitch(onChange) {
   choice = readCompareChoice();
   buildMenu(slot, onChange);
   showChoice();
+  onLanguageChange(showChoice);
 }

@@ -1,5 +1,6 @@
 // The time of the figures on screen, added after the connection banners' own text.
 import { formatAsOf } from './as-of.js';
+import { t } from '../i18n/i18n.js';
 
 const BANNERS = ['vlt-banner-offline', 'vlt-banner-site-down'];
 
@@ -20,6 +21,6 @@ export function showFiguresTime(ts) {
       (banner.querySelector(':scope > span') || banner).append(slot);
     }
     const when = formatAsOf(ts === null ? NaN : ts);
-    slot.textContent = ` Figures ${when}.`;
+    slot.textContent = t('banner.figuresTime', { when });
   }
 }

@@ -1,5 +1,7 @@
 // Formatters for figures shown in the views. Pure: no DOM, loadable by node:test.
 import { toDayStart } from '../lib/days.js';
+import { language, locale } from '../i18n/i18n.js';
+import { FORMATS } from '../i18n/formats.js';
 
 const DASH = '—';
 
@@ -14,46 +16,74 @@ function oneDecimal(n, unit) {
   return `${Math.floor(tenths / 10)}.${tenths % 10}`;
 }
 
-// The user's number format, made once: toLocaleString builds a new formatter on every call, which
-// shows when a view formats hundreds of figures at a time.
-let localFormat = null;
-const localNumber = () => (localFormat ||= new Intl.NumberFormat());
+// The formatters of the page's language, made once per language: toLocaleString builds a new
+// formatter on every call, which shows when a view formats hundreds of figures at a time.
+let made = null;
+function formats() {
+  const lang = language();
+  const loc = locale();
+  if (made && made.lang === lang && made.loc === loc) return made;
+  const one = { minimumFractionDigits: 1, maximumFractionDigits: 1 };
+  made = {
+    ...FORMATS[lang],
+    lang,
+    loc,
+    number: new Intl.NumberFormat(loc),
+    rate: new Intl.NumberFormat(loc, one),
+    tenths: new Intl.NumberFormat(loc, { ...one, useGrouping: false }),
+  };
+  return made;
+}
+
+// A count in full, grouped as the page's language writes it ("12,345").
+export const fmtNumber = (n) => formats().number.format(n);
 
 export function fmt(n) {
   if (n === undefined || n === null) return DASH;
   const i = leadingInt(n);
   if (Number.isNaN(i)) return DASH; // text that holds no number: a dash beats "NaN"
-  if (i >= 1e6) return oneDecimal(i, 1e6) + 'M';
-  if (i >= 1e3) return oneDecimal(i, 1e3) + 'K';
-  return localNumber().format(i);
+  const f = formats();
+  for (const [unit, suffix] of f.units) {
+    if (i < unit) continue;
+    return (f.lang === 'en' ? oneDecimal(i, unit) : f.tenths.format(Math.round(i / (unit / 10)) / 10)) + suffix;
+  }
+  return f.number.format(i);
 }
 
 export function fmtSecs(s) {
   if (s === undefined || s === null || s === '' || s === 0) return DASH;
   const t = leadingInt(s);
   if (Number.isNaN(t)) return DASH;
-  if (t < 60) return `${t}s`;
-  return `${Math.floor(t / 60)}m ${t % 60}s`;
+  const f = formats();
+  if (t < 60) return f.secs.replace('{s}', t);
+  return f.mins.replace('{m}', Math.floor(t / 60)).replace('{s}', t % 60);
 }
 
 // Every rate and share: one decimal in the user's number format ("43.0%").
-let rateFormat = null;
 export function fmtPct(n) {
   if (n === undefined || n === null) return DASH;
   const x = parseFloat(n);
   if (Number.isNaN(x)) return DASH;
-  rateFormat ||= new Intl.NumberFormat(undefined, { minimumFractionDigits: 1, maximumFractionDigits: 1 });
-  return rateFormat.format(x) + '%';
+  const f = formats();
+  return f.pct.replace('{n}', f.rate.format(x));
 }
+
+// A share already written with one decimal ("42.3", or "0"): English shows it as it is.
+export function fmtShare(text) {
+  return language() === 'en' ? `${text}%` : fmtPct(text);
+}
+
+// A whole percentage ("60" -> "60%").
+export const pctText = (whole) => formats().pct.replace('{n}', whole);
 
 // Money in the user's number format, grouped, two decimals. The sites send no currency, and the
 // shop figures have always been dollars.
-let moneyFormat = null;
 export function fmtMoney(n) {
   const x = typeof n === 'number' ? n : parseFloat(n);
   if (!Number.isFinite(x)) return DASH;
-  moneyFormat ||= new Intl.NumberFormat(undefined, { style: 'currency', currency: 'USD', currencyDisplay: 'narrowSymbol' });
-  return moneyFormat.format(x);
+  const f = formats();
+  f.money ||= new Intl.NumberFormat(f.loc, { style: 'currency', currency: 'USD', currencyDisplay: 'narrowSymbol' });
+  return f.money.format(x);
 }
 
 export function esc(value) {
@@ -75,11 +105,11 @@ export function truncate(str, len) {
 
 // A day label (YYYY-MM-DD) as a short date in the user's language ("Nov 20"); other text as it is.
 // Read as UTC so the day never moves with the user's time zone.
-let dayFormat = null;
 export function fmtShortDay(label) {
   const text = String(label ?? '');
   const ms = toDayStart(text);
   if (!Number.isFinite(ms)) return text;
-  dayFormat ||= new Intl.DateTimeFormat(undefined, { month: 'short', day: 'numeric', timeZone: 'UTC' });
-  return dayFormat.format(ms);
+  const f = formats();
+  f.day ||= new Intl.DateTimeFormat(f.loc, { month: 'short', day: 'numeric', timeZone: 'UTC' });
+  return f.day.format(ms);
 }

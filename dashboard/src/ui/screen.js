@@ -3,6 +3,8 @@ import { state } from '../store/state.js';
 import { setConnection, onConnectionChange } from '../api/connection.js';
 import { isDesktopShell } from '../platform/desktop.js';
 import { hostname } from '../lib/urls.js';
+import { t, onLanguageChange } from '../i18n/i18n.js';
+import { nameTexts } from './page-texts.js';
 
 const byId = (id) => document.getElementById(id);
 const SCREENS = ['vlt-login', 'vlt-app', 'vlt-add-site'];
@@ -46,12 +48,18 @@ function drawConnBanner(conn) {
   offline.hidden = conn !== 'offline';
   down.hidden = conn !== 'site-down';
   const name = byId('vlt-banner-site-name');
-  if (conn === 'site-down' && state.siteUrl && name) name.textContent = hostname(state.siteUrl);
+  if (!name) return;
+  if (conn === 'site-down' && state.siteUrl) name.textContent = hostname(state.siteUrl);
+  // The site's name stays an element of its own: the text around it is the message's.
+  const [before, after = ''] = t('banner.siteDown').split('{site}');
+  if (name.previousSibling) name.previousSibling.textContent = before;
+  if (name.nextSibling) name.nextSibling.textContent = after;
 }
 
 // The banners show the connection from the moment the screen is loaded, whoever tells of it: the
 // door after a read, or the page on the platform's online and offline events.
 onConnectionChange(drawConnBanner);
+onLanguageChange(() => drawConnBanner(state.connState));
 
 // type: 'offline', 'site-down' or nothing (back online).
 export function setConnBanner(type) {
@@ -60,7 +68,7 @@ export function setConnBanner(type) {
 
 // Said once, when a stored site list that could not be read has been kept aside.
 export function tellSitesKeptAside() {
-  window.alert('Your saved list of sites could not be read. It has been kept aside unchanged, and a new list has been started.');
+  window.alert(t('notice.sitesKeptAside'));
 }
 
 // Said once ever (the caller remembers it): the keyring was missing, so secrets stay in storage.
@@ -71,11 +79,11 @@ export function tellNoKeyring() {
   box.className = 'vlt-keyring-notice';
   box.setAttribute('role', 'status');
   const text = document.createElement('span');
-  text.textContent = 'Your site passwords and AI key are stored unencrypted on this computer, because no keyring is available.';
+  nameTexts(text, { i18n: 'notice.noKeyring' });
   const close = document.createElement('button');
   close.type = 'button';
   close.className = 'vlt-btn vlt-btn-ghost vlt-keyring-notice-close';
-  close.textContent = 'Dismiss';
+  nameTexts(close, { i18n: 'notice.dismiss' });
   close.addEventListener('click', () => box.remove());
   box.append(text, close);
   document.body.append(box);

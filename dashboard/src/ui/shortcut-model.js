@@ -1,4 +1,5 @@
 // The keyboard shortcuts: which key does what. Pure; the page reads its keys through ui/shortcuts.js.
+import { t } from '../i18n/i18n.js';
 //
 // Views are reached with "g" then a letter (as in many web tools), so that single letters stay free
 // and each view gets its own mnemonic letter instead of a number nobody remembers past 9:
@@ -13,18 +14,19 @@ export const VIEW_KEYS = {
 
 const VIEW_BY_KEY = Object.fromEntries(Object.entries(VIEW_KEYS).map(([view, key]) => [key, view]));
 
+// `text` names the row's message.
 export const SHORTCUT_LIST = [
-  { keys: ['?'], text: 'Show this list of shortcuts' },
-  { keys: ['Esc'], text: 'Close this list, a menu, the sidebar or a dialog' },
-  { keys: ['['], text: 'Previous period in the period menu' },
-  { keys: [']'], text: 'Next period in the period menu' },
-  { keys: ['r'], text: 'Refresh the current view now' },
+  { keys: ['?'], text: 'shortcuts.list' },
+  { keys: ['Esc'], text: 'shortcuts.close' },
+  { keys: ['['], text: 'shortcuts.previous' },
+  { keys: [']'], text: 'shortcuts.next' },
+  { keys: ['r'], text: 'shortcuts.refresh' },
 ];
 
 // The sheet's rows for the views given (in sidebar order), with the shortcut of each.
 export function buildViewShortcuts(views) {
   return views.filter(({ id }) => Object.hasOwn(VIEW_KEYS, id))
-    .map(({ id, label }) => ({ keys: ['g', VIEW_KEYS[id]], text: `Go to ${label}` }));
+    .map(({ id, label }) => ({ keys: ['g', VIEW_KEYS[id]], text: t('shortcuts.goTo', { view: label }) }));
 }
 
 // key: { key, ctrlKey, altKey, metaKey, typing } (typing: the focus is in a field or the chat);

@@ -3,6 +3,8 @@
 import { topbarIconButton } from './topbar-button.js';
 import { keepFocusInside } from './focus.js';
 import { resolveShortcut, stepPeriod, buildViewShortcuts, SHORTCUT_LIST } from './shortcut-model.js';
+import { t, onLanguageChange } from '../i18n/i18n.js';
+import { nameTexts } from './page-texts.js';
 
 const byId = (id) => document.getElementById(id);
 let pending = null;
@@ -24,10 +26,11 @@ function appShown() {
 function buildRows(views) {
   const list = document.createElement('dl');
   list.className = 'vlt-shortcut-list';
-  for (const { keys, text } of [...SHORTCUT_LIST, ...buildViewShortcuts(views)]) {
+  const rows = [...SHORTCUT_LIST.map((row) => ({ ...row, text: t(row.text) })), ...buildViewShortcuts(views)];
+  for (const { keys, text } of rows) {
     const term = document.createElement('dt');
     keys.forEach((k, i) => {
-      if (i) term.append(' then ');
+      if (i) term.append(t('shortcuts.then'));
       const kbd = document.createElement('kbd');
       kbd.textContent = k;
       term.append(kbd);
@@ -54,11 +57,11 @@ function buildSheet(views) {
   head.className = 'vlt-shortcut-head';
   const title = document.createElement('h2');
   title.id = 'vlt-shortcuts-title';
-  title.textContent = 'Keyboard shortcuts';
+  nameTexts(title, { i18n: 'shortcuts.title' });
   const close = document.createElement('button');
   close.type = 'button';
   close.className = 'vlt-btn-ghost vlt-shortcut-close';
-  close.setAttribute('aria-label', 'Close');
+  nameTexts(close, { i18nLabel: 'shortcuts.closeButton' });
   close.textContent = '×';
   close.addEventListener('click', closeShortcutSheet);
   head.append(title, close);
@@ -109,14 +112,17 @@ function run(action, actions) {
 function addButton() {
   const bar = document.querySelector('.vlt-topbar');
   if (!bar) return;
-  const btn = topbarIconButton({ id: 'vlt-shortcuts-btn', symbol: '⌨', label: 'Keyboard shortcuts', title: 'Keyboard shortcuts (?)' });
+  const btn = topbarIconButton({ id: 'vlt-shortcuts-btn', symbol: '⌨', label: 'shortcuts.title', title: 'shortcuts.button' });
   btn.addEventListener('click', openShortcutSheet);
   bar.insertBefore(btn, bar.querySelector('.vlt-custom-dates'));
 }
 
-// views: [{ id, label }] in sidebar order, the ones this page has.
-export function bindShortcuts(views, actions) {
+// listViews() -> [{ id, label }] in sidebar order, the views this page has.
+export function bindShortcuts(listViews, actions) {
+  const views = listViews();
   sheet = buildSheet(views);
+  // The rows name views and say "then" in the page's language.
+  onLanguageChange(() => sheet.querySelector('.vlt-shortcut-list').replaceWith(buildRows(listViews())));
   addButton();
   const known = new Set(views.map((v) => v.id));
   document.addEventListener('keydown', (e) => {

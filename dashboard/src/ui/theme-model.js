@@ -3,9 +3,9 @@ import { KEYS } from '../store/keys.js';
 
 export const THEME_KEY = KEYS.theme;
 export const THEME_CHOICES = [
-  { value: 'system', label: 'System' },
-  { value: 'light', label: 'Light' },
-  { value: 'dark', label: 'Dark' },
+  { value: 'system', label: 'theme.system' },
+  { value: 'light', label: 'theme.light' },
+  { value: 'dark', label: 'theme.dark' },
 ];
 
 // A stored value that is not one of the choices (absent, damaged, from a later release) means "system".

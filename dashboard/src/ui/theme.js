@@ -3,19 +3,18 @@
 import { readText, writeText } from '../store/storage.js';
 import { isDesktopShell, invoke } from '../platform/desktop.js';
 import { applyChartColours } from './charts.js';
-import { topbarIconButton, markPopupOpen } from './topbar-button.js';
+import { buildChoiceMenu } from './topbar-menu.js';
 import { THEME_KEY, THEME_CHOICES, DARK_CHART_COLOURS, toThemeChoice, resolveTheme, toWindowColour } from './theme-model.js';
 
 const DARK_QUERY = '(prefers-color-scheme: dark)';
 
 let choice = 'system';
 let media = null;
+let picker = null;
 let systemDark = false;
 // The desktop shell was told a dark background: its toolkit went dark on our word, and WebKit
 // reports that as the system's preference until the page is light again.
 let askedDark = false;
-let button = null;
-let menu = null;
 let reported = '';
 
 // The desktop shell draws its window in the page's background at the next start, until the page
@@ -44,76 +43,31 @@ function applyTheme() {
   root.style.colorScheme = theme; // form controls and scroll bars follow
   applyChartColours(theme === 'dark' ? DARK_CHART_COLOURS : null);
   reportBackground(theme);
-  if (menu) {
-    for (const item of menu.children) item.setAttribute('aria-checked', String(item.dataset.theme === choice));
-  }
+  if (picker) picker.mark(choice);
 }
 
 // Focus that was in the menu goes back to its button.
 export function closeThemeMenu() {
-  if (!menu || menu.hidden) return false;
-  const hadFocus = menu.contains(document.activeElement);
-  menu.hidden = true;
-  markPopupOpen(button, false);
-  if (hadFocus) button.focus();
-  return true;
-}
-
-// Up and Down move between the choices, Home and End to the ends; Tab leaves and closes.
-function onMenuKey(e) {
-  const items = [...menu.children];
-  const at = items.indexOf(document.activeElement);
-  const to = { ArrowDown: at + 1, ArrowUp: at - 1, Home: 0, End: items.length - 1 }[e.key];
-  if (e.key === 'Tab') {
-    menu.hidden = true;
-    markPopupOpen(button, false);
-    return;
-  }
-  if (to === undefined) return;
-  e.preventDefault();
-  items[(to + items.length) % items.length].focus();
+  return picker ? picker.close() : false;
 }
 
 function choose(value) {
   choice = toThemeChoice(value);
   writeText(THEME_KEY, choice);
   applyTheme();
-  closeThemeMenu();
-  button.focus();
 }
 
 function buildMenu(bar) {
-  const wrap = document.createElement('div');
-  wrap.className = 'vlt-theme-picker';
-  button = topbarIconButton({ id: 'vlt-theme-btn', symbol: '◐', label: 'Theme' });
-  button.setAttribute('aria-haspopup', 'menu');
-  button.setAttribute('aria-expanded', 'false');
-  menu = document.createElement('div');
-  menu.id = 'vlt-theme-menu';
-  menu.className = 'vlt-theme-menu';
-  menu.setAttribute('role', 'menu');
-  menu.hidden = true;
-  for (const { value, label } of THEME_CHOICES) {
-    const item = document.createElement('button');
-    item.type = 'button';
-    item.className = 'vlt-theme-item';
-    item.dataset.theme = value;
-    item.setAttribute('role', 'menuitemradio');
-    item.textContent = label;
-    item.addEventListener('click', () => choose(value));
-    menu.append(item);
-  }
-  button.addEventListener('click', (e) => {
-    e.stopPropagation();
-    menu.hidden = !menu.hidden;
-    markPopupOpen(button, !menu.hidden);
-    if (!menu.hidden) menu.querySelector('[aria-checked="true"]')?.focus();
+  picker = buildChoiceMenu({
+    id: 'vlt-theme-btn',
+    menuId: 'vlt-theme-menu',
+    symbol: '◐',
+    label: 'theme.menu',
+    attr: 'theme',
+    choices: THEME_CHOICES,
+    onChoose: choose,
   });
-  menu.addEventListener('click', (e) => e.stopPropagation());
-  menu.addEventListener('keydown', onMenuKey);
-  document.addEventListener('click', closeThemeMenu);
-  wrap.append(button, menu);
-  bar.insertBefore(wrap, bar.querySelector('.vlt-custom-dates'));
+  bar.insertBefore(picker.wrap, bar.querySelector('.vlt-custom-dates'));
 }
 
 // Applied before the first paint where possible (the bundle runs at the end of the body).
@@ -127,6 +81,6 @@ export function startTheme() {
 
 export function bindThemeMenu() {
   const bar = document.querySelector('.vlt-topbar');
-  if (bar && !menu) buildMenu(bar);
+  if (bar && !picker) buildMenu(bar);
   applyTheme();
 }

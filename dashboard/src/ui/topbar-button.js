@@ -1,14 +1,14 @@
-// The top bar's small symbol buttons (shortcuts, theme): one look, and a name for screen readers,
-// since the symbol alone says nothing.
+// The top bar's small symbol buttons (shortcuts, theme, language): one look, and a name for screen
+// readers, since the symbol alone says nothing. `label` and `title` name messages.
+import { nameTexts } from './page-texts.js';
+
 export function topbarIconButton({ id, symbol, label, title = label }) {
   const btn = document.createElement('button');
   btn.type = 'button';
   btn.id = id;
   btn.className = 'vlt-topbar-icon-btn';
   btn.textContent = symbol;
-  btn.title = title;
-  btn.setAttribute('aria-label', label);
-  return btn;
+  return nameTexts(btn, { i18nLabel: label, i18nTitle: title });
 }
 
 // A button's tooltip would lie over the first item of its own open panel: while the panel is open

@@ -1,7 +1,7 @@
 // The page's modules import one way (see DESIGN.md): no circle, each folder imports only from the
 // layers below it (or from itself), nothing below nav.js reaches up to it or to the view table, the
 // door to the sites draws nothing, and requests leave through api/api.js (release/version-sync.js
-// reads only files of the page's own origin).
+// and i18n/i18n.js read only files of the page's own origin).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
@@ -36,14 +36,14 @@ test('only main.js imports nav.js, only nav.js the view table', () => {
   assert.deepEqual(importersOf('views/index.js'), ['nav.js']);
 });
 
-test('fetch is called by api/api.js, and by release/version-sync.js for the page\'s own files only', () => {
+test('fetch is called by api/api.js, and by release/version-sync.js and i18n/i18n.js for the page\'s own files only', () => {
   const callers = files.filter((f) => /\bfetch\(/.test(source(f).replace(/^\s*\/\/.*$/gm, ''))).sort();
-  assert.deepEqual(callers, ['api/api.js', 'release/version-sync.js']);
+  assert.deepEqual(callers, ['api/api.js', 'i18n/i18n.js', 'release/version-sync.js']);
 });
 
 // Top to bottom; the folders of one row do not import each other.
 const LAYERS = [
-  ['main.js'], ['nav.js'], ['views'], ['sites', 'release', 'alerts'], ['ai', 'notes', 'report'], ['ui'], ['api'],
+  ['main.js'], ['nav.js'], ['views'], ['sites', 'release', 'alerts'], ['ai', 'notes', 'report'], ['ui'], ['i18n'], ['api'],
   ['store'], ['platform'], ['lib'],
 ];
 const home = (file) => file.split('/')[0];

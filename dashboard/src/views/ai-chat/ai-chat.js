@@ -22,7 +22,8 @@ import { withPeriodNotes } from '../../notes/chat-notes.js';
 import { withComparison } from './chat-comparison.js';
 import { createVoice, recognitionConstructor, hasSynthesis } from '../../ai/voice.js';
 import { addAiMessage, isNearEnd, SPEAK_EVENT } from './ai-message.js';
-import { buildChatMarkup, buildSnapshotMarkup, SNAPSHOT_FAILED_MARKUP } from './ai-chat-markup.js';
+import { buildChatMarkup, buildSnapshotMarkup, snapshotFailedMarkup } from './ai-chat-markup.js';
+import { onLanguageChange } from '../../i18n/i18n.js';
 
 const MAX_INPUT_PX = 120;
 const FOCUS_DELAY_MS = 200;
@@ -34,13 +35,22 @@ let speakListener = null;
 const fetchTools = (view, limit) =>
   readAiTools(view.siteUrl, view.headers, buildToolRequests(state.period, limit, state));
 
+// The snapshot last read. A drawing for a change of language writes the same answers in the new
+// words and asks the site nothing, as the other views draw from the answers in memory: until the
+// memory is emptied (a refresh, another period or site), the snapshot stands.
+let lastSnapshot = null;
+let relabelOnly = null;
+onLanguageChange(() => { relabelOnly = state.cache; });
+
 function loadSnapshot(view) {
-  fetchTools(view, SNAPSHOT_LIMIT).then(
+  const key = JSON.stringify([view.siteUrl, state.period, state.dateFrom, state.dateTo]);
+  const reuse = relabelOnly === state.cache && lastSnapshot && lastSnapshot.key === key;
+  (reuse ? lastSnapshot.read : (lastSnapshot = { key, read: fetchTools(view, SNAPSHOT_LIMIT) }).read).then(
     ({ bodies, storedAt }) => {
       view.els.insights.innerHTML = buildSnapshotMarkup(buildSnapshotItems(bodies),
         storedAt === undefined ? '' : formatAsOf(storedAt === null ? NaN : storedAt));
     },
-    () => { view.els.insights.innerHTML = SNAPSHOT_FAILED_MARKUP; },
+    () => { view.els.insights.innerHTML = snapshotFailedMarkup(); },
   );
 }
 

@@ -3,6 +3,7 @@
 // subset; chart labels and dataset names reach only Chart.js.
 import { parseAiMarkdown } from '../../ai/markdown.js';
 import { extractChartBlocks, buildChartCanvasId, toCopyText, toReadAloudText } from '../../ai/chart-blocks.js';
+import { t } from '../../i18n/i18n.js';
 import { buildAiChartConfig } from '../../ai/chart-config.js';
 import { resolveCanvas, registerChart } from '../../ui/charts.js';
 import { markUncheckedNumbers } from './ai-number-marks.js';
@@ -53,18 +54,18 @@ const ACTION_STYLE = 'font-size:11px;color:#666;background:#fff;border:1px solid
 
 function buildActions(text) {
   const row = el('div', 'display:flex;gap:6px;margin-top:8px;');
-  const copy = el('button', ACTION_STYLE, 'Copy');
+  const copy = el('button', ACTION_STYLE, t('chat.copy'));
   copy.type = 'button';
   copy.className = 'vlt-ai-copy';
   copy.addEventListener('click', () => {
     const clip = globalThis.navigator && globalThis.navigator.clipboard;
     if (!clip || typeof clip.writeText !== 'function') return;
     clip.writeText(toCopyText(text)).then(() => {
-      copy.textContent = 'Copied!';
-      setTimeout(() => { copy.textContent = 'Copy'; }, COPIED_MS);
+      copy.textContent = t('chat.copied');
+      setTimeout(() => { copy.textContent = t('chat.copy'); }, COPIED_MS);
     }, () => {}); // a refused clipboard leaves the button as it was
   });
-  const read = el('button', ACTION_STYLE, '🔊 Read');
+  const read = el('button', ACTION_STYLE, t('chat.read'));
   read.type = 'button';
   read.className = 'vlt-ai-read';
   read.addEventListener('click', () => {
@@ -80,7 +81,7 @@ export function addAiMessage(area, who, text, isHistory = false, checkData = nul
   const row = el('div', `display:flex;gap:10px;margin-bottom:14px;align-items:flex-start;${user ? 'flex-direction:row-reverse;' : ''}`);
   row.className = `vlt-ai-msg vlt-ai-msg-${user ? 'user' : 'ai'}`;
   const avatar = el('div', 'flex:none;width:28px;height:28px;border-radius:50%;display:flex;align-items:center;justify-content:center;font-size:13px;'
-    + (user ? 'color:#fff;background:#2e6f8e;' : 'color:#555;background:#e9ecef;'), user ? 'You' : '🤖');
+    + (user ? 'color:#fff;background:#2e6f8e;' : 'color:#555;background:#e9ecef;'), user ? t('chat.you') : '🤖');
   const bubble = el('div', 'max-width:75%;min-width:0;padding:10px 14px;border-radius:12px;font-size:13px;line-height:1.6;overflow-wrap:anywhere;'
     + (user ? 'background:#e3f2fd;border:1px solid #bbdefb;color:#1a5276;'
       : 'background:#fff;border:1px solid #e9ecef;color:#333;box-shadow:0 1px 2px rgba(0,0,0,.05);'));

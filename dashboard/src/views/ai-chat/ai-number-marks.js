@@ -1,6 +1,6 @@
 // Marks the numbers of a rendered assistant answer that match no figure of the data sent for it.
 // Works on the answer's text nodes only: the markup stays the markdown renderer's own.
-import { checkNumbers, collectFigures, UNCHECKED_TITLE, formatUncheckedNote } from '../../ai/number-check.js';
+import { checkNumbers, collectFigures, uncheckedTitle, formatUncheckedNote } from '../../ai/number-check.js';
 
 // Elements that end a line of text; a number never runs across one.
 const BREAKS = new Set(['BR', 'LI', 'OL', 'UL', 'P', 'DIV', 'PRE']);
@@ -26,7 +26,7 @@ function wrap(textNode, from, to) {
   tail.splitText(to - from);
   const mark = document.createElement('span');
   mark.className = 'vlt-ai-unchecked';
-  mark.title = UNCHECKED_TITLE;
+  mark.title = uncheckedTitle();
   tail.replaceWith(mark);
   mark.append(tail);
 }

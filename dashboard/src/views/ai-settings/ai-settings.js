@@ -9,12 +9,13 @@ import {
   mayDiscoverUnasked, pickProviderModel,
 } from '../../ai/provider.js';
 import {
-  buildModelOptions, buildEmptyModelOptions, toOptionsHtml, FETCHING_STATUS, NOT_ASKED_STATUS, buildRefreshStatus,
-  DETECTING_STATUS, buildDetectStatus, buildDetectFailureStatus,
+  buildModelOptions, buildEmptyModelOptions, toOptionsHtml, fetchingStatus, notAskedStatus, buildRefreshStatus,
+  detectingStatus, buildDetectStatus, buildDetectFailureStatus,
 } from '../../ai/model-options.js';
 import { fetchAvailableModels } from '../../ai/client.js';
 import { detectLocalModels } from '../../ai/local-models.js';
 import { buildSettingsForm } from './ai-settings-form.js';
+import { t } from '../../i18n/i18n.js';
 
 const SAVED_MS = 2000;
 const byId = (id) => document.getElementById(id);
@@ -28,7 +29,7 @@ function setStatus(el, status) {
     const link = document.createElement('a');
     link.id = 'vlt-ai-pull-link';
     link.href = '#';
-    link.textContent = 'Pull a model';
+    link.textContent = t('models.pull');
     el.appendChild(link);
   }
 }
@@ -67,7 +68,7 @@ function discoverUnasked(options) {
   const shown = options ? '' : pickModelName(select.value, value('vlt-ai-model-custom'));
   const current = options ? options.current : markedModel(shown, key);
   populateModelSelect([], current, key, current ? '' : shown || pickProviderModel([], key));
-  setStatus(byId('vlt-ai-model-status'), NOT_ASKED_STATUS);
+  setStatus(byId('vlt-ai-model-status'), notAskedStatus());
 }
 
 const providerKey = () => (byId('vlt-ai-provider') ? byId('vlt-ai-provider').value : 'openai');
@@ -95,7 +96,7 @@ export async function onRefreshModels(options) {
   // Refresh keeps the model on show; only the stored one is marked current.
   const shown = options ? '' : pickModelName(select.value, value('vlt-ai-model-custom'));
   const current = options ? options.current : markedModel(shown, key);
-  setStatus(byId('vlt-ai-model-status'), FETCHING_STATUS);
+  setStatus(byId('vlt-ai-model-status'), fetchingStatus());
   const names = await fetchAvailableModels(endpoint, key, apiKey, { isDesktop: isDesktopShell(), detectLocal });
   if (providerKey() !== key || value('vlt-ai-endpoint') !== endpoint) return; // the user moved on meanwhile
   populateModelSelect(names, current, key, current ? '' : shown || pickProviderModel(names, key));
@@ -140,7 +141,7 @@ export async function onDesktopDetect() {
   const status = byId('vlt-ai-desktop-status');
   if (!button || !status) return;
   button.disabled = true;
-  setStatus(status, DETECTING_STATUS);
+  setStatus(status, detectingStatus());
   try {
     const names = await detectLocal();
     setStatus(status, buildDetectStatus(names));
@@ -190,8 +191,8 @@ function save(button) {
   // Saved while the keyring is still reading the key: the new record asks for it too, so the key
   // reaches the record the chat uses.
   if (!record.apiKey && previous && previous.endpoint === endpoint && aiKeyStatus(previous) === 'pending') rereadAiKey(record);
-  button.textContent = 'Saved!';
-  setTimeout(() => { button.textContent = 'Save AI Settings'; }, SAVED_MS);
+  button.textContent = t('aiSettings.saved');
+  setTimeout(() => { button.textContent = t('aiSettings.save'); }, SAVED_MS);
 }
 
 function clear() {

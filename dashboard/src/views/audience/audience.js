@@ -5,15 +5,16 @@ import { setLoading } from '../../ui/screen.js';
 import { drawBar, drawDoughnut } from '../../ui/charts.js';
 import { takeTicket } from '../latest-load.js';
 import { readStoredFirst } from '../stored-first.js';
+import { t } from '../../i18n/i18n.js';
 
 const DOUGHNUTS = [
-  ['by_os', 'c-aud-os', 'Operating System'],
-  ['by_browser', 'c-aud-br', 'Browser'],
-  ['by_viewport', 'c-aud-vp', 'Viewport'],
-  ['by_language', 'c-aud-lang', 'Language'],
+  ['by_os', 'c-aud-os', 'audience.os'],
+  ['by_browser', 'c-aud-br', 'audience.browser'],
+  ['by_viewport', 'c-aud-vp', 'audience.viewport'],
+  ['by_language', 'c-aud-lang', 'audience.language'],
 ];
 
-const card = (title, canvasId) => `<div class="vlt-chart-card"><h3>${title}</h3><canvas id="${canvasId}"></canvas></div>`;
+const card = (title, canvasId) => `<div class="vlt-chart-card"><h3>${t(title)}</h3><canvas id="${canvasId}"></canvas></div>`;
 
 // An absent or malformed list draws an empty chart.
 function series(list) {
@@ -25,10 +26,10 @@ export function renderAudience(container) {
   const isCurrent = takeTicket('audience');
   readStoredFirst(container, [['audience', { period: state.period }]], isCurrent, (data) => {
     container.innerHTML = `<div class="vlt-grid-2">${DOUGHNUTS.map(([, id, title]) => card(title, id)).join('')}</div>`
-      + card('Timezone', 'c-aud-tz');
+      + card('audience.timezone', 'c-aud-tz');
     setLoading(false);
     for (const [field, id] of DOUGHNUTS) drawDoughnut(id, ...series(data?.[field]));
     const [labels, values] = series(data?.by_timezone);
-    drawBar('c-aud-tz', labels, values, 'Sessions', true);
+    drawBar('c-aud-tz', labels, values, t('figures.sessions'), true);
   }).catch((err) => { if (isCurrent()) handleApiError(err, container); });
 }

@@ -6,20 +6,21 @@ import { fmt, esc } from '../../ui/format.js';
 import { drawBar, drawDoughnut } from '../../ui/charts.js';
 import { takeTicket } from '../latest-load.js';
 import { readStoredFirst } from '../stored-first.js';
+import { t } from '../../i18n/i18n.js';
 
 function pageRows(list) {
   const rows = Array.isArray(list) ? list : [];
-  if (!rows.length) return '<tr><td colspan="3">No data yet.</td></tr>';
+  if (!rows.length) return `<tr><td colspan="3">${t('behavior.noData')}</td></tr>`;
   return rows.map((r, i) => `<tr><td>${i + 1}</td><td class="vlt-td-path">${esc(r?.page)}</td><td>${fmt(r?.count)}</td></tr>`).join('');
 }
 
 function tableCard(title, rowsHtml) {
   return `<div class="vlt-table-card"><h3>${title}</h3><div class="vlt-table-wrap"><table class="vlt-table">`
-    + `<thead><tr><th>#</th><th>Page</th><th>Sessions</th></tr></thead><tbody>${rowsHtml}</tbody></table></div></div>`;
+    + `<thead><tr><th>#</th><th>${t('lists.page')}</th><th>${t('figures.sessions')}</th></tr></thead><tbody>${rowsHtml}</tbody></table></div></div>`;
 }
 
 function missing(name) {
-  return new Error(`the answer has no ${name} list`);
+  return new Error(t('error.noList', { name }));
 }
 
 export function renderBehavior(container) {
@@ -29,15 +30,15 @@ export function renderBehavior(container) {
     const entryRows = pageRows(data.entry_pages);
     const exitRows = pageRows(data.exit_pages);
     container.innerHTML = '<div class="vlt-grid-2">'
-      + '<div class="vlt-chart-card"><h3>Time on Page</h3><canvas id="c-beh-time"></canvas></div>'
-      + '<div class="vlt-chart-card"><h3>Session Depth (Pages Viewed)</h3><canvas id="c-beh-depth"></canvas></div>'
+      + `<div class="vlt-chart-card"><h3>${t('behavior.time')}</h3><canvas id="c-beh-time"></canvas></div>`
+      + `<div class="vlt-chart-card"><h3>${t('behavior.depth')}</h3><canvas id="c-beh-depth"></canvas></div>`
       + '</div><div class="vlt-grid-2">'
-      + tableCard('Top Entry Pages', entryRows) + tableCard('Top Exit Pages', exitRows)
+      + tableCard(t('behavior.entry'), entryRows) + tableCard(t('behavior.exit'), exitRows)
       + '</div>';
     setLoading(false);
     if (!Array.isArray(data.time_histogram)) throw missing('time_histogram');
     if (!Array.isArray(data.session_depth)) throw missing('session_depth');
-    drawBar('c-beh-time', data.time_histogram.map((b) => b?.bucket), data.time_histogram.map((b) => b?.count), 'Sessions');
+    drawBar('c-beh-time', data.time_histogram.map((b) => b?.bucket), data.time_histogram.map((b) => b?.count), t('figures.sessions'));
     drawDoughnut('c-beh-depth', data.session_depth.map((b) => b?.bucket), data.session_depth.map((b) => b?.count));
   }).catch((err) => { if (isCurrent()) handleApiError(err, container); });
 }

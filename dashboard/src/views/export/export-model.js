@@ -1,18 +1,19 @@
 // Pure parts of the export: choices, request URL, file name and the saved JSON text.
+// [value, the label's message]
 export const PERIOD_LABELS = [
-  ['7d', 'Last 7 days'],
-  ['30d', 'Last 30 days'],
-  ['90d', 'Last 90 days'],
-  ['thismonth', 'This month'],
-  ['lastmonth', 'Last month'],
-  ['custom', 'Custom range'],
+  ['7d', 'period.7d'],
+  ['30d', 'period.30d'],
+  ['90d', 'period.90d'],
+  ['thismonth', 'period.thismonth'],
+  ['lastmonth', 'period.lastmonth'],
+  ['custom', 'export.customRange'],
 ];
 
 export const DATA_TYPES = [
-  ['pageviews', 'Pageviews (events)'],
-  ['sessions', 'Sessions'],
-  ['clicks', 'Click events'],
-  ['referrers', 'Referrers (aggregated)'],
+  ['pageviews', 'export.pageviews'],
+  ['sessions', 'export.sessions'],
+  ['clicks', 'export.clicks'],
+  ['referrers', 'export.referrers'],
 ];
 
 const FORMATS = ['csv', 'json'];

@@ -1,18 +1,14 @@
 // The Export view's notes card: all notes as one JSON file, and a file of notes merged back in by id.
 import { readNotes, importNotes } from '../../notes/notes-store.js';
 import { buildNotesFile, MAX_NOTES_FILE_BYTES, NOTES_FILE_TOO_LARGE } from '../../notes/notes-model.js';
+import { t } from '../../i18n/i18n.js';
 
 export const NOTES_FILE_NAME = 'vlt-notes.json';
-export const NOTES_EXPORT_TEXTS = {
-  saved: 'Download started.',
-  imported: (n) => `Imported ${n} ${n === 1 ? 'note' : 'notes'}.`,
-  refused: (reason) => `Nothing was imported. ${reason}`,
-};
 
 export function notesExportMarkup() {
-  return '<div class="vlt-chart-card vlt-export-form vlt-notes-export" style="margin-top:20px"><h3>Notes</h3>'
-    + '<div class="vlt-form-row"><button type="button" id="vlt-notes-export" class="vlt-btn vlt-btn-ghost" style="align-self:flex-start">Download notes</button></div>'
-    + '<div class="vlt-form-row"><label class="vlt-filter-label" for="vlt-notes-import">Import notes</label>'
+  return `<div class="vlt-chart-card vlt-export-form vlt-notes-export" style="margin-top:20px"><h3>${t('notes.title')}</h3>`
+    + `<div class="vlt-form-row"><button type="button" id="vlt-notes-export" class="vlt-btn vlt-btn-ghost" style="align-self:flex-start">${t('notes.download')}</button></div>`
+    + `<div class="vlt-form-row"><label class="vlt-filter-label" for="vlt-notes-import">${t('notes.import')}</label>`
     + '<input type="file" id="vlt-notes-import" accept=".json,application/json"></div>'
     + '<p id="vlt-notes-status" class="vlt-field-hint" role="status" style="margin-top:10px"></p></div>';
 }
@@ -22,17 +18,18 @@ export function bindNotesExport(container, saveBlob) {
   const input = container.querySelector('#vlt-notes-import');
   container.querySelector('#vlt-notes-export').addEventListener('click', () => {
     saveBlob(new Blob([buildNotesFile(readNotes())], { type: 'application/json' }), NOTES_FILE_NAME);
-    status.textContent = NOTES_EXPORT_TEXTS.saved;
+    status.textContent = t('export.started');
   });
   input.addEventListener('change', async () => {
     const file = input.files && input.files[0];
     if (!file) return;
     try {
       // Refused before it is read: a huge file would hold the page while it loads.
-      if (file.size > MAX_NOTES_FILE_BYTES) throw new Error(NOTES_FILE_TOO_LARGE);
-      status.textContent = NOTES_EXPORT_TEXTS.imported(importNotes(await file.text()));
+      if (file.size > MAX_NOTES_FILE_BYTES) throw new Error(t(NOTES_FILE_TOO_LARGE));
+      const n = importNotes(await file.text());
+      status.textContent = t('notes.imported', { n });
     } catch (err) {
-      status.textContent = NOTES_EXPORT_TEXTS.refused(err.message);
+      status.textContent = t('notes.refused', { reason: err.message });
     } finally {
       input.value = ''; // the same file chosen again is read again
     }

@@ -6,23 +6,24 @@ import {
   PERIOD_LABELS, DATA_TYPES, initialExportPeriod, readExportChoice, buildExportUrl, exportFileName, buildJsonExport,
 } from './export-model.js';
 import { notesExportMarkup, bindNotesExport } from './export-notes.js';
+import { t } from '../../i18n/i18n.js';
 
 const options = (list, current) => list
-  .map(([value, label]) => `<option value="${value}"${value === current ? ' selected' : ''}>${label}</option>`).join('');
+  .map(([value, label]) => `<option value="${value}"${value === current ? ' selected' : ''}>${t(label)}</option>`).join('');
 
 function formHtml(period) {
-  return '<div class="vlt-chart-card vlt-export-form"><h3>Export Data</h3>'
-    + '<div class="vlt-form-row"><label class="vlt-filter-label" for="vlt-exp-type">Data Type</label>'
+  return `<div class="vlt-chart-card vlt-export-form"><h3>${t('export.title')}</h3>`
+    + `<div class="vlt-form-row"><label class="vlt-filter-label" for="vlt-exp-type">${t('export.dataType')}</label>`
     + `<select id="vlt-exp-type">${options(DATA_TYPES, 'pageviews')}</select></div>`
-    + '<div class="vlt-form-row"><label class="vlt-filter-label" for="vlt-exp-period">Date Range</label>'
+    + `<div class="vlt-form-row"><label class="vlt-filter-label" for="vlt-exp-period">${t('export.dateRange')}</label>`
     + `<select id="vlt-exp-period">${options(PERIOD_LABELS, period)}</select>`
     + `<div id="vlt-exp-custom-dates" class="vlt-custom-dates"${period === 'custom' ? ' style="display:flex"' : ' style="display:none"'}>`
-    + '<input type="date" id="vlt-exp-date-from" placeholder="From">'
-    + '<span style="color:var(--vlt-muted);font-size:13px">to</span>'
-    + '<input type="date" id="vlt-exp-date-to" placeholder="To"></div></div>'
+    + `<input type="date" id="vlt-exp-date-from" placeholder="${t('topbar.from')}">`
+    + `<span style="color:var(--vlt-muted);font-size:13px">${t('export.to')}</span>`
+    + `<input type="date" id="vlt-exp-date-to" placeholder="${t('topbar.to')}"></div></div>`
     + '<div style="display:flex;gap:8px;flex-wrap:wrap;margin-top:8px">'
-    + '<button type="button" id="vlt-export-csv" class="vlt-btn vlt-btn-primary">Download CSV</button>'
-    + '<button type="button" id="vlt-export-json" class="vlt-btn vlt-btn-ghost">Download JSON</button></div>'
+    + `<button type="button" id="vlt-export-csv" class="vlt-btn vlt-btn-primary">${t('export.csv')}</button>`
+    + `<button type="button" id="vlt-export-json" class="vlt-btn vlt-btn-ghost">${t('export.json')}</button></div>`
     + '<p id="vlt-export-status" class="vlt-field-hint" style="margin-top:10px"></p></div>';
 }
 
@@ -51,7 +52,7 @@ export async function doExport(form, format) {
     dataType: value('#vlt-exp-type'), period: value('#vlt-exp-period'),
     dateFrom: value('#vlt-exp-date-from'), dateTo: value('#vlt-exp-date-to'),
   });
-  setBusy(form, true, 'Preparing download…');
+  setBusy(form, true, t('export.preparing'));
   const url = buildExportUrl(state.siteUrl, format, choice);
   try {
     const res = await fetchExport(url);
@@ -59,14 +60,14 @@ export async function doExport(form, format) {
       ? await res.blob()
       : new Blob([buildJsonExport(await res.text())], { type: 'application/json' });
     saveBlob(blob, exportFileName(format, choice));
-    setBusy(form, false, 'Download started.');
+    setBusy(form, false, t('export.started'));
   } catch (err) {
     if (err instanceof AuthError) {
       setBusy(form, false, '');
       showLogin();
       return;
     }
-    setBusy(form, false, 'Export failed. Please try again.');
+    setBusy(form, false, t('export.failed'));
   }
 }
 

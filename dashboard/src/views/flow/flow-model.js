@@ -1,5 +1,6 @@
 // Pure model of the user-flow path explorer: steps, transitions, funnel and cascading selection.
-import { fmtPct } from '../../ui/format.js';
+import { fmtPct, pctText } from '../../ui/format.js';
+import { t } from '../../i18n/i18n.js';
 
 export const EXIT = '(exit)';
 
@@ -63,16 +64,16 @@ export function buildFunnel(totals) {
     const d = idx === 0 ? 100 : p;
     return {
       height: p,
-      label: idx === 0 ? 'Entry' : `Step ${idx + 1}`,
+      label: idx === 0 ? t('flow.entry') : t('flow.step', { n: idx + 1 }),
       total,
-      pctText: idx === 0 ? '100%' : `${d}% of entry`,
+      pctText: idx === 0 ? pctText(100) : t('flow.ofEntry', { pct: pctText(d) }),
       drop: d < 50,
     };
   });
 }
 
 export function colHeader(idx) {
-  return idx === 0 ? 'Entry Page' : `Step ${idx + 1}`;
+  return idx === 0 ? t('flow.entryPage') : t('flow.step', { n: idx + 1 });
 }
 
 export function itemPercent(count, colTotal) {

@@ -1,6 +1,7 @@
 // Pure markup of the click statistics: the Clicks table rows and chart labels, the Heatmap element table.
 import { fmt, esc, truncate } from '../../ui/format.js';
 import { cutText, tagBadge } from './heat-paint.js';
+import { t, localeOr } from '../../i18n/i18n.js';
 
 export function clickRowsHtml(clicks) {
   return (clicks || []).map((row) => '<tr>'
@@ -27,7 +28,7 @@ function elementLabel(row) {
 export function clickTable(clicks) {
   const list = Array.isArray(clicks) ? clicks : [];
   if (!list.length) {
-    return '<p class="vlt-empty" style="margin:0;font-size:13px">No element click data for this page.</p>';
+    return `<p class="vlt-empty" style="margin:0;font-size:13px">${t('heat.noElements')}</p>`;
   }
   const maxCount = Number(list[0]?.count) || 1;
   const rows = list.slice(0, 25).map((row) => {
@@ -38,19 +39,19 @@ export function clickTable(clicks) {
       + `<td class="vlt-hm-bar-cell"><div class="vlt-hm-bar-bg"><div class="vlt-hm-bar-fill" style="width:${width}%"></div></div></td>`
       + `<td class="vlt-hm-count">${fmt(count)}</td></tr>`;
   });
-  return '<table class="vlt-hm-table"><thead><tr><th>Element</th><th></th><th>Clicks</th></tr></thead>'
+  return `<table class="vlt-hm-table"><thead><tr><th>${t('heat.element')}</th><th></th><th>${t('clicks.clicks')}</th></tr></thead>`
     + `<tbody>${rows.join('')}</tbody></table>`;
 }
 
 // The heat map in words, for screen readers: the page, its interactions and its busiest elements
 // with their click counts. Plain text; whoever puts it into markup escapes it.
 export function buildHeatmapSummary(path, total, clicks, top = 5) {
-  const count = (n) => (Number(n) || 0).toLocaleString('en-US');
+  const count = (n) => (Number(n) || 0).toLocaleString(localeOr('en-US'));
   const list = (Array.isArray(clicks) ? clicks : [])
     .filter((row) => row && Number(row.count) > 0)
     .sort((a, b) => Number(b.count) - Number(a.count))
     .slice(0, top)
-    .map((row) => `${elementLabel(row)} (${count(row.count)} click${Number(row.count) === 1 ? '' : 's'})`);
-  const head = `Click heat map of ${path}: ${count(total)} interaction${Number(total) === 1 ? '' : 's'}.`;
-  return list.length ? `${head} Busiest elements: ${list.join(', ')}.` : `${head} No element click data.`;
+    .map((row) => t('heat.summaryElement', { element: elementLabel(row), clicks: t('heat.clicks', { n: Number(row.count), count: count(row.count) }) }));
+  const head = t('heat.summary', { page: path, interactions: t('heat.interactions', { n: Number(total), count: count(total) }) });
+  return list.length ? t('heat.summaryBusiest', { head, list: list.join(t('heat.listSeparator')) }) : t('heat.summaryNone', { head });
 }

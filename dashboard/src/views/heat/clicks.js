@@ -6,17 +6,18 @@ import { drawBar } from '../../ui/charts.js';
 import { clickRowsHtml, clickChartData } from './click-model.js';
 import { takeTicket } from '../latest-load.js';
 import { readStoredFirst } from '../stored-first.js';
+import { t } from '../../i18n/i18n.js';
 
 export function renderClicks(container) {
   const isCurrent = takeTicket('clicks');
   readStoredFirst(container, [['clicks', { period: state.period }]], isCurrent, (data) => {
-    if (!Array.isArray(data?.clicks)) throw new Error('the answer has no clicks list');
+    if (!Array.isArray(data?.clicks)) throw new Error(t('error.noList', { name: 'clicks' }));
     container.innerHTML = '<div class="vlt-chart-wrap"><canvas id="c-click-bar"></canvas></div>'
       + '<div class="vlt-table-wrap"><table class="vlt-table"><thead><tr>'
-      + '<th>Protocol</th><th>Destination</th><th>Tag</th><th>Text</th><th>Clicks</th>'
+      + `<th>${t('clicks.protocol')}</th><th>${t('clicks.destination')}</th><th>${t('clicks.tag')}</th><th>${t('clicks.text')}</th><th>${t('clicks.clicks')}</th>`
       + `</tr></thead><tbody>${clickRowsHtml(data.clicks)}</tbody></table></div>`;
     setLoading(false);
     const { labels, values } = clickChartData(data.clicks);
-    drawBar('c-click-bar', labels, values, 'Clicks', true);
+    drawBar('c-click-bar', labels, values, t('clicks.clicks'), true);
   }).catch((err) => { if (isCurrent()) handleApiError(err, container); });
 }

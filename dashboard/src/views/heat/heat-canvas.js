@@ -1,5 +1,6 @@
 // Painting the heat map on its 2D canvas and the hotspot tooltip that follows the pointer.
 import { buildDots, depthGuides, nearestPoint, placeTip, buildTip } from './heat-paint.js';
+import { t } from '../../i18n/i18n.js';
 
 const FONT = '10px -apple-system,BlinkMacSystemFont,sans-serif';
 
@@ -31,7 +32,7 @@ export function drawCanvas(canvas, heatData) {
   ctx.font = FONT;
   ctx.fillStyle = 'rgba(74,144,184,0.65)';
   ctx.textAlign = 'left';
-  ctx.fillText('above fold', 6, guides.foldY - 4);
+  ctx.fillText(t('heat.aboveFold'), 6, guides.foldY - 4);
 
   ctx.fillStyle = 'rgba(255,255,255,0.22)';
   ctx.textAlign = 'right';

@@ -1,5 +1,6 @@
 // Pure parts of the click heat map: colour ramp, dot geometry, hit test, tooltip text and placement.
-import { fmt, esc } from '../../ui/format.js';
+import { fmt, esc, pctText } from '../../ui/format.js';
+import { t } from '../../i18n/i18n.js';
 import { toNumber } from '../../lib/numbers.js';
 
 export const CANVAS_W = 540;
@@ -41,7 +42,7 @@ export function totalWeight(points) {
 }
 
 export function interactionsText(total) {
-  return `${fmt(total)} interaction${total === 1 ? '' : 's'}`;
+  return t('heat.interactions', { n: total, count: fmt(total) });
 }
 
 // A position is a number or numeric text; anything else leaves the point out.
@@ -79,7 +80,7 @@ export function depthGuides(W = CANVAS_W, H = CANVAS_H) {
     bands: [0.25, 0.5, 0.75].map((f) => Math.round(f * H) + 0.5),
     foldY: Math.round(0.3 * H) + 0.5,
     labels: fractions.map((f) => ({
-      text: `${f * 100}%`,
+      text: pctText(f * 100),
       x: W - 4,
       y: f === 1 ? Math.round(f * H) - 3 : Math.max(11, Math.round(f * H) + 11),
     })),
@@ -124,8 +125,8 @@ export function tagBadge(tag) {
 export function buildTip(dot) {
   const weight = dot?.weight;
   const pos = pointPosition(dot) || { x: 0, y: 0 };
-  let html = `<div class="vlt-hm-tip-head">${fmt(weight)} click${Number(weight) === 1 ? '' : 's'}`
-    + ` · (${Math.round(pos.x)}%, ${Math.round(pos.y)}%)</div>`;
+  let html = `<div class="vlt-hm-tip-head">${t('heat.clicks', { n: Number(weight), count: fmt(weight) })}`
+    + ` · (${pctText(Math.round(pos.x))}, ${pctText(Math.round(pos.y))})</div>`;
   const elements = Array.isArray(dot?.elements) ? dot.elements : [];
   if (elements.length) {
     const rows = elements.map((el) => {

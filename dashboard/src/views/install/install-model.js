@@ -1,5 +1,6 @@
 // Fixed markup of the install instructions for a given vendor host (a build setting).
 import { esc } from '../../ui/format.js';
+import { t } from '../../i18n/i18n.js';
 
 export function aptCommands(host) {
   return [
@@ -17,26 +18,25 @@ export function aptCommands(host) {
 export function installMarkup(host) {
   const h = esc(host);
   return '<div style="max-width:800px;margin:0 auto;padding:0 16px">'
-    + '<h2 style="font-size:20px;margin:0 0 24px">Install Veltrano Desktop App</h2>'
-    + '<p class="vlt-quiet">Access your analytics from your desktop — no browser required.</p>'
+    + `<h2 style="font-size:20px;margin:0 0 24px">${t('install.title')}</h2>`
+    + `<p class="vlt-quiet">${t('install.lead')}</p>`
     + '<div class="vlt-card" style="margin-bottom:16px">'
     + '<div class="vlt-card-header"><strong>Linux</strong></div>'
     + '<div style="padding:16px">'
-    + '<p class="vlt-install-subtitle">Install via APT (recommended)</p>'
-    + `<pre class="vlt-install-code" tabindex="0" aria-label="APT commands">${esc(aptCommands(host))}</pre>`
-    + '<p class="vlt-install-subtitle">Or download .deb directly</p>'
+    + `<p class="vlt-install-subtitle">${t('install.apt')}</p>`
+    + `<pre class="vlt-install-code" tabindex="0" aria-label="${t('login.aptCommands')}">${esc(aptCommands(host))}</pre>`
+    + `<p class="vlt-install-subtitle">${t('install.deb')}</p>`
     + `<a class="vlt-linux-arch-link vlt-install-deb-link" href="${h}/dist/veltrano-linux-amd64.deb">x86-64</a>`
     + `<a class="vlt-linux-arch-link vlt-install-deb-link" href="${h}/dist/veltrano-linux-arm64.deb">ARM64</a>`
     + '</div></div>'
     + '<div class="vlt-card" style="margin-bottom:16px">'
     + '<div class="vlt-card-header"><strong>Windows</strong></div>'
     + '<div style="padding:16px">'
-    + '<p class="vlt-install-subtitle">Download installer (.exe)</p>'
+    + `<p class="vlt-install-subtitle">${t('login.downloadExe')}</p>`
     + '<p style="margin-bottom:8px">'
     + `<a class="vlt-install-deb-link" href="${h}/dist/veltrano-windows.exe">`
-    + 'Download Windows .exe</a></p>'
+    + `${t('install.exe')}</a></p>`
     + '</div></div>'
-    + '<p class="vlt-quiet" style="font-size:12px;margin-top:32px">Desktop binaries are updated with each release. '
-    + 'Installation via APT is recommended for automatic updates.</p>'
+    + `<p class="vlt-quiet" style="font-size:12px;margin-top:32px">${t('install.note')}</p>`
     + '</div>';
 }

@@ -5,10 +5,9 @@ import { drawBar } from '../../ui/charts.js';
 import { buildCampaignsParams, buildShares, shareCell, distinctMediums, campaignChartLabel } from './list-model.js';
 import { selectHtml, readControl, fillResults } from './list-view.js';
 import { renderFilteredList } from './filtered-list.js';
+import { t } from '../../i18n/i18n.js';
 
 const RESULTS = 'vlt-camp-results';
-const EMPTY = 'No campaign data for this period.<br>Add <code>utm_source</code>, <code>utm_medium</code>, '
-  + 'and <code>utm_campaign</code> to your links.';
 
 const orDash = (v) => (v ? esc(v) : '—');
 
@@ -16,14 +15,15 @@ function drawResults(data) {
   const rows = data?.campaigns;
   const shares = buildShares(Array.isArray(rows) ? rows : [], 'sessions');
   fillResults(RESULTS, rows, {
-    emptyHtml: EMPTY,
+    emptyHtml: t('campaigns.empty'),
     canvasId: 'c-camp-bar',
-    headHtml: '<th>#</th><th>Campaign</th><th>Source</th><th>Medium</th><th>Sessions</th><th>Pageviews</th><th>Share</th>',
+    headHtml: `<th>#</th><th>${t('campaigns.campaign')}</th><th>${t('campaigns.source')}</th><th>${t('campaigns.medium')}</th>`
+      + `<th>${t('figures.sessions')}</th><th>${t('figures.pageviews')}</th><th>${t('chart.share')}</th>`,
     rowHtml: (c, i) => `<td><strong>${orDash(c?.campaign)}</strong></td><td>${orDash(c?.source)}</td>`
       + `<td>${orDash(c?.medium)}</td><td>${fmt(c?.sessions)}</td><td>${fmt(c?.pageviews)}</td>`
       + `<td>${shareCell(shares[i])}</td>`,
     draw: (top) => drawBar('c-camp-bar', top.map((c) => truncate(campaignChartLabel(c), 36)),
-      top.map((c) => c?.sessions), 'Sessions', true),
+      top.map((c) => c?.sessions), t('figures.sessions'), true),
   });
 }
 
@@ -38,7 +38,7 @@ const CAMPAIGNS = {
   defaults: () => ({ medium: '' }),
   params: (filters) => buildCampaignsParams(state.period, filters),
   reads: (params) => [['campaigns', params]],
-  controlsHtml: (filters, data) => selectHtml('vlt-f-medium', distinctMediums(data?.campaigns), filters.medium, 'All Mediums', 'Medium'),
+  controlsHtml: (filters, data) => selectHtml('vlt-f-medium', distinctMediums(data?.campaigns), filters.medium, t('campaigns.allMediums'), t('campaigns.medium')),
   offers: (data) => ({ medium: distinctMediums(data?.campaigns) }),
   readFilters(filters) {
     filters.medium = readControl('vlt-f-medium');

@@ -1,5 +1,5 @@
 // Pure shaping shared by the filterable list views: select options, share column, request parameters.
-import { esc } from '../../ui/format.js';
+import { esc, fmtShare } from '../../ui/format.js';
 
 // An option item is a plain string (value and label) or {value, label}.
 export function optionValue(item) {
@@ -36,7 +36,7 @@ export function buildShares(rows, field) {
 
 export function shareCell(share) {
   return `<div class="vlt-bar-cell"><div class="vlt-bar-fill" style="width:${share}%"></div>`
-    + `<span>${share}%</span></div>`;
+    + `<span>${fmtShare(share)}</span></div>`;
 }
 
 // Distinct non-empty mediums in order of first appearance.

@@ -4,6 +4,7 @@ import { handleApiError } from '../../ui/view-error.js';
 import { optionsHtml } from './list-model.js';
 import { takeTicket } from '../latest-load.js';
 import { markFigures } from '../stored-first.js';
+import { t } from '../../i18n/i18n.js';
 
 // name: what the select chooses, for screen readers (the placeholder option is no name).
 export function selectHtml(id, choices, current, placeholder, name) {
@@ -12,7 +13,7 @@ export function selectHtml(id, choices, current, placeholder, name) {
 }
 
 export function filterButtonHtml(id) {
-  return `<button type="button" id="${id}" class="vlt-btn vlt-btn-primary">Filter</button>`;
+  return `<button type="button" id="${id}" class="vlt-btn vlt-btn-primary">${t('lists.filter')}</button>`;
 }
 
 // An absent control reads as the fallback.
@@ -35,7 +36,7 @@ export function syncClearButton(filterId, clearId, show, onClear) {
   btn.type = 'button';
   btn.id = clearId;
   btn.className = 'vlt-btn vlt-btn-ghost';
-  btn.textContent = 'Clear';
+  btn.textContent = t('lists.clear');
   btn.addEventListener('click', onClear);
   filterBtn.after(btn);
 }
@@ -61,7 +62,7 @@ export function barWriter(container, ids) {
 }
 
 export function placeholderHtml() {
-  return '<p class="vlt-field-hint" style="padding:16px 0">Loading…</p>';
+  return `<p class="vlt-field-hint" style="padding:16px 0">${t('view.loading')}</p>`;
 }
 
 // A filter change reloads only the results area; the newest load wins, a failure goes to the view.

@@ -5,24 +5,25 @@ import { drawBar } from '../../ui/charts.js';
 import { buildPagesParams, sortLink } from './list-model.js';
 import { selectHtml, readControl, fillResults } from './list-view.js';
 import { renderFilteredList } from './filtered-list.js';
+import { t } from '../../i18n/i18n.js';
 
 const RESULTS = 'vlt-pages-results';
 
 function sortControlsHtml(filters) {
   const opt = (value, label, current) => `<option value="${value}"${value === current ? ' selected' : ''}>${label}</option>`;
-  return '<span class="vlt-sort-label">Sort:</span>'
-    + `<select id="vlt-f-sort" aria-label="Sort by">${opt('views', 'Views', filters.sort)}${opt('avg_time', 'Avg Time', filters.sort)}</select>`
-    + `<select id="vlt-f-sort-dir" aria-label="Sort direction">${opt('desc', '↓ Desc', filters.sort_dir)}${opt('asc', '↑ Asc', filters.sort_dir)}</select>`;
+  return `<span class="vlt-sort-label">${t('lists.sort')}</span>`
+    + `<select id="vlt-f-sort" aria-label="${t('lists.sortBy')}">${opt('views', t('figures.views'), filters.sort)}${opt('avg_time', t('figures.avgTime'), filters.sort)}</select>`
+    + `<select id="vlt-f-sort-dir" aria-label="${t('lists.sortDir')}">${opt('desc', t('lists.desc'), filters.sort_dir)}${opt('asc', t('lists.asc'), filters.sort_dir)}</select>`;
 }
 
 function drawResults(data, filters, reload) {
   fillResults(RESULTS, data?.pages, {
-    emptyHtml: 'No page data for the selected filters.',
+    emptyHtml: t('pages.empty'),
     canvasId: 'c-pages-bar',
-    headHtml: `<th>#</th><th>Page</th><th>${sortLink('views', 'Views', filters)}</th>`
-      + `<th>${sortLink('avg_time', 'Avg Time', filters)}</th>`,
+    headHtml: `<th>#</th><th>${t('lists.page')}</th><th>${sortLink('views', t('figures.views'), filters)}</th>`
+      + `<th>${sortLink('avg_time', t('figures.avgTime'), filters)}</th>`,
     rowHtml: (p) => `<td class="vlt-td-path">${esc(p?.page)}</td><td>${fmt(p?.views)}</td><td>${fmtSecs(p?.avg_time)}</td>`,
-    draw: (top) => drawBar('c-pages-bar', top.map((p) => truncate(p?.page, 40)), top.map((p) => p?.views), 'Views', true),
+    draw: (top) => drawBar('c-pages-bar', top.map((p) => truncate(p?.page, 40)), top.map((p) => p?.views), t('figures.views'), true),
   });
   document.getElementById(RESULTS)?.querySelectorAll('.vlt-sort-link').forEach((link) => {
     link.addEventListener('click', (ev) => {
@@ -44,9 +45,9 @@ const PAGES = {
   defaults: () => ({ path: '', browser: '', os: '', sort: 'views', sort_dir: 'desc' }),
   params: (filters) => buildPagesParams(state.period, filters),
   reads: (params) => [['filter-options', { period: state.period }], ['pages', params]],
-  controlsHtml: (filters, opts) => selectHtml('vlt-f-path', opts?.pages, filters.path, 'All Pages', 'Page')
-    + selectHtml('vlt-f-browser', opts?.browsers, filters.browser, 'All Browsers', 'Browser')
-    + selectHtml('vlt-f-os', opts?.os, filters.os, 'All OS', 'Operating system')
+  controlsHtml: (filters, opts) => selectHtml('vlt-f-path', opts?.pages, filters.path, t('lists.allPages'), t('lists.page'))
+    + selectHtml('vlt-f-browser', opts?.browsers, filters.browser, t('lists.allBrowsers'), t('lists.browser'))
+    + selectHtml('vlt-f-os', opts?.os, filters.os, t('lists.allOs'), t('lists.os'))
     + sortControlsHtml(filters),
   offers: (opts) => ({ path: opts?.pages, browser: opts?.browsers, os: opts?.os }),
   readFilters(filters) {

@@ -5,6 +5,7 @@ import { drawBar } from '../../ui/charts.js';
 import { buildReferrersParams, buildShares, shareCell } from './list-model.js';
 import { selectHtml, readControl, fillResults } from './list-view.js';
 import { renderFilteredList } from './filtered-list.js';
+import { t } from '../../i18n/i18n.js';
 
 const RESULTS = 'vlt-ref-results';
 
@@ -12,13 +13,13 @@ function drawResults(data) {
   const rows = data?.referrers;
   const shares = buildShares(Array.isArray(rows) ? rows : [], 'pageviews');
   fillResults(RESULTS, rows, {
-    emptyHtml: 'No referral data for the selected filters.',
+    emptyHtml: t('referrers.empty'),
     canvasId: 'c-ref-bar',
-    headHtml: '<th>#</th><th>Referring Domain</th><th>Top Landing Page</th><th>Pageviews</th><th>Share</th>',
-    rowHtml: (r, i) => `<td>${r?.domain ? esc(r.domain) : '(direct)'}</td>`
+    headHtml: `<th>#</th><th>${t('referrers.domain')}</th><th>${t('referrers.landing')}</th><th>${t('figures.pageviews')}</th><th>${t('chart.share')}</th>`,
+    rowHtml: (r, i) => `<td>${r?.domain ? esc(r.domain) : t('referrers.direct')}</td>`
       + `<td class="vlt-td-path">${r?.top_page ? esc(r.top_page) : '—'}</td>`
       + `<td>${fmt(r?.pageviews)}</td><td>${shareCell(shares[i])}</td>`,
-    draw: (top) => drawBar('c-ref-bar', top.map((r) => r?.domain || '(direct)'), top.map((r) => r?.pageviews), 'Pageviews', true),
+    draw: (top) => drawBar('c-ref-bar', top.map((r) => r?.domain || t('referrers.direct')), top.map((r) => r?.pageviews), t('figures.pageviews'), true),
   });
 }
 
@@ -32,7 +33,7 @@ const REFERRERS = {
   defaults: () => ({ ref_page: '' }),
   params: (filters) => buildReferrersParams(state.period, filters),
   reads: (params) => [['filter-options', { period: state.period }], ['referrers', params]],
-  controlsHtml: (filters, opts) => selectHtml('vlt-f-ref-page', opts?.pages, filters.ref_page, 'All Landing Pages', 'Landing page'),
+  controlsHtml: (filters, opts) => selectHtml('vlt-f-ref-page', opts?.pages, filters.ref_page, t('referrers.allLanding'), t('referrers.landingName')),
   offers: (opts) => ({ ref_page: opts?.pages }),
   readFilters(filters) {
     filters.ref_page = readControl('vlt-f-ref-page');

@@ -3,28 +3,35 @@
 // current one. Pure.
 import { toDayNumber, toDayText } from '../../lib/days.js';
 import { toNumber } from '../../lib/numbers.js';
+import { t, texts, language } from '../../i18n/i18n.js';
+import { fmtPct } from '../../ui/format.js';
 
-// What the comparison is called where it is shown, kept together so they can be translated.
+// What the comparison is called where it is shown, in the page's language.
 export const COMPARE_TEXTS = {
-  previous: {
-    line: 'Previous period',
-    against: 'on the previous period',
-    missing: 'no previous figure to compare with',
-    report: 'vs previous period',
-    reportChart: 'Daily pageviews with the previous period and the notes',
-    changes: 'Changes on the previous period',
-    chat: 'the previous period: the same number of days right before',
-  },
-  year: {
-    line: 'Same period last year',
-    against: 'on the same period last year',
-    missing: 'no figure from last year to compare with',
-    noData: 'no data for last year',
-    report: 'vs same period last year',
-    reportChart: 'Daily pageviews with the same period last year and the notes',
-    changes: 'Changes on the same period last year',
-    chat: 'the same period last year: 52 weeks earlier, so each weekday is compared with the same weekday',
-  },
+  previous: texts({
+    line: 'compare.previousLine',
+    against: 'compare.previousAgainst',
+    missing: 'compare.previousMissing',
+    report: 'compare.previousReport',
+    reportChart: 'compare.previousChart',
+    changes: 'compare.previousChanges',
+  }),
+  year: texts({
+    line: 'compare.yearLine',
+    against: 'compare.yearAgainst',
+    missing: 'compare.yearMissing',
+    noData: 'compare.yearNoData',
+    report: 'compare.yearReport',
+    reportChart: 'compare.yearChart',
+    changes: 'compare.yearChanges',
+  }),
+};
+
+// The comparison as the chat's model is told it: in English, as the rest of what the model is sent.
+const CHAT_TEXTS = {
+  previous: 'the previous period: the same number of days right before',
+  year: 'the same period last year: 52 weeks earlier, so each weekday is compared with the same weekday',
+  noData: 'no data for last year',
 };
 
 // 52 weeks, not a calendar year: a Monday is compared with a Monday.
@@ -105,10 +112,12 @@ export const KPI_FIELDS = [
 export const PREVIOUS_LINE_STYLE = { borderDash: [6, 4], fill: false, pointRadius: 0, borderWidth: 1.5 };
 
 export const NO_DELTA = { text: '—', tone: 'none' };
-export const NO_YEAR_DATA = { text: COMPARE_TEXTS.year.noData, tone: 'empty' };
+export const NO_YEAR_DATA = { get text() { return COMPARE_TEXTS.year.noData; }, tone: 'empty' };
 
 // Made once: a formatter per call is slow where many changes are drawn together.
 const ONE_DECIMAL = new Intl.NumberFormat('en-US', { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+// English writes a change "12.4 %"; another language as it writes any rate.
+const percent = (x) => (language() === 'en' ? `${ONE_DECIMAL.format(x)} %` : fmtPct(x));
 
 // "▲ 12.4 %" / "▼ 3.1 %" with the tone its direction deserves; "—" without a previous figure to
 // divide by. A change that rounds to nothing is neither good nor bad.
@@ -124,10 +133,9 @@ export function buildDelta(current, previous, better = 1) {
   const change = changePercent(current, previous);
   if (change === null) return NO_DELTA;
   const tenths = Math.round(Math.abs(change) * 10);
-  if (tenths === 0) return { text: '0.0 %', tone: 'flat' };
-  const shown = ONE_DECIMAL.format(tenths / 10);
+  if (tenths === 0) return { text: percent(0), tone: 'flat' };
   const rise = change > 0;
-  return { text: `${rise ? '▲' : '▼'} ${shown} %`, tone: rise === better > 0 ? 'good' : 'bad' };
+  return { text: `${rise ? '▲' : '▼'} ${percent(tenths / 10)}`, tone: rise === better > 0 ? 'good' : 'bad' };
 }
 
 const textsOf = (choice) => COMPARE_TEXTS[choice] || COMPARE_TEXTS.previous;
@@ -138,9 +146,9 @@ export function toSpokenChange(delta, choice = 'previous') {
   const texts = textsOf(choice);
   const text = String(delta?.text ?? '');
   if (delta?.tone === 'empty') return text;
-  if (text.startsWith('▲')) return `up ${text.slice(1).trim()} ${texts.against}`;
-  if (text.startsWith('▼')) return `down ${text.slice(1).trim()} ${texts.against}`;
-  if (delta?.tone === 'flat') return `no change ${texts.against}`;
+  if (text.startsWith('▲')) return t('compare.up', { amount: text.slice(1).trim(), against: texts.against });
+  if (text.startsWith('▼')) return t('compare.down', { amount: text.slice(1).trim(), against: texts.against });
+  if (delta?.tone === 'flat') return t('compare.flat', { against: texts.against });
   return texts.missing;
 }
 
@@ -158,17 +166,16 @@ export function describeDelta(delta, choice = 'previous') {
   const text = delta && delta.text;
   if (delta && delta.tone === 'empty') return text;
   if (!text || delta.tone === 'none') return texts.missing;
-  if (delta.tone === 'flat') return `no change ${texts.against}`;
-  const amount = text.slice(2);
-  return `${text.startsWith('▲') ? 'up' : 'down'} ${amount} ${texts.against}`;
+  if (delta.tone === 'flat') return t('compare.flat', { against: texts.against });
+  return t(text.startsWith('▲') ? 'compare.up' : 'compare.down', { amount: text.slice(2), against: texts.against });
 }
 
 // The compared period as the chat's model is told it, beside the overview figures: which comparison
 // it is, its days, and its four figures, or that last year holds no data. Null without one.
 export function buildChatComparison(choice, range, data) {
   if (!isComparing(choice) || !range || !data || typeof data !== 'object') return null;
-  const head = { compared_with: COMPARE_TEXTS[choice].chat, date_from: range.dateFrom, date_to: range.dateTo };
-  if (hasNoData(data, choice)) return { ...head, note: COMPARE_TEXTS.year.noData };
+  const head = { compared_with: CHAT_TEXTS[choice], date_from: range.dateFrom, date_to: range.dateTo };
+  if (hasNoData(data, choice)) return { ...head, note: CHAT_TEXTS.noData };
   const figures = KPI_FIELDS.filter(({ field }) => data[field] !== undefined && data[field] !== null)
     .map(({ field }) => [field, data[field]]);
   return figures.length ? { ...head, ...Object.fromEntries(figures) } : null;

@@ -7,31 +7,30 @@ import { buildDeltas, alignPrevious, toSpokenChange, hasNoData, PREVIOUS_LINE_ST
 import { formatAsOf } from '../../ui/as-of.js';
 import { notesMarkup, bindNotes, showNotes } from './overview-notes.js';
 import { saveOverviewReport } from './overview-report.js';
+import { t, language } from '../../i18n/i18n.js';
 
 export const CHART_ID = 'c-overview-daily';
-const LOADING_ROW = '<tr><td colspan="3" class="vlt-field-hint">Loading…</td></tr>';
-
 function tableCard(title, head, bodyId) {
   return `<div class="vlt-table-card"><h3>${title}</h3><div class="vlt-table-wrap"><table class="vlt-table">` +
     `<thead><tr>${head.map((h) => `<th>${h}</th>`).join('')}</tr></thead>` +
-    `<tbody id="${bodyId}">${LOADING_ROW}</tbody></table></div></div>`;
+    `<tbody id="${bodyId}"><tr><td colspan="3" class="vlt-field-hint">${t('view.loading')}</td></tr></tbody></table></div></div>`;
 }
 
 function buildMarkup(data) {
   const items = toKpiItems(data).map((it) => ({ ...it, extra: '<div class="vlt-kpi-delta" aria-hidden="true"></div><div class="vlt-kpi-delta-spoken vlt-sr-only"></div>' }));
   return '<p id="vlt-ov-as-of" class="vlt-as-of" hidden></p>' +
     tmplKpiGrid(items) +
-    `<div class="vlt-chart-wrap"><canvas id="${CHART_ID}" data-chart-title="Daily pageviews"></canvas></div>` +
+    `<div class="vlt-chart-wrap"><canvas id="${CHART_ID}" data-chart-title="${t('overview.daily')}"></canvas></div>` +
     notesMarkup() +
     '<div class="vlt-grid-2" style="margin-top:20px">' +
-    tableCard('Top Pages', ['#', 'Page', 'Views'], 'vlt-ov-pages-body') +
-    tableCard('Top Referrers', ['#', 'Domain', 'Pageviews'], 'vlt-ov-ref-body') +
+    tableCard(t('title.pages'), ['#', t('lists.page'), t('figures.views')], 'vlt-ov-pages-body') +
+    tableCard(t('overview.topReferrers'), ['#', t('overview.domain'), t('figures.pageviews')], 'vlt-ov-ref-body') +
     '</div>';
 }
 
-// True when the container already shows figures of this site and period.
+// True when the container already shows figures of this site and period, in the page's language.
 export function hasFrame(container, key) {
-  return container.dataset.frame === key && !!container.querySelector('#' + CHART_ID);
+  return container.dataset.frame === key + language() && !!container.querySelector('#' + CHART_ID);
 }
 
 function writeCards(container, data, previous) {
@@ -68,7 +67,7 @@ function writeAsOf(container, asOf) {
 // answer has no daily series, before anything is written. `siteId`: whose notes are shown.
 export function drawFigures(container, key, data, previous, asOf, siteId) {
   const series = toDailySeries(data);
-  const datasets = [{ label: 'Pageviews', data: series.values }];
+  const datasets = [{ label: t('figures.pageviews'), data: series.values }];
   if (previous && Array.isArray(previous.data && previous.data.daily) && !hasNoData(previous.data, previous.choice)) {
     const values = alignPrevious(data.daily, previous.data && previous.data.daily, previous.days);
     const { line } = COMPARE_TEXTS[previous.choice] || COMPARE_TEXTS.previous;
@@ -77,7 +76,7 @@ export function drawFigures(container, key, data, previous, asOf, siteId) {
   const fresh = !hasFrame(container, key);
   if (fresh) {
     container.innerHTML = buildMarkup(data);
-    container.dataset.frame = key;
+    container.dataset.frame = key + language();
     bindNotes(container, { onReport: saveOverviewReport });
   }
   writeCards(container, data, previous);

@@ -14,12 +14,13 @@ import { buildReport, reportFileName, TOP_LIST } from '../../report/report-model
 import { buildReportMarkup } from '../../report/report-markup.js';
 import { drawReportChart } from '../../report/report-chart.js';
 import { outputReport } from '../../report/report-output.js';
+import { t } from '../../i18n/i18n.js';
 
 export const REPORT_ID = 'vlt-report';
 export const REPORT_TEXTS = {
-  building: 'Preparing the report…',
-  saved: (path) => `Report saved to ${path}.`,
-  failed: (reason) => `The report could not be saved: ${reason}`,
+  get building() { return t('report.building'); },
+  saved: (path) => t('report.saved', { path }),
+  failed: (reason) => t('report.failed', { reason }),
 };
 
 // A table that cannot be read says so in the report; the rest is still made.
@@ -44,7 +45,7 @@ async function readReportAnswers(period, choice) {
 
 // "Same period last year (2025-11-26 to 2025-12-02)"; the days only when they are known.
 function describeCompared(texts, range) {
-  return range ? `${texts.line} (${range.dateFrom} to ${range.dateTo})` : texts.line;
+  return range ? t('report.range', { name: texts.line, from: range.dateFrom, to: range.dateTo }) : texts.line;
 }
 
 const activeSite = () => state.sites.find((s) => s.id === state.activeId) || { label: '', siteUrl: state.siteUrl };
@@ -57,7 +58,7 @@ export async function buildOverviewReport(now = new Date(), choice = readCompare
   const texts = isComparing(choice) ? COMPARE_TEXTS[choice] : null;
   const deltas = texts ? buildDeltas(data, previous, choice) : [];
   const figures = toKpiItems(data).map((item, i) => ({ ...item, delta: texts ? deltas[i] : null }));
-  const datasets = [{ label: 'Pageviews', data: series.values }];
+  const datasets = [{ label: t('figures.pageviews'), data: series.values }];
   if (texts && previous && Array.isArray(previous.daily) && !hasNoData(previous, choice)) {
     datasets.push({ label: texts.line, data: alignPrevious(data.daily, previous.daily, range.days), style: PREVIOUS_LINE_STYLE });
   }
@@ -76,7 +77,7 @@ function reportElement() {
     el = document.createElement('article');
     el.id = REPORT_ID;
     el.className = 'vlt-report';
-    el.setAttribute('aria-label', 'Report');
+    el.setAttribute('aria-label', t('report.report'));
     document.body.appendChild(el);
   }
   return el;

@@ -6,7 +6,7 @@ import { peekAnswer, readAnswer } from '../../api/cached-read.js';
 import { readCompareChoice } from '../../store/compare-setting.js';
 import { setLoading } from '../../ui/screen.js';
 import { showFiguresTime } from '../../ui/figures-time.js';
-import { buildPagesRows, buildReferrerRows, FAILED_ROW } from './overview-model.js';
+import { buildPagesRows, buildReferrerRows, failedRow } from './overview-model.js';
 import { previousParams, syncPrevious } from './previous-period.js';
 import { drawFigures, hasFrame } from './overview-frame.js';
 import { takeTicket } from '../latest-load.js';
@@ -53,7 +53,7 @@ function readTables(run) {
   for (const t of TABLES) {
     readAnswer(t.endpoint, { period: run.period, limit: 5 }).then(
       ({ data }) => run.current() && writeRows(t.bodyId, t.toRows(data)),
-      () => run.current() && writeRows(t.bodyId, FAILED_ROW),
+      () => run.current() && writeRows(t.bodyId, failedRow()),
     );
   }
 }

@@ -6,12 +6,15 @@ import { fmt } from '../../ui/format.js';
 import { KEYS } from '../../store/keys.js';
 import { toNumber } from '../../lib/numbers.js';
 import { formatAsOf } from '../../ui/as-of.js';
+import { errorText } from '../../ui/view-error.js';
+import { t } from '../../i18n/i18n.js';
 
 export const SORT_KEY = KEYS.portfolioSort;
+// label: its message.
 export const SORTS = [
-  { value: 'change', label: 'Biggest change' },
-  { value: 'pageviews', label: 'Pageviews' },
-  { value: 'name', label: 'Name' },
+  { value: 'change', label: 'portfolio.sortChange' },
+  { value: 'pageviews', label: 'figures.pageviews' },
+  { value: 'name', label: 'portfolio.sortName' },
 ];
 
 export function toSortChoice(text) {
@@ -29,17 +32,18 @@ function hostOf(url) {
 // What the status cell says; the view writes it with its first letter capitalised.
 //   outcome: waiting | live | down | offline | refused | password | failed
 export function buildStatus({ outcome, asOf, hasFigures, error }, now = Date.now()) {
-  const stored = hasFigures && asOf !== undefined ? `, figures ${formatAsOf(asOf === null ? NaN : asOf, now)}` : '';
+  const stored = hasFigures && asOf !== undefined ? t('portfolio.stored', { when: formatAsOf(asOf === null ? NaN : asOf, now) }) : '';
+  const live = { state: 'live', text: t('portfolio.live') };
   switch (outcome) {
-    case 'live': return { state: 'live', text: 'live' };
+    case 'live': return live;
     case 'waiting':
-      if (!hasFigures) return { state: 'waiting', text: 'loading…' };
-      return asOf === undefined ? { state: 'live', text: 'live' } : { state: 'waiting', text: `updating${stored}` };
-    case 'down': return { state: 'down', text: `site down${stored}` };
-    case 'offline': return { state: 'down', text: `offline${stored}` };
+      if (!hasFigures) return { state: 'waiting', text: t('portfolio.loading') };
+      return asOf === undefined ? live : { state: 'waiting', text: t('portfolio.updating', { stored }) };
+    case 'down': return { state: 'down', text: t('portfolio.down', { stored }) };
+    case 'offline': return { state: 'down', text: t('portfolio.offline', { stored }) };
     case 'refused':
-    case 'password': return { state: 'password', text: `needs its password again${stored}` };
-    default: return { state: 'failed', text: `could not load (${(error && error.message) || 'no answer'})${stored}` };
+    case 'password': return { state: 'password', text: t('portfolio.password', { stored }) };
+    default: return { state: 'failed', text: t('portfolio.failed', { reason: (error && errorText(error)) || t('portfolio.noAnswer'), stored }) };
   }
 }
 
@@ -111,7 +115,7 @@ export function buildTotals(rows, entries, compare) {
   const out = {
     pageviews: shown.length ? fmt(total('pageviews')) : '—',
     sessions: shown.length ? fmt(total('sessions')) : '—',
-    text: shown.length === n ? `Total of ${n} site${n === 1 ? '' : 's'}` : `Total of ${shown.length} of ${n} sites`,
+    text: shown.length === n ? t('portfolio.total', { n }) : t('portfolio.totalOf', { n, shown: shown.length }),
     deltas: null,
   };
   if (!isComparing(compare) || !entries.some((e) => e.data && e.previous)) return out;

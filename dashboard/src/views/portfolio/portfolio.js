@@ -16,6 +16,7 @@ import { SORT_KEY, toSortChoice, buildSiteRow, sortRows, buildTotals } from './p
 import { frameHtml, rowCells, totalsCellsHtml, SORT_COLUMNS } from './portfolio-markup.js';
 import { createPool } from './read-pool.js';
 import { takeTicket } from '../latest-load.js';
+import { language } from '../../i18n/i18n.js';
 
 // Sites read at the same time, across drawings: a tick never adds a second wave.
 export const SITES_IN_FLIGHT = 4;
@@ -26,7 +27,7 @@ const frames = new WeakMap();
 
 function frameKey(compare) {
   const sites = state.sites.map((s) => [s.id, s.label, s.siteUrl]);
-  return JSON.stringify([sites, state.period, state.dateFrom, state.dateTo, compare]);
+  return JSON.stringify([sites, state.period, state.dateFrom, state.dateTo, compare, language()]);
 }
 
 // The compared period for the figures now held: kept while its range holds, else the stored copy

@@ -1,6 +1,7 @@
 // The small line of daily pageviews in each site's row: an SVG path in a fixed box, and the words
 // a screen reader gets in its place. Pure.
 import { fmt } from '../../ui/format.js';
+import { t } from '../../i18n/i18n.js';
 
 export const SPARK_WIDTH = 120;
 export const SPARK_HEIGHT = 28;
@@ -37,7 +38,6 @@ export function buildSparkPath(values, width = SPARK_WIDTH, height = SPARK_HEIGH
 
 export function describeSpark(values) {
   const known = (Array.isArray(values) ? values : []).filter((v) => Number.isFinite(v));
-  if (!known.length) return 'Daily pageviews: no days to show';
-  const days = `${values.length} day${values.length === 1 ? '' : 's'}`;
-  return `Daily pageviews over ${days}: lowest ${fmt(Math.min(...known))}, highest ${fmt(Math.max(...known))}, last ${fmt(known[known.length - 1])}`;
+  if (!known.length) return t('spark.none');
+  return t('spark.summary', { n: values.length, low: fmt(Math.min(...known)), high: fmt(Math.max(...known)), last: fmt(known[known.length - 1]) });
 }

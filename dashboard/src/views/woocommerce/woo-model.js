@@ -1,5 +1,6 @@
 // Pure shaping of the shop figures: defaults, conversion funnel and revenue text.
 import { fmt, fmtPct, fmtMoney, esc, truncate } from '../../ui/format.js';
+import { t } from '../../i18n/i18n.js';
 
 export function isShopActive(data) {
   return Boolean(data?.woocommerce_active);
@@ -18,7 +19,7 @@ export function revenueText(total) {
 
 // Each stage against the one before it.
 export function buildFunnelRows(funnel) {
-  const stages = [['Product Views', funnel.views], ['Add to Cart', funnel.cart], ['Orders', funnel.orders]];
+  const stages = [[t('woo.productViews'), funnel.views], [t('woo.addToCart'), funnel.cart], [t('woo.orders'), funnel.orders]];
   return stages.map(([stage, count], i) => {
     if (i === 0) return { stage, count: fmt(count), conversion: '—' };
     const prev = Number(stages[i - 1][1]) || 0;
@@ -34,7 +35,7 @@ export function revenueChartData(byDay) {
 
 export function productRowsHtml(list, field) {
   const rows = Array.isArray(list) ? list : [];
-  if (!rows.length) return '<tr><td colspan="3">No data.</td></tr>';
+  if (!rows.length) return `<tr><td colspan="3">${t('woo.noData')}</td></tr>`;
   return rows.map((p, i) => `<tr><td>${i + 1}</td><td>${esc(truncate(p?.product_name, 40))}</td>`
     + `<td>${fmt(p?.[field])}</td></tr>`).join('');
 }

@@ -7,6 +7,7 @@ import { drawBar, tmplKpiGrid } from '../../ui/charts.js';
 import { isShopActive, readFunnel, revenueText, buildFunnelRows, revenueChartData, productRowsHtml } from './woo-model.js';
 import { takeTicket } from '../latest-load.js';
 import { readStoredFirst } from '../stored-first.js';
+import { t } from '../../i18n/i18n.js';
 
 function tableCard(title, head, body) {
   return `<div class="vlt-table-card"><h3>${title}</h3><div class="vlt-table-wrap"><table class="vlt-table">`
@@ -20,18 +21,18 @@ function shopHtml(data) {
     .map((r) => `<tr><td>${r.stage}</td><td>${r.count}</td><td>${r.conversion}</td></tr>`).join('');
   const revenue = byDay.length
     ? '<div class="vlt-chart-wrap"><canvas id="c-wc-revenue"></canvas></div>'
-    : '<p class="vlt-field-hint">No order data in the selected period.</p>';
+    : `<p class="vlt-field-hint">${t('woo.noOrders')}</p>`;
   return tmplKpiGrid([
-    { label: 'Product Views', value: fmt(funnel.views) },
-    { label: 'Add to Cart', value: fmt(funnel.cart) },
-    { label: 'Orders', value: fmt(funnel.orders) },
-    { label: 'Revenue', value: revenueText(data?.revenue_total) },
+    { label: t('woo.productViews'), value: fmt(funnel.views) },
+    { label: t('woo.addToCart'), value: fmt(funnel.cart) },
+    { label: t('woo.orders'), value: fmt(funnel.orders) },
+    { label: t('woo.revenue'), value: revenueText(data?.revenue_total) },
   ]) + '<div class="vlt-grid-2" style="margin-top:20px">'
-    + tableCard('Conversion Funnel', ['Stage', 'Count', 'Conversion'], funnelRows)
-    + `<div class="vlt-table-card"><h3>Revenue Over Time</h3>${revenue}</div></div>`
+    + tableCard(t('woo.funnel'), [t('woo.stage'), t('chart.count'), t('woo.conversion')], funnelRows)
+    + `<div class="vlt-table-card"><h3>${t('woo.revenueOverTime')}</h3>${revenue}</div></div>`
     + '<div class="vlt-grid-2" style="margin-top:20px">'
-    + tableCard('Top Products — Views', ['#', 'Product', 'Views'], productRowsHtml(data?.top_products_viewed, 'views'))
-    + tableCard('Top Products — Add to Cart', ['#', 'Product', 'Events'], productRowsHtml(data?.top_products_cart, 'events'))
+    + tableCard(t('woo.topViewed'), ['#', t('woo.product'), t('figures.views')], productRowsHtml(data?.top_products_viewed, 'views'))
+    + tableCard(t('woo.topCart'), ['#', t('woo.product'), t('woo.events')], productRowsHtml(data?.top_products_cart, 'events'))
     + '</div>';
 }
 
@@ -40,13 +41,13 @@ export function renderWoocommerce(container) {
   readStoredFirst(container, [['woocommerce', { period: state.period }]], isCurrent, (data) => {
     if (!isShopActive(data)) {
       container.innerHTML = '<div class="vlt-chart-card"><p class="vlt-field-hint" style="text-align:center">'
-        + 'WooCommerce is not active on this site.</p></div>';
+        + `${t('woo.inactive')}</p></div>`;
       setLoading(false);
       return;
     }
     container.innerHTML = shopHtml(data);
     setLoading(false);
     const { labels, values } = revenueChartData(data.revenue_by_day);
-    if (labels.length) drawBar('c-wc-revenue', labels, values, 'Revenue ($)');
+    if (labels.length) drawBar('c-wc-revenue', labels, values, t('woo.revenueDollars'));
   }).catch((err) => { if (isCurrent()) handleApiError(err, container); });
 }

@@ -1,0 +1,104 @@
+// The page's language and its messages. The language is the user's choice (kept under
+// vlt_language), else the first of the browser's preferred languages the page has, else English.
+// A message has {name} placeholders; a plural message is an object of Intl.PluralRules forms
+// ({ one, other }) chosen by its {n}. English is messages/en.js. The page build writes each key's
+// English text in its place (scripts/i18n-build.mjs), so the bundle carries no English catalog and
+// looks a message up by its English text in another language's catalog: a file of the page's own
+// folder (i18n/<lang>.json), read once and kept in storage, so the next start has it at once.
+import EN from './messages/en.js';
+import { KEYS } from '../store/keys.js';
+import { readText, readJson, writeText, removeKey } from '../store/storage.js';
+
+// Each language named in itself, in the menu's order.
+export const LANGUAGES = { en: 'English', de: 'Deutsch', es: 'Español', fr: 'Français', ja: '日本語' };
+// Language -> the stamp of its catalog file, written in by the page build: a copy another build
+// stored is never taken for this one's.
+const STAMPS = typeof __VLT_CATALOGS__ === 'object' ? __VLT_CATALOGS__ : {};
+
+let lang = 'en';
+let table = null; // the catalog of a language other than English
+let loc;
+let rules = null;
+const listeners = [];
+
+const codeOf = (tag) => String(tag).toLowerCase().split('-')[0];
+const browserTags = () => {
+  const nav = globalThis.navigator;
+  return nav ? [...(nav.languages || []), nav.language].filter(Boolean) : [];
+};
+const known = (code) => Object.hasOwn(LANGUAGES, code ?? '');
+
+export const language = () => lang;
+// The locale for Intl: the browser's own tag when it is of the language (de-CH keeps its
+// figures), else the language's code; English in an English browser stays on the browser's default,
+// as the page has always written its figures.
+export const locale = () => loc;
+// English keeps the locale (or the fixed form) a text was always written in.
+export const localeOr = (english) => (lang === 'en' ? english : loc);
+export const onLanguageChange = (fn) => listeners.push(fn);
+
+// `messages`: the catalog of `code` (none for English). Listeners redraw what is on screen.
+export function setLanguage(code, messages = null) {
+  const tags = browserTags();
+  const own = tags.find((tag) => codeOf(tag) === code);
+  lang = code;
+  table = messages;
+  rules = null;
+  loc = code === 'en' && (!tags.length || own === tags[0]) ? undefined : own || code;
+  for (const fn of listeners) fn(code);
+}
+
+const fill = (text, params) => (params
+  ? text.replace(/\{(\w+)\}/g, (m, name) => (Object.hasOwn(params, name) ? String(params[name]) : m))
+  : text);
+
+// `key`: a message key (in the sources), or what the build put there: the English text, the forms,
+// or { id, ...forms } for a text that means two things.
+export function t(key, params) {
+  const id = typeof key === 'string' ? key : key.id ?? key.other;
+  let msg = table && Object.hasOwn(table, id) ? table[id] : (typeof key === 'string' && Object.hasOwn(EN, key) ? EN[key] : key);
+  if (typeof msg === 'object') {
+    rules ||= new Intl.PluralRules(loc || lang);
+    msg = msg[rules.select(Number(params && params.n))] ?? msg.other;
+  }
+  return fill(msg, params);
+}
+
+// An object whose fields read their messages in the page's language: { field: 'key', … }.
+export const texts = (keys) => Object.defineProperties({}, Object.fromEntries(Object.entries(keys)
+  .map(([field, key]) => [field, { get: () => t(key), enumerable: true }])));
+
+// -> true once `code` is the page's language, or a promise of whether it became so: a catalog
+// that cannot be had leaves the language as it was. Revalidated, so a release never reads the file
+// an earlier one left in the browser's cache.
+export function useLanguage(code) {
+  if (code === 'en' || !known(code)) {
+    removeKey(KEYS.messages);
+    setLanguage('en');
+    return true;
+  }
+  const copy = readJson(KEYS.messages);
+  if (copy && copy.lang === code && copy.stamp === STAMPS[code] && copy.messages) {
+    setLanguage(code, copy.messages);
+    return true;
+  }
+  return fetch(`i18n/${code}.json`, { cache: 'no-cache' }).then((res) => res.json()).then((messages) => {
+    writeText(KEYS.messages, JSON.stringify({ lang: code, stamp: STAMPS[code], messages }));
+    setLanguage(code, messages);
+    return true;
+  }, () => false);
+}
+
+// The first of `tags` (the browser's preferred languages by default) the page has, else English.
+export const pickLanguage = (tags = browserTags()) => tags.map(codeOf).find(known) || 'en';
+
+export function startLanguage() {
+  const chosen = readText(KEYS.language);
+  return useLanguage(known(chosen) ? chosen : pickLanguage());
+}
+
+// The menu's choice: kept, then applied.
+export function chooseLanguage(code) {
+  writeText(KEYS.language, code);
+  return useLanguage(code);
+}
