@@ -12,14 +12,13 @@ export const STREAK_GAP_MS = 3 * CHECK_EVERY_MS;
 // The daily series read for the traffic rule: yesterday and the 34 days before it.
 export const SERIES_DAYS = 35;
 
-const WEEKDAYS = ['Sunday', 'Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday'];
 const MIN_CHANGE = 50;
 
 const pad = (n) => String(n).padStart(2, '0');
 
+// "Tuesday" in English, as every language names its days.
 function weekdayOf(day) {
-  const at = new Date(toDayStart(day));
-  return language() === 'en' ? WEEKDAYS[at.getUTCDay()] : at.toLocaleDateString(localeOr(), { weekday: 'long', timeZone: 'UTC' });
+  return new Date(toDayStart(day)).toLocaleDateString(localeOr('en-US'), { weekday: 'long', timeZone: 'UTC' });
 }
 
 

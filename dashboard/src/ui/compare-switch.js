@@ -1,8 +1,9 @@
 // The top bar's Compare menu: the previous period, the same period last year, or nothing. A button
-// that names the choice opens a menu of radio items, worked like the theme menu.
+// that names the choice opens a menu of radio items, worked as the theme menu is.
 import { COMPARE_CHOICES, readCompareChoice, writeCompareChoice } from '../store/compare-setting.js';
 import { t, onLanguageChange } from '../i18n/i18n.js';
 import { nameTexts } from './page-texts.js';
+import { workMenu } from './topbar-menu.js';
 
 // Each choice's name and note, by message.
 const CHOICE_TEXTS = {
@@ -21,35 +22,11 @@ function showChoice() {
   for (const item of menu.children) item.setAttribute('aria-checked', String(item.dataset.compare === choice));
 }
 
-function setOpen(open) {
-  menu.hidden = !open;
-  button.setAttribute('aria-expanded', String(open));
-  // Under the button's right edge, unless a long choice takes it past the window's left one.
-  menu.style.left = menu.style.right = '';
-  if (open && menu.getBoundingClientRect().left < 0) Object.assign(menu.style, { left: '0', right: 'auto' });
-}
+let close = null;
 
 // Focus that was in the menu goes back to its button.
 export function closeCompareMenu() {
-  if (!menu || menu.hidden) return false;
-  const hadFocus = menu.contains(document.activeElement);
-  setOpen(false);
-  if (hadFocus) button.focus();
-  return true;
-}
-
-// Up and Down move between the choices, Home and End to the ends; Tab leaves and closes.
-function onMenuKey(e) {
-  const items = [...menu.children];
-  const at = items.indexOf(document.activeElement);
-  if (e.key === 'Tab') {
-    setOpen(false);
-    return;
-  }
-  const to = { ArrowDown: at + 1, ArrowUp: at - 1, Home: 0, End: items.length - 1 }[e.key];
-  if (to === undefined) return;
-  e.preventDefault();
-  items[(to + items.length) % items.length].focus();
+  return close ? close() : false;
 }
 
 function buildItem(value, onPick) {
@@ -99,14 +76,7 @@ function buildMenu(slot, onChange) {
     if (changed) onChange(choice);
   };
   for (const value of COMPARE_CHOICES) menu.append(buildItem(value, pick));
-  button.addEventListener('click', (e) => {
-    e.stopPropagation();
-    setOpen(menu.hidden);
-    if (!menu.hidden) menu.querySelector('[aria-checked="true"]')?.focus();
-  });
-  menu.addEventListener('click', (e) => e.stopPropagation());
-  menu.addEventListener('keydown', onMenuKey);
-  document.addEventListener('click', closeCompareMenu);
+  close = workMenu(button, menu);
   slot.append(button, menu);
 }
 
