@@ -260,7 +260,7 @@ function afterPaint(fn) {
     setTimeout(once, 0);
     return;
   }
-  requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(once, 0)));
+  requestAnimationFrame(() => setTimeout(once, 0));
   setTimeout(once, NO_FRAME_MS);
 }
 
