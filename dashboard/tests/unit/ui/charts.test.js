@@ -83,7 +83,7 @@ test('line: note markers bring the marker plugin and its options; without them t
   assert.equal('vltNotes' in plain.options.plugins, false);
 });
 
-test('line after paint: made in the frame after the one showing the figures; at once in a hidden page', (t) => {
+test('line after paint: made once the frame showing the figures has run; at once in a hidden page', (t) => {
   t.mock.timers.enable({ apis: ['setTimeout'] });
   const saved = { Chart: globalThis.Chart, document: globalThis.document, requestAnimationFrame: globalThis.requestAnimationFrame };
   t.after(() => Object.assign(globalThis, saved));
@@ -103,9 +103,7 @@ test('line after paint: made in the frame after the one showing the figures; at 
   t.mock.timers.tick(0);
   assert.deepEqual(made, [], 'not before a frame');
   frame();
-  assert.deepEqual(made, [], 'not within the frame that paints the figures');
-  frame();
-  assert.deepEqual(made, ['c-shown']);
+  assert.deepEqual(made, ['c-shown'], 'after the frame that paints the figures');
 
   globalThis.document.visibilityState = 'hidden';
   drawLineAfterPaint('c-hidden', ['d1'], [{ label: 'Pageviews', data: [1] }]);
