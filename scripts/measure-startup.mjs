@@ -3,22 +3,24 @@
 // Per round, interleaved: the bare window's DOMContentLoaded, then the program's launch -> the
 // Overview's four figures in the DOM for the site idle, with 300 ms latency and stopped, each with
 // compositing as chosen for this machine (VELTRANO_GPU=off where there is no GPU) and forced to
-// WebKit's default (VELTRANO_GPU=on), and once with WebKit's sandbox off to show its share; and
-// the idle site with its password in GNOME Keyring (an unlocked test keyring on this session bus).
+// WebKit's default (VELTRANO_GPU=on), and once with WebKit's sandbox off to show its share; the
+// idle site with its password in GNOME Keyring (an unlocked test keyring on this session bus); and
+// the idle site for a returning German user (the language and its stored catalog).
 // Prints medians, paired ratios and the summed PSS of the program and its children at that moment.
 // "First figures" are the first drawn; "figures that stay" those of the last document load (after a
 // move to another release folder, that page's).
 // Runs under a display: use scripts/measure-startup.
-//   node scripts/measure-startup.mjs [runs=9] [keyring]   (keyring: only the bare window and the
-//                                                          idle site with the keyring off and on)
+//   node scripts/measure-startup.mjs [runs=9] [keyring|language]   (keyring: only the bare window
+//   and the idle site with the keyring off and on; language: the idle site in English and German)
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, rmSync, writeFileSync, existsSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startDemoSite } from '../demo-site/index.mjs';
 import { buildApiUrl } from '../dashboard/src/api/api-url.js';
 import { DC_PREFIX } from '../dashboard/src/store/data-cache.js';
+import { stampOf } from './i18n-build.mjs';
 
 const root = fileURLToPath(new URL('..', import.meta.url));
 const PROBE = join(root, 'build/tools/startup_probe');
@@ -27,6 +29,7 @@ const PAGE = join(root, 'build/page');
 const LAUNCH_LIMIT_MS = 60000;
 const runs = Number.parseInt(process.argv[2] ?? '9', 10);
 const keyringOnly = process.argv[3] === 'keyring';
+const languageOnly = process.argv[3] === 'language';
 for (const tool of [PROBE, BASELINE]) {
   if (!existsSync(tool)) {
     console.error(`measure-startup: ${tool} is missing; run make build`);
@@ -149,6 +152,12 @@ async function startKeyring(work) {
   return daemon;
 }
 
+// The same site for a returning German user: the choice and the catalog copy the first start kept.
+function germanSite(items) {
+  const text = readFileSync(join(PAGE, 'i18n/de.json'), 'utf8');
+  return { ...items, vlt_language: 'de', vlt_messages: { lang: 'de', stamp: stampOf(text), messages: JSON.parse(text) } };
+}
+
 // The same site, its password kept in the keyring as the program keeps it.
 function keyringSite(items, site, id) {
   execFileSync('secret-tool', ['store', '--label=Veltrano measurement', 'xdg:schema', 'com.orvendal.veltrano', 'kind', 'site', 'site', id],
@@ -174,12 +183,16 @@ for (const [name, site] of [['idle', idle], ['latency-300ms', slow], ['stopped',
     const inKeyring = join(work, 'idle-keyring.json');
     writeFileSync(inKeyring, JSON.stringify(keyringSite(items, site, 'site-1')));
     kinds.push({ name: 'idle, VELTRANO_GPU=auto, keyring', site: name, gpu: 'auto', file: inKeyring, args: ['--keyring'] });
+    const german = join(work, 'idle-german.json');
+    writeFileSync(german, JSON.stringify(germanSite(items)));
+    kinds.push({ name: 'idle, VELTRANO_GPU=auto, German', site: name, gpu: 'auto', file: german });
   }
 }
 // Not a way to run the program: it shows what WebKit's web-process sandbox costs at start-up.
 const unsandboxed = { ...kinds[0], name: 'idle, VELTRANO_GPU=auto, no sandbox', args: ['no-sandbox'] };
 kinds.push(unsandboxed);
 if (keyringOnly) kinds.splice(0, kinds.length, ...kinds.filter((k) => k.name === 'idle, VELTRANO_GPU=auto' || k.name.endsWith(', keyring')));
+if (languageOnly) kinds.splice(0, kinds.length, ...kinds.filter((k) => k.name === 'idle, VELTRANO_GPU=auto' || k.name.endsWith(', German')));
 await gone.close(); // the stored site now points at a port where nothing answers
 
 const load = () => execFileSync('uptime', { encoding: 'utf8' }).trim();
@@ -228,19 +241,27 @@ console.log('(medians of the runs that moved; "-" where no page moved: none, or 
 console.log('stay: the figures of the last document load, the ones the user keeps; loads: document loads per launch.');
 console.log('');
 console.log('paired, compositing as chosen here / forced to WebKit default (median of per-round ratios):');
-for (const site of keyringOnly ? [] : ['idle', 'latency-300ms', 'stopped']) {
+for (const site of keyringOnly || languageOnly ? [] : ['idle', 'latency-300ms', 'stopped']) {
   const a = results.get(`${site}, VELTRANO_GPU=auto`);
   const b = results.get(`${site}, VELTRANO_GPU=on`);
   const t = a.map((r, i) => (r?.figures_ms > 0 && b[i]?.figures_ms > 0 ? r.figures_ms / b[i].figures_ms : NaN));
   const m = a.map((r, i) => (r?.pss_kib > 0 && b[i]?.pss_kib > 0 ? r.pss_kib / b[i].pss_kib : NaN));
   console.log(`  ${site.padEnd(14)} figures ${fmt(median(t), 2)}   PSS ${fmt(median(m), 2)}`);
 }
-if (!keyringOnly) {
+if (!keyringOnly && !languageOnly) {
   const a = results.get(kinds[0].name);
   const b = results.get(unsandboxed.name);
   const t = a.map((r, i) => (r?.figures_ms > 0 && b[i]?.figures_ms > 0 ? r.figures_ms / b[i].figures_ms : NaN));
   const d = a.map((r, i) => (r?.dom_content_loaded_ms > 0 && b[i]?.dom_content_loaded_ms > 0 ? r.dom_content_loaded_ms / b[i].dom_content_loaded_ms : NaN));
   console.log(`web sandbox, idle site, with / without (median of per-round ratios): DOMContentLoaded ${fmt(median(d), 2)}   figures ${fmt(median(t), 2)}`);
+}
+{
+  const en = results.get('idle, VELTRANO_GPU=auto');
+  const de = results.get('idle, VELTRANO_GPU=auto, German');
+  if (en && de) {
+    const t = de.map((r, i) => (r?.figures_ms > 0 && en[i]?.figures_ms > 0 ? r.figures_ms / en[i].figures_ms : NaN));
+    console.log(`returning German user / English, idle site (median of per-round ratios): figures ${fmt(median(t), 2)}`);
+  }
 }
 console.log(`goal: figures that stay within 1.20 x the bare window's DOMContentLoaded; ${load()}`);
 daemon.kill();
