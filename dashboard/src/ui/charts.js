@@ -21,8 +21,9 @@ let chartDefaults = null;
 const ownColours = new WeakMap();
 // canvas id -> the line still to be made after the next paint: { labels, datasets }.
 const pendingLines = new Map();
-// Without frames (a hidden window) a pending chart is made after this long all the same.
-const NO_FRAME_MS = 100;
+// A window that shows no frames while it counts as visible (throttled by its compositor) gets its
+// pending chart after this long all the same.
+const NO_FRAME_MS = 3000;
 
 // The first min(n, 12) palette colours; Chart.js repeats an indexable list past its end.
 function colours(n, alpha) {
@@ -245,6 +246,9 @@ export function drawLine(id, labels, datasets, marks) {
   draw(id, buildLineConfig(labels, datasets, marks));
 }
 
+// After the frame that holds what was just written has reached the screen: the second frame's
+// callbacks run once the first has been drawn (a compositor still drawing it would otherwise wait for
+// the chart too). A hidden page has no frames, so there it runs at once.
 function afterPaint(fn) {
   let done = false;
   const once = () => {
@@ -252,7 +256,11 @@ function afterPaint(fn) {
     done = true;
     fn();
   };
-  requestAnimationFrame(() => setTimeout(once, 0));
+  if (document.visibilityState === 'hidden') {
+    setTimeout(once, 0);
+    return;
+  }
+  requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(once, 0)));
   setTimeout(once, NO_FRAME_MS);
 }
 

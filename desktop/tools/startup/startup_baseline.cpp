@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   gtk_window_set_default_size(GTK_WINDOW(window), 1200, 800);
   GtkWidget* view = scheme ? scheme_view() : webkit_web_view_new();
   gtk_container_add(GTK_CONTAINER(window), view);
-  vlt::startup::report_when_loaded(WEBKIT_WEB_VIEW(view), scheme ? "bare-webkitgtk-scheme" : "bare-webkitgtk");
+  vlt::startup::report_when_loaded(window, WEBKIT_WEB_VIEW(view), scheme ? "bare-webkitgtk-scheme" : "bare-webkitgtk");
   gtk_widget_show_all(window);
   if (scheme) {
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "bare://localhost/index.html");

@@ -1,10 +1,15 @@
 // The real window, built by the same platform code as the program, with a measuring script added:
 //   startup_probe <data dir> [no-sandbox] [--keyring] [--storage <file>] [--until dom|figures]
+//                 [--idle <seconds>] [--cache-dir <dir>]
 // --storage names a JSON object of local-storage items put in place before the page's own script
 // runs (only when the page has no stored sites yet), so a launch can start with a stored site.
 // --keyring gives the page the program's keyring commands (the Secret Service of the session bus).
 // --until figures waits for the Overview's four figures instead of the page's load; the page's
 // confirmation questions are answered "no" and the moment of the first is reported.
+// --idle (with --until figures) then leaves the window on the Overview and counts its frames and CPU
+// time for that many seconds. --cache-dir keeps the web cache (and the web processes' compiled
+// shaders) in a folder of its own instead of under the data dir, so launches can share it as one
+// user's launches do.
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -37,7 +42,8 @@ bool read_file(const std::string& path, std::string* text) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: startup_probe <data dir> [no-sandbox] [--keyring] [--storage <file>] [--until dom|figures]\n");
+  std::fprintf(stderr, "usage: startup_probe <data dir> [no-sandbox] [--keyring] [--storage <file>] [--until dom|figures]"
+                       " [--idle <seconds>] [--cache-dir <dir>]\n");
   return 2;
 }
 
@@ -49,7 +55,9 @@ int main(int argc, char** argv) {
   bool sandbox = true;
   bool figures = false;
   bool keyring = false;
+  int idle_seconds = 0;
   std::string storage;
+  std::string cache_dir = dir + "/cache";
   for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "no-sandbox") {
@@ -58,6 +66,11 @@ int main(int argc, char** argv) {
       keyring = true;
     } else if (arg == "--storage" && i + 1 < argc) {
       if (!read_file(argv[++i], &storage)) return usage();
+    } else if (arg == "--cache-dir" && i + 1 < argc) {
+      cache_dir = argv[++i];
+    } else if (arg == "--idle" && i + 1 < argc) {
+      idle_seconds = std::atoi(argv[++i]);
+      if (idle_seconds <= 0) return usage();
     } else if (arg == "--until" && i + 1 < argc) {
       std::string until = argv[++i];
       if (until != "dom" && until != "figures") return usage();
@@ -79,7 +92,7 @@ int main(int argc, char** argv) {
   if (keyring) vlt::register_secret_commands(*bridge, std::make_shared<vlt::SecretServiceStore>());
 
   vlt::WebContext context(vlt::AssetStore::embedded(),
-                          {dir + "/data", dir + "/cache", dir + "/downloads", sandbox});
+                          {dir + "/data", cache_dir, dir + "/downloads", sandbox});
   vlt::MainWindowSetup setup;
   setup.bridge = bridge;
   setup.on_close_request = [state] { vlt::stop_started_server(*state); };
@@ -90,11 +103,12 @@ int main(int argc, char** argv) {
   std::string label = sandbox ? "veltrano" : "veltrano-unsandboxed";
   if (figures) {
     // The label says which way the view composited, as the program decided it.
-    vlt::startup::report_when_figures(window.view(), label + (accelerated ? "/gpu-default" : "/gpu-never"));
+    vlt::startup::report_when_figures(GTK_WIDGET(window.window()), window.view(),
+                                      label + (accelerated ? "/gpu-default" : "/gpu-never"), idle_seconds);
   } else {
-    vlt::startup::report_when_loaded(window.view(), label);
+    vlt::startup::report_when_loaded(GTK_WIDGET(window.window()), window.view(), label);
   }
-  window.open();
+  context.start([&window] { window.open(); });
   gtk_main();
   return 0;
 }

@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { PALETTE, buildLineConfig, buildBarConfig, buildDoughnutConfig, tmplKpiGrid } from '../../../src/ui/charts.js';
+import { PALETTE, buildLineConfig, buildBarConfig, buildDoughnutConfig, tmplKpiGrid, drawLineAfterPaint } from '../../../src/ui/charts.js';
 import { each } from '../helpers/each.js';
 
 // Chart.js resolves an indexable option past its end by wrapping around.
@@ -81,4 +81,45 @@ test('line: note markers bring the marker plugin and its options; without them t
   const plain = buildLineConfig(['d1'], [{ label: 'Pageviews', data: [1] }]);
   assert.equal('plugins' in plain, false);
   assert.equal('vltNotes' in plain.options.plugins, false);
+});
+
+test('line after paint: made in the frame after the one showing the figures; at once in a hidden page', (t) => {
+  t.mock.timers.enable({ apis: ['setTimeout'] });
+  const saved = { Chart: globalThis.Chart, document: globalThis.document, requestAnimationFrame: globalThis.requestAnimationFrame };
+  t.after(() => Object.assign(globalThis, saved));
+  const made = [];
+  let frames = [];
+  globalThis.Chart = class { constructor(canvas) { made.push(canvas.id); } };
+  globalThis.requestAnimationFrame = (callback) => frames.push(callback);
+  globalThis.document = { visibilityState: 'visible', getElementById: (id) => ({ id }) };
+  const frame = () => {
+    const due = frames;
+    frames = [];
+    for (const callback of due) callback(0);
+    t.mock.timers.tick(0);
+  };
+
+  drawLineAfterPaint('c-shown', ['d1'], [{ label: 'Pageviews', data: [1] }]);
+  t.mock.timers.tick(0);
+  assert.deepEqual(made, [], 'not before a frame');
+  frame();
+  assert.deepEqual(made, [], 'not within the frame that paints the figures');
+  frame();
+  assert.deepEqual(made, ['c-shown']);
+
+  globalThis.document.visibilityState = 'hidden';
+  drawLineAfterPaint('c-hidden', ['d1'], [{ label: 'Pageviews', data: [1] }]);
+  t.mock.timers.tick(0);
+  assert.deepEqual(made, ['c-shown', 'c-hidden'], 'a hidden page has no frames to wait for');
+
+  // Shown, but its frames held back: made after a while all the same.
+  globalThis.document.visibilityState = 'visible';
+  drawLineAfterPaint('c-held', ['d1'], [{ label: 'Pageviews', data: [1] }]);
+  t.mock.timers.tick(2999);
+  assert.deepEqual(made, ['c-shown', 'c-hidden']);
+  t.mock.timers.tick(1);
+  assert.deepEqual(made, ['c-shown', 'c-hidden', 'c-held']);
+  frame();
+  frame();
+  assert.equal(made.length, 3, 'made once');
 });

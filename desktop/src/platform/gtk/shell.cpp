@@ -75,7 +75,7 @@ struct DesktopApp::Impl {
     notification_clicks = std::make_unique<NotificationClicks>(G_APPLICATION(app.get()), [this](const std::string& site) {
       if (window) open_site_in_page(window->window(), window->view(), site);
     });
-    window->open();
+    context->start([this] { window->open(); });
   }
 };
 

@@ -3,6 +3,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,7 +29,12 @@ class WebContext {
 
   WebKitWebContext* get() const { return context_.get(); }
 
+  // Runs `first_load` (the load that starts the web processes) with the environment they are to
+  // inherit, then puts this process's environment back as it was.
+  void start(const std::function<void()>& first_load) const;
+
  private:
+  std::string shader_cache_;  // the web processes' own compiled GL shaders; empty: the system's
   glib::object_ptr<WebKitWebsiteDataManager> data_;
   glib::object_ptr<WebKitWebContext> context_;
   std::unique_ptr<DownloadSaver> downloads_;
