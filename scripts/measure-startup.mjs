@@ -8,8 +8,9 @@
 // DOM) for the site idle, with 300 ms latency and stopped, each with compositing as chosen for this
 // machine (VELTRANO_GPU=off where there is no GPU) and forced to WebKit's default (VELTRANO_GPU=on),
 // the idle site on a Raspberry Pi's software path (LIBGL_ALWAYS_SOFTWARE=1, compositing off), once
-// with WebKit's sandbox off to show its share, and the idle site with its password in GNOME Keyring
-// (an unlocked test keyring on this session bus). Frames painted in the first 3 s and the time
+// with WebKit's sandbox off to show its share, the idle site with its password in GNOME Keyring
+// (an unlocked test keyring on this session bus), and the idle site for a returning German user
+// (the language and the catalog its first start kept). Frames painted in the first 3 s and the time
 // between them are counted. Prints medians, paired ratios and the summed PSS of the program and its
 // children at the first figures.
 // "First figures" are the first drawn; "figures that stay" those of the last document load (after a
@@ -25,13 +26,14 @@
 //       with this one's in each round;
 //     --only: the launches whose names start with one of these texts.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, rmSync, writeFileSync, existsSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startDemoSite } from '../demo-site/index.mjs';
 import { buildApiUrl } from '../dashboard/src/api/api-url.js';
 import { DC_PREFIX } from '../dashboard/src/store/data-cache.js';
+import { stampOf } from './i18n-build.mjs';
 
 const root = fileURLToPath(new URL('..', import.meta.url));
 const LAUNCH_LIMIT_MS = 60000 + 120000; // an idle count adds its minute
@@ -212,6 +214,15 @@ for (const [name, site] of [['idle', idle], ['latency-300ms', slow], ['stopped',
     const inKeyring = join(work, 'idle-keyring.json');
     writeFileSync(inKeyring, JSON.stringify(keyringSite(items, site, 'site-1')));
     kinds.push({ name: 'idle, VELTRANO_GPU=auto, keyring', site: name, gpu: 'auto', file: inKeyring, args: ['--keyring'] });
+    // A returning German user: the choice and the copy of this build's catalog the first start kept
+    // (a build without languages reads neither and starts in English).
+    const catalog = join(builds[0].page, 'i18n/de.json');
+    if (existsSync(catalog)) {
+      const text = readFileSync(catalog, 'utf8');
+      const german = join(work, 'idle-german.json');
+      writeFileSync(german, JSON.stringify({ ...items, vlt_language: 'de', vlt_messages: { lang: 'de', stamp: stampOf(text), messages: JSON.parse(text) } }));
+      kinds.push({ name: 'idle, VELTRANO_GPU=auto, German', site: name, gpu: 'auto', file: german });
+    }
   }
 }
 // Not a way to run the program: it shows what WebKit's web-process sandbox costs at start-up.
@@ -334,6 +345,11 @@ if (idleMode) {
       const b = of(unsandboxed.name);
       console.log(`web sandbox, idle site, with / without: DOMContentLoaded ${fmt(paired(a, b, 'dom_content_loaded_ms'), 2)}   figures ${fmt(paired(a, b, 'figures_ms'), 2)}   figures frame ${fmt(paired(a, b, 'figures_frame_ms'), 2)}`);
     }
+  }
+  const english = results.get(`${builds[0].name}|idle, VELTRANO_GPU=auto`);
+  const german = results.get(`${builds[0].name}|idle, VELTRANO_GPU=auto, German`);
+  if (english && german) {
+    console.log(`returning German user / English, idle site (median of per-round ratios): figures frame ${fmt(paired(german, english, 'figures_frame_ms'), 2)}   figures ${fmt(paired(german, english, 'figures_ms'), 2)}`);
   }
   if (builds.length > 1) {
     console.log('paired, this build / compared (median of per-round ratios):');

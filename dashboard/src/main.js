@@ -22,7 +22,7 @@ import { startTheme, bindThemeMenu, closeThemeMenu } from './ui/theme.js';
 import { bindShortcuts } from './ui/shortcuts.js';
 import { startAlerts, closeAlertsPanel } from './alerts/alerts.js';
 import { followReducedMotion } from './ui/charts.js';
-import { startLanguage, onLanguageChange } from './i18n/i18n.js';
+import { startLanguage, onLanguageChange, language } from './i18n/i18n.js';
 import { translatePage } from './ui/page-texts.js';
 import { bindLanguageMenu, closeLanguageMenu } from './ui/language-menu.js';
 
@@ -144,6 +144,9 @@ function startPage() {
 // A returning user's language is in storage, so the first screen is drawn in it without waiting;
 // a language met for the first time is read from the page's folder first.
 const languageReady = startLanguage();
+// Said before anything is drawn: WebKitGTK works every font out again when the language of a page
+// it has drawn changes, which held a returning German user's first figures back by a third.
+document.documentElement.lang = language();
 startTheme();
 followReducedMotion();
 document.addEventListener('DOMContentLoaded', () => {

@@ -97,8 +97,9 @@ export function startLanguage() {
   return useLanguage(known(chosen) ? chosen : pickLanguage());
 }
 
-// The menu's choice: kept, then applied.
-export function chooseLanguage(code) {
-  writeText(KEYS.language, code);
-  return useLanguage(code);
+// The menu's choice: applied, and kept once it is (a catalog that cannot be had leaves both as they were).
+export async function chooseLanguage(code) {
+  const done = await useLanguage(code);
+  if (done) writeText(KEYS.language, code);
+  return done;
 }

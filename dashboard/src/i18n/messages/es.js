@@ -425,7 +425,7 @@ export default {
   'compareMenu.menu': 'Comparar con',
   'compareMenu.previousNote': 'El mismo número de días justo antes',
   'compareMenu.yearNote': '52 semanas antes, así se compara lunes con lunes',
-  'compareMenu.off': 'No',
+  'compareMenu.off': 'Desactivado',
   'compareMenu.offNote': 'Cifras sin cambio',
   'notes.empty': 'No hay notas en este periodo.',
   'notes.confirmDelete': '¿Eliminar esta nota?',

@@ -378,7 +378,7 @@ export default {
   'chat.copy': 'Copier',
   'chat.copied': 'Copié\u00a0!',
   'chat.read': '🔊 Lire',
-  'chat.you': 'Vous',
+  'chat.you': 'Moi',
   'snapshot.loading': 'Chargement de l’aperçu…',
   'snapshot.empty': 'Aucune donnée pour cette période.',
   'snapshot.failed': 'Impossible de charger l’aperçu.',

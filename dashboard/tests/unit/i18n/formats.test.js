@@ -1,9 +1,18 @@
 // Figures in each language, as one table: counts in full and compact, durations, rates, money and
-// chart days. English is the page's own; the others follow Intl in their locale and their units.
+// chart days, and the time of stored figures. English is the page's own; the others follow Intl in
+// their locale, their units and their catalogs.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { setLanguage } from '../../../src/i18n/i18n.js';
 import { fmt, fmtNumber, fmtSecs, fmtPct, fmtMoney, fmtShortDay } from '../../../src/ui/format.js';
+import { formatAsOf } from '../../../src/ui/as-of.js';
+import { PAGE_LANGUAGES } from '../../../../scripts/i18n-build.mjs';
+
+const catalogs = Object.fromEntries(await Promise.all(PAGE_LANGUAGES.map(async (lang) =>
+  [lang, (await import(`../../../src/i18n/messages/${lang}.js`)).default])));
+// Local times, as the user's computer shows them.
+const at = (y, m, d, h = 0, min = 0) => new Date(y, m - 1, d, h, min).getTime();
+const NOW = at(2026, 12, 15, 14, 50);
 
 const S = '\u00a0'; // non-breaking space
 const N = '\u202f'; // narrow non-breaking space (French groups)
@@ -23,6 +32,9 @@ const TABLE = [
   ['fmtPct(33.333)', () => fmtPct(33.333), '33.3%', `33,3${S}%`, `33,3${S}%`, `33,3${S}%`, '33.3%'],
   ['fmtMoney(1234.5)', () => fmtMoney(1234.5), '$1,234.50', `1.234,50${S}$`, `1234,50${S}$`, `1${N}234,50${S}$`, '$1,234.50'],
   ['fmtShortDay("2026-11-20")', () => fmtShortDay('2026-11-20'), 'Nov 20', '20. Nov.', '20 nov', '20 nov.', '11月20日'],
+  ['as of today', () => formatAsOf(at(2026, 12, 15, 9, 5), NOW), 'as of 09:05', 'Stand 09:05', 'a las 09:05', 'état à 09:05', '09:05時点'],
+  ['as of a day', () => formatAsOf(at(2026, 12, 3), NOW), 'as of 3 Dec', 'Stand 3. Dez.', 'al 3 dic', 'état au 3 déc.', '12月3日時点'],
+  ['as of last year', () => formatAsOf(at(2025, 9, 3), NOW), 'as of 3 Sep 2025', 'Stand 3. Sept. 2025', 'al 3 sept 2025', 'état au 3 sept. 2025', '2025年9月3日時点'],
 ];
 const LANGS = ['en', 'de', 'es', 'fr', 'ja'];
 
@@ -31,7 +43,7 @@ after(() => setLanguage('en'));
 test('every formatter in every language', () => {
   const wrong = [];
   LANGS.forEach((lang, i) => {
-    setLanguage(lang, {});
+    setLanguage(lang, catalogs[lang] || null);
     for (const [what, call, ...want] of TABLE) {
       const got = call();
       if (got !== want[i]) wrong.push(`${lang} ${what}: ${JSON.stringify(got)}, not ${JSON.stringify(want[i])}`);
