@@ -8,7 +8,7 @@ import { buildPages } from './page-html.mjs';
 import { VIEWS, START_VIEW } from '../dashboard/src/views/index.js';
 import { PAGE_VARIANTS } from '../dashboard/page-variants.mjs';
 import EN from '../dashboard/src/i18n/messages/en.js';
-import { PAGE_LANGUAGES, namedKeys, replaceKeys, toPageCatalog, stampOf } from './i18n-build.mjs';
+import { PAGE_LANGUAGES, namedKeys, replaceKeys, toPageCatalog, catalogStamp } from './i18n-build.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const args = process.argv.slice(2);
@@ -39,12 +39,11 @@ function fillBuildTokens(dir) {
 }
 
 // Messages: each language's catalog goes to i18n/<lang>.json, keyed as the bundle looks it up; the
-// bundle carries its stamp, so a stored copy from another build is never taken for this one's.
+// bundle carries their stamp, so a stored copy from another build is never taken for this one's.
 const catalogs = Object.fromEntries(await Promise.all(PAGE_LANGUAGES.map(async (lang) =>
   [lang, (await import(`../dashboard/src/i18n/messages/${lang}.js`)).default])));
 const named = namedKeys(EN, catalogs);
 const catalogFiles = Object.fromEntries(PAGE_LANGUAGES.map((lang) => [lang, JSON.stringify(toPageCatalog(EN, catalogs[lang], named))]));
-const stamps = Object.fromEntries(Object.entries(catalogFiles).map(([lang, text]) => [lang, stampOf(text)]));
 
 // The markup names its messages by key (data-i18n, data-i18n-label, …); the page looks them up by
 // their English text, which must mean one thing.
@@ -103,7 +102,7 @@ await build({
   sourcemap: 'external',
   legalComments: 'none',
   logLevel: 'warning',
-  define: { __VLT_VENDOR_ORIGIN__: JSON.stringify(vendorOrigin.origin), __VLT_CATALOGS__: JSON.stringify(stamps) },
+  define: { __VLT_VENDOR_ORIGIN__: JSON.stringify(vendorOrigin.origin), __VLT_CATALOGS__: JSON.stringify(catalogStamp(catalogFiles)) },
   plugins: [messagesPlugin],
 });
 

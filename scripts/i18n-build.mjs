@@ -26,9 +26,12 @@ export function namedKeys(en, catalogs) {
   return named;
 }
 
-// What the bundle carries in place of a key: its English text, its forms, or { id, ... } when named.
+// What the bundle carries in place of a key: its English text, its forms (English forms that all
+// read the same are that one text: a catalog holds the forms its language needs under it), or
+// { id, ... } when named.
 export function bundledMessage(key, en, named) {
-  const message = en[key];
+  let message = en[key];
+  if (typeof message !== 'string' && new Set(Object.values(message)).size === 1) message = message.other;
   if (!named.has(key)) return message;
   return typeof message === 'string' ? { id: key, other: message } : { id: key, ...message };
 }
@@ -64,4 +67,7 @@ export function replaceKeys(source, en, named, file = '') {
   });
 }
 
-export const stampOf = (text) => createHash('sha256').update(text).digest('hex').slice(0, 12);
+// One stamp for this build's catalog files ({ lang: text }): a copy another build stored is never
+// taken for this one's.
+export const catalogStamp = (files) => createHash('sha256')
+  .update(PAGE_LANGUAGES.map((lang) => files[lang]).join('\n')).digest('hex').slice(0, 12);

@@ -33,7 +33,7 @@ import { fileURLToPath } from 'node:url';
 import { startDemoSite } from '../demo-site/index.mjs';
 import { buildApiUrl } from '../dashboard/src/api/api-url.js';
 import { DC_PREFIX } from '../dashboard/src/store/data-cache.js';
-import { stampOf } from './i18n-build.mjs';
+import { PAGE_LANGUAGES, catalogStamp } from './i18n-build.mjs';
 
 const root = fileURLToPath(new URL('..', import.meta.url));
 const LAUNCH_LIMIT_MS = 60000 + 120000; // an idle count adds its minute
@@ -216,11 +216,11 @@ for (const [name, site] of [['idle', idle], ['latency-300ms', slow], ['stopped',
     kinds.push({ name: 'idle, VELTRANO_GPU=auto, keyring', site: name, gpu: 'auto', file: inKeyring, args: ['--keyring'] });
     // A returning German user: the choice and the copy of this build's catalog the first start kept
     // (a build without languages reads neither and starts in English).
-    const catalog = join(builds[0].page, 'i18n/de.json');
-    if (existsSync(catalog)) {
-      const text = readFileSync(catalog, 'utf8');
+    const catalog = (lang) => join(builds[0].page, `i18n/${lang}.json`);
+    if (existsSync(catalog('de'))) {
+      const files = Object.fromEntries(PAGE_LANGUAGES.map((lang) => [lang, readFileSync(catalog(lang), 'utf8')]));
       const german = join(work, 'idle-german.json');
-      writeFileSync(german, JSON.stringify({ ...items, vlt_language: 'de', vlt_messages: { lang: 'de', stamp: stampOf(text), messages: JSON.parse(text) } }));
+      writeFileSync(german, JSON.stringify({ ...items, vlt_language: 'de', vlt_messages: { lang: 'de', stamp: catalogStamp(files), messages: JSON.parse(files.de) } }));
       kinds.push({ name: 'idle, VELTRANO_GPU=auto, German', site: name, gpu: 'auto', file: german });
     }
   }

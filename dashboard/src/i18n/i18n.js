@@ -11,21 +11,18 @@ import { readText, readJson, writeText, removeKey } from '../store/storage.js';
 
 // Each language named in itself, in the menu's order.
 export const LANGUAGES = { en: 'English', de: 'Deutsch', es: 'Español', fr: 'Français', ja: '日本語' };
-// Language -> the stamp of its catalog file, written in by the page build: a copy another build
+// The stamp of this build's catalog files, written in by the page build: a copy another build
 // stored is never taken for this one's.
-const STAMPS = typeof __VLT_CATALOGS__ === 'object' ? __VLT_CATALOGS__ : {};
+const STAMP = typeof __VLT_CATALOGS__ === 'string' ? __VLT_CATALOGS__ : '';
 
 let lang = 'en';
 let table = null; // the catalog of a language other than English
 let loc;
-let rules = null;
+let rules;
 const listeners = [];
 
 const codeOf = (tag) => String(tag).toLowerCase().split('-')[0];
-const browserTags = () => {
-  const nav = globalThis.navigator;
-  return nav ? [...(nav.languages || []), nav.language].filter(Boolean) : [];
-};
+const browserTags = (nav = globalThis.navigator) => (nav ? [...(nav.languages || []), nav.language].filter(Boolean) : []);
 const known = (code) => Object.hasOwn(LANGUAGES, code ?? '');
 
 export const language = () => lang;
@@ -45,28 +42,20 @@ export function setLanguage(code, messages = null) {
   table = messages;
   rules = null;
   loc = code === 'en' && (!tags.length || own === tags[0]) ? undefined : own || code;
-  for (const fn of listeners) fn(code);
+  listeners.forEach((fn) => fn(code));
 }
 
-const fill = (text, params) => (params
-  ? text.replace(/\{(\w+)\}/g, (m, name) => (Object.hasOwn(params, name) ? String(params[name]) : m))
-  : text);
-
 // `key`: a message key (in the sources), or what the build put there: the English text, the forms,
-// or { id, ...forms } for a text that means two things.
+// or { id, ...forms } for a text that means two things. Unknown placeholders stay as written.
 export function t(key, params) {
-  const id = typeof key === 'string' ? key : key.id ?? key.other;
-  let msg = table && Object.hasOwn(table, id) ? table[id] : (typeof key === 'string' && Object.hasOwn(EN, key) ? EN[key] : key);
-  if (typeof msg === 'object') {
-    rules ||= new Intl.PluralRules(loc || lang);
-    msg = msg[rules.select(Number(params && params.n))] ?? msg.other;
-  }
-  return fill(msg, params);
+  const id = key.id ?? key.other ?? key;
+  let msg = table && Object.hasOwn(table, id) ? table[id] : Object.hasOwn(EN, key) ? EN[key] : key;
+  if (msg.other) msg = msg[(rules ||= new Intl.PluralRules(loc || lang)).select(+params?.n)] ?? msg.other;
+  return msg.replace(/\{(\w+)\}/g, (m, name) => (params && Object.hasOwn(params, name) ? params[name] : m));
 }
 
 // An object whose fields read their messages in the page's language: { field: 'key', … }.
-export const texts = (keys) => Object.defineProperties({}, Object.fromEntries(Object.entries(keys)
-  .map(([field, key]) => [field, { get: () => t(key), enumerable: true }])));
+export const texts = (keys) => new Proxy(keys, { get: (o, field) => (Object.hasOwn(o, field) ? t(o[field]) : o[field]) });
 
 // -> true once `code` is the page's language, or a promise of whether it became so: a catalog
 // that cannot be had leaves the language as it was. Revalidated, so a release never reads the file
@@ -78,12 +67,12 @@ export function useLanguage(code) {
     return true;
   }
   const copy = readJson(KEYS.messages);
-  if (copy && copy.lang === code && copy.stamp === STAMPS[code] && copy.messages) {
+  if (copy?.lang === code && copy.stamp === STAMP && copy.messages) {
     setLanguage(code, copy.messages);
     return true;
   }
   return fetch(`i18n/${code}.json`, { cache: 'no-cache' }).then((res) => res.json()).then((messages) => {
-    writeText(KEYS.messages, JSON.stringify({ lang: code, stamp: STAMPS[code], messages }));
+    writeText(KEYS.messages, JSON.stringify({ lang: code, stamp: STAMP, messages }));
     setLanguage(code, messages);
     return true;
   }, () => false);
