@@ -146,7 +146,7 @@ function startPage() {
 const languageReady = startLanguage();
 // Said before anything is drawn: WebKitGTK works every font out again when the language of a page
 // it has drawn changes, which held a returning German user's first figures back by a third.
-document.documentElement.lang = language();
+document.documentElement.lang = language;
 startTheme();
 followReducedMotion();
 document.addEventListener('DOMContentLoaded', () => {

@@ -1,5 +1,5 @@
 // The chat's fixed texts, the request sent to the provider and the choice of the answer. Pure.
-import { t, texts, language } from '../i18n/i18n.js';
+import { t, texts, language, LANGUAGES } from '../i18n/i18n.js';
 
 export const SYSTEM_PROMPT = [
   'You are a privacy-first analytics assistant. Answer based ONLY on the provided data. Never invent numbers. Be concise but helpful.',
@@ -37,8 +37,11 @@ export const CHAT_TEXTS = texts({
 });
 
 // The model is asked for the page's language; the figures it is sent stay as the site gave them.
-const ANSWER_IN = { de: 'German (Deutsch)', es: 'Spanish (español)', fr: 'French (français)', ja: 'Japanese (日本語)' };
-const answerIn = () => (ANSWER_IN[language()] ? `\n\nAlways answer in ${ANSWER_IN[language()]}.` : '');
+// The language named in English and in itself ("German (Deutsch)").
+function answerIn() {
+  const lang = language;
+  return lang === 'en' ? '' : `\n\nAlways answer in ${new Intl.DisplayNames('en', { type: 'language' }).of(lang)} (${LANGUAGES[lang]}).`;
+}
 
 export const DEFAULT_CHAT_MODEL = 'gpt-4o-mini';
 const MAX_TOKENS = 800;

@@ -12,12 +12,12 @@ export const VOICE_LANGUAGES = [
 // Offered where it is the page's language or the voice already chosen.
 export const JAPANESE_VOICE = { value: 'ja-JP', label: 'voice.jaJP' };
 
-// A record that never chose a voice speaks the page's language.
-const VOICES = { en: 'en-US', de: 'de-DE', es: 'es-ES', fr: 'fr-FR', ja: 'ja-JP' };
-export const defaultVoiceLang = () => VOICES[language()];
+// A record that never chose a voice speaks the page's language (English: the first, en-US).
+export const defaultVoiceLang = () => [...VOICE_LANGUAGES, JAPANESE_VOICE]
+  .find((v) => v.value.startsWith(`${language}-`)).value;
 
 // The voices the settings offer for a record's choice.
-export const voiceLanguagesFor = (chosen) => (language() === 'ja' || chosen === JAPANESE_VOICE.value
+export const voiceLanguagesFor = (chosen) => (language === 'ja' || chosen === JAPANESE_VOICE.value
   ? [...VOICE_LANGUAGES, JAPANESE_VOICE] : VOICE_LANGUAGES);
 
 // Tags become spaces and white space collapses; markdown markers stay as they are.

@@ -86,7 +86,7 @@ export function findTrafficChange(daily, yesterday, host) {
   if (!spike && !drop) return null;
   const ratio = views / usual;
   const count = t('alerts.pageviews', { n: views, count: views.toLocaleString(localeOr('en-US')) });
-  const times = language() === 'en' ? ratio.toFixed(1) : ratio.toLocaleString(localeOr(), { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+  const times = language === 'en' ? ratio.toFixed(1) : ratio.toLocaleString(localeOr(), { minimumFractionDigits: 1, maximumFractionDigits: 1 });
   const text = t('alerts.traffic', { host, count, ratio: times, weekday: weekdayOf(yesterday) });
   return { ratio, views, text };
 }

@@ -15,9 +15,13 @@ export const LANGUAGES = { en: 'English', de: 'Deutsch', es: 'Español', fr: 'Fr
 // stored is never taken for this one's.
 const STAMP = typeof __VLT_CATALOGS__ === 'string' ? __VLT_CATALOGS__ : '';
 
-let lang = 'en';
+// The page's language, read live by its importers.
+export let language = 'en';
+// The locale for Intl: the browser's own tag when it is of the language (de-CH keeps its
+// figures), else the language's code; English in an English browser stays on the browser's default,
+// as the page has always written its figures.
+export let locale;
 let table = null; // the catalog of a language other than English
-let loc;
 let rules;
 const listeners = [];
 
@@ -25,23 +29,18 @@ const codeOf = (tag) => String(tag).toLowerCase().split('-')[0];
 const browserTags = (nav = globalThis.navigator) => (nav ? [...(nav.languages || []), nav.language].filter(Boolean) : []);
 const known = (code) => Object.hasOwn(LANGUAGES, code ?? '');
 
-export const language = () => lang;
-// The locale for Intl: the browser's own tag when it is of the language (de-CH keeps its
-// figures), else the language's code; English in an English browser stays on the browser's default,
-// as the page has always written its figures.
-export const locale = () => loc;
 // English keeps the locale (or the fixed form) a text was always written in.
-export const localeOr = (english) => (lang === 'en' ? english : loc);
+export const localeOr = (english) => (language === 'en' ? english : locale);
 export const onLanguageChange = (fn) => listeners.push(fn);
 
 // `messages`: the catalog of `code` (none for English). Listeners redraw what is on screen.
 export function setLanguage(code, messages = null) {
   const tags = browserTags();
   const own = tags.find((tag) => codeOf(tag) === code);
-  lang = code;
+  language = code;
   table = messages;
   rules = null;
-  loc = code === 'en' && (!tags.length || own === tags[0]) ? undefined : own || code;
+  locale = code === 'en' && (!tags.length || own === tags[0]) ? undefined : own || code;
   listeners.forEach((fn) => fn(code));
 }
 
@@ -50,7 +49,7 @@ export function setLanguage(code, messages = null) {
 export function t(key, params) {
   const id = key.id ?? key.other ?? key;
   let msg = table && Object.hasOwn(table, id) ? table[id] : Object.hasOwn(EN, key) ? EN[key] : key;
-  if (msg.other) msg = msg[(rules ||= new Intl.PluralRules(loc || lang)).select(+params?.n)] ?? msg.other;
+  if (msg.other) msg = msg[(rules ||= new Intl.PluralRules(locale || language)).select(+params?.n)] ?? msg.other;
   return msg.replace(/\{(\w+)\}/g, (m, name) => (params && Object.hasOwn(params, name) ? params[name] : m));
 }
 

@@ -7,8 +7,8 @@ const two = (n) => String(n).padStart(2, '0');
 
 // English keeps its own fixed forms ("14 Dec 2025"); another language writes the day its way.
 function dayText(at, withYear) {
-  if (language() === 'en') return `${at.getDate()} ${MONTHS[at.getMonth()]}${withYear ? ` ${at.getFullYear()}` : ''}`;
-  return at.toLocaleDateString(locale(), { day: 'numeric', month: 'short', year: withYear ? 'numeric' : undefined });
+  if (language === 'en') return `${at.getDate()} ${MONTHS[at.getMonth()]}${withYear ? ` ${at.getFullYear()}` : ''}`;
+  return at.toLocaleDateString(locale, { day: 'numeric', month: 'short', year: withYear ? 'numeric' : undefined });
 }
 
 // `ts`: milliseconds since the epoch, or nothing for a copy stored without its time.

@@ -12,7 +12,7 @@ export function toFigureText(value) {
   if (v === null || v === undefined || v === '') return '—';
   const n = Number(v);
   if (!Number.isFinite(n)) return String(v);
-  return n.toLocaleString(locale(), { maximumFractionDigits: 2 });
+  return n.toLocaleString(locale, { maximumFractionDigits: 2 });
 }
 
 function shareText(value, total) {

@@ -156,7 +156,7 @@ function applyMotion() {
 
 // Chart.js writes its ticks' and tooltips' figures in the page's language too.
 onLanguageChange(() => {
-  if (globalThis.Chart) globalThis.Chart.defaults.locale = locale();
+  if (globalThis.Chart) globalThis.Chart.defaults.locale = locale;
 });
 
 export function followReducedMotion() {

@@ -20,8 +20,8 @@ function oneDecimal(n, unit) {
 // formatter on every call, which shows when a view formats hundreds of figures at a time.
 let made = null;
 function formats() {
-  const lang = language();
-  const loc = locale();
+  const lang = language;
+  const loc = locale;
   if (made && made.lang === lang && made.loc === loc) return made;
   const one = { minimumFractionDigits: 1, maximumFractionDigits: 1 };
   made = {
@@ -70,7 +70,7 @@ export function fmtPct(n) {
 
 // A share already written with one decimal ("42.3", or "0"): English shows it as it is.
 export function fmtShare(text) {
-  return language() === 'en' ? `${text}%` : fmtPct(text);
+  return language === 'en' ? `${text}%` : fmtPct(text);
 }
 
 // A whole percentage ("60" -> "60%").

@@ -26,6 +26,6 @@ export function bindLanguageMenu() {
     onChoose: chooseLanguage,
   });
   bar.insertBefore(picker.wrap, bar.querySelector('.vlt-custom-dates'));
-  picker.mark(language());
+  picker.mark(language);
   onLanguageChange(picker.mark);
 }

@@ -29,5 +29,5 @@ export function nameTexts(el, names) {
 export function translatePage(root = document) {
   if (root.dataset) translate(root);
   root.querySelectorAll('[data-i18n],[data-i18n-label],[data-i18n-title]').forEach(translate);
-  document.documentElement.lang = language();
+  document.documentElement.lang = language;
 }

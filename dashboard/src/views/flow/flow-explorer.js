@@ -5,7 +5,7 @@ import {
 import { esc, pctText } from '../../ui/format.js';
 import { t, locale } from '../../i18n/i18n.js';
 
-const grouped = (n) => Number(n).toLocaleString(locale());
+const grouped = (n) => Number(n).toLocaleString(locale);
 
 function funnelEl(totals) {
   const steps = buildFunnel(totals);

@@ -117,7 +117,7 @@ export const NO_YEAR_DATA = { get text() { return COMPARE_TEXTS.year.noData; }, 
 // Made once: a formatter per call is slow where many changes are drawn together.
 const ONE_DECIMAL = new Intl.NumberFormat('en-US', { minimumFractionDigits: 1, maximumFractionDigits: 1 });
 // English writes a change "12.4 %"; another language as it writes any rate.
-const percent = (x) => (language() === 'en' ? `${ONE_DECIMAL.format(x)} %` : fmtPct(x));
+const percent = (x) => (language === 'en' ? `${ONE_DECIMAL.format(x)} %` : fmtPct(x));
 
 // "▲ 12.4 %" / "▼ 3.1 %" with the tone its direction deserves; "—" without a previous figure to
 // divide by. A change that rounds to nothing is neither good nor bad.

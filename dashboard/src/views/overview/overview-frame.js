@@ -30,7 +30,7 @@ function buildMarkup(data) {
 
 // True when the container already shows figures of this site and period, in the page's language.
 export function hasFrame(container, key) {
-  return container.dataset.frame === key + language() && !!container.querySelector('#' + CHART_ID);
+  return container.dataset.frame === key + language && !!container.querySelector('#' + CHART_ID);
 }
 
 function writeCards(container, data, previous) {
@@ -76,7 +76,7 @@ export function drawFigures(container, key, data, previous, asOf, siteId) {
   const fresh = !hasFrame(container, key);
   if (fresh) {
     container.innerHTML = buildMarkup(data);
-    container.dataset.frame = key + language();
+    container.dataset.frame = key + language;
     bindNotes(container, { onReport: saveOverviewReport });
   }
   writeCards(container, data, previous);

@@ -27,7 +27,7 @@ const frames = new WeakMap();
 
 function frameKey(compare) {
   const sites = state.sites.map((s) => [s.id, s.label, s.siteUrl]);
-  return JSON.stringify([sites, state.period, state.dateFrom, state.dateTo, compare, language()]);
+  return JSON.stringify([sites, state.period, state.dateFrom, state.dateTo, compare, language]);
 }
 
 // The compared period for the figures now held: kept while its range holds, else the stored copy

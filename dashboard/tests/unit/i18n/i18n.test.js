@@ -26,7 +26,7 @@ test('a message in the language, else in English; placeholders filled, unknown o
     ['sites.add', undefined, '+ Add site', 'a message the catalog lacks is English'],
     ['shortcuts.goTo', {}, 'Go to {view}', 'a placeholder without a value stays'],
   ], ([key, params, want, name]) => assert.equal(t(key, params), want, name || key));
-  assert.equal(language(), 'de');
+  assert.equal(language, 'de');
 });
 
 test('plural forms follow the language\'s rules, and a form the catalog lacks is "other"', () => {
