@@ -27,7 +27,7 @@ const listeners = [];
 
 const codeOf = (tag) => String(tag).toLowerCase().split('-')[0];
 const browserTags = (nav = globalThis.navigator) => (nav ? [...(nav.languages || []), nav.language].filter(Boolean) : []);
-const known = (code) => Object.hasOwn(LANGUAGES, code ?? '');
+const known = (code) => Object.hasOwn(LANGUAGES, code);
 
 // English keeps the locale (or the fixed form) a text was always written in.
 export const localeOr = (english) => (language === 'en' ? english : locale);
