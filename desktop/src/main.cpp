@@ -8,7 +8,9 @@
 #include "notification_commands.h"
 #include "platform.h"
 #include "report_pdf.h"
+#include "program_texts.h"
 #include "secret_commands.h"
+#include "system_languages.h"
 #include "window_background.h"
 
 namespace {
@@ -35,6 +37,10 @@ int main() {
   auto kept_colour = vlt::register_window_background_command(
       commands->bridge, shell.data_dir() / vlt::kWindowBackgroundFile, shell.page_background_listener());
   shell.set_window_background(kept_colour.value_or(""));
+  // The page's language as it last reported it, else the system's.
+  auto kept_language =
+      vlt::register_program_language_command(commands->bridge, shell.data_dir() / vlt::kProgramLanguageFile);
+  shell.set_language(kept_language.value_or(vlt::pick_program_language(vlt::system_languages())));
   shell.set_bridge(std::shared_ptr<const vlt::Bridge>(commands, &commands->bridge));
 
   shell.on_close_request([commands] { vlt::close_model_server(commands->ollama); });

@@ -28,6 +28,8 @@ class Shell {
   virtual std::filesystem::path data_dir() const = 0;
   // "#rrggbb" the window shows until the page paints; empty: the system's own.
   virtual void set_window_background(std::string colour) = 0;
+  // The language of the program's own texts ("en", "de", "es", "fr" or "ja").
+  virtual void set_language(std::string language) = 0;
   // Hears, from any thread, each background colour the page reports ("#rrggbb"), so the parts the
   // toolkit draws follow the page. Empty where nothing follows it.
   virtual std::function<void(const std::string&)> page_background_listener() const { return {}; }

@@ -1,12 +1,10 @@
 #include "window_background.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <memory>
 #include <mutex>
-#include <system_error>
+
+#include "whole_file.h"
 
 namespace vlt {
 namespace {
@@ -14,26 +12,6 @@ namespace {
 constexpr std::string_view kCommand = "set_window_background";
 // Nothing longer is read from the file: a colour is seven characters and a line end.
 constexpr std::size_t kMaxFileBytes = 64;
-
-// Into a file beside it first, then renamed over it, so a crash leaves the old colour or the new.
-void write_whole(const std::filesystem::path& file, const std::string& text) {
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  if (ec) throw CommandError("Failed to keep the window colour: " + ec.message());
-  std::filesystem::path part = file;
-  part += ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) throw CommandError("Failed to keep the window colour: " + std::string(std::strerror(errno)));
-  }
-  std::filesystem::rename(part, file, ec);
-  if (ec) {
-    std::filesystem::remove(part, ec);
-    throw CommandError("Failed to keep the window colour: " + ec.message());
-  }
-}
 
 }  // namespace
 
@@ -56,13 +34,8 @@ bool is_dark_colour(std::string_view colour) {
 }
 
 std::optional<std::string> read_window_background(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text(kMaxFileBytes, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return parse_background_colour(text);
+  std::optional<std::string> text = read_small_file(file, kMaxFileBytes);
+  return text ? parse_background_colour(*text) : std::nullopt;
 }
 
 std::optional<std::string> register_window_background_command(
@@ -83,7 +56,7 @@ std::optional<std::string> register_window_background_command(
     // Under the lock, so the window hears two reports in the order they are taken.
     if (on_colour) on_colour(*colour);
     if (kept->colour == colour) return Json(nullptr);
-    write_whole(file, *colour + "\n");
+    write_whole_file(file, *colour + "\n", "the window colour");
     kept->colour = colour;
     return Json(nullptr);
   });

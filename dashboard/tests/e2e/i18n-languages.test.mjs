@@ -5,7 +5,7 @@ import { test, before, after, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   useDashboard, openSite, openDashboard, siteRecord, startDemoSite, readKpis, readStorage, freezeClock, waitUntil,
-  countNavigations, providerRecord, openChat, answerText,
+  countNavigations, providerRecord, openChat, answerText, fakeKeyring,
 } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 36, today: '2026-12-01', synced: true, context: { locale: 'de-DE', timezoneId: 'UTC' } });
@@ -84,6 +84,25 @@ test('the Language menu by keyboard: named, each language in itself; a choice sw
   assert.deepEqual(await navTexts(), ['All Sites', 'Overview', 'Pages', 'Audience']);
   assert.deepEqual(t.site.requests.map((r) => r.path), [], 'no read of the site');
   assert.deepEqual(navigations, [], 'no reload');
+});
+
+test('in the desktop program a chosen language is told to it for its own texts, from then on at every start; one never chosen is not', async () => {
+  const shell = await fakeKeyring(t.context);
+  const told = () => shell.others.filter(([command]) => command === 'set_program_language').map(([, args]) => args);
+  await openSite(t);
+  await readKpis(t.page);
+  assert.deepEqual(told(), [], 'the German of the system is the program\'s own already');
+
+  await t.page.click('#vlt-lang-btn');
+  await t.page.click('#vlt-lang-menu [data-lang="fr"]');
+  await t.page.waitForFunction(() => document.getElementById('vlt-view-title').textContent === 'Vue d’ensemble');
+  await waitUntil(() => told().length === 1, { message: 'the choice was told' });
+  assert.deepEqual(told(), [{ language: 'fr' }]);
+
+  await t.page.reload();
+  await readKpis(t.page);
+  await waitUntil(() => told().length === 2, { message: 'the kept choice was told again' });
+  assert.deepEqual(told()[1], { language: 'fr' });
 });
 
 test('switching redraws the view on screen from the answers in memory: a list, All Sites and the chat', async () => {

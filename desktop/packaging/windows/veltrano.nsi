@@ -51,10 +51,10 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${VLT_PUBLISHER}"
 !endif
 !define MUI_ABORTWARNING
 ; The stock text speaks of system files and reboots, which a per-user install never touches.
-!define MUI_WELCOMEPAGE_TEXT "Setup will install Veltrano ${VLT_VERSION} for you alone; it needs no administrator rights.$\r$\n$\r$\nIf Veltrano is running, close it first. Click Next to continue."
-!define MUI_UNCONFIRMPAGE_TEXT_TOP "Veltrano will be removed from the folder below. Your sites and settings in $LOCALAPPDATA\Veltrano are kept."
+!define MUI_WELCOMEPAGE_TEXT "$(VLT_WELCOME)"
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "$(VLT_UNCONFIRM)"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\veltrano.exe"
-!define MUI_FINISHPAGE_RUN_TEXT "Start Veltrano"
+!define MUI_FINISHPAGE_RUN_TEXT "$(VLT_START)"
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
@@ -63,6 +63,38 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${VLT_PUBLISHER}"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "German"
+!insertmacro MUI_LANGUAGE "Spanish"
+!insertmacro MUI_LANGUAGE "French"
+!insertmacro MUI_LANGUAGE "Japanese"
+
+; Setup speaks the user's display language when it is one of these, else the first (English), as
+; the program does. Our own texts, in each of them:
+LangString VLT_WELCOME ${LANG_ENGLISH} "Setup will install Veltrano ${VLT_VERSION} for you alone; it needs no administrator rights.$\r$\n$\r$\nIf Veltrano is running, close it first. Click Next to continue."
+LangString VLT_WELCOME ${LANG_GERMAN} "Veltrano ${VLT_VERSION} wird nur für Sie installiert; dafür sind keine Administratorrechte nötig.$\r$\n$\r$\nWenn Veltrano läuft, schließen Sie es zuerst. Klicken Sie auf Weiter, um fortzufahren."
+LangString VLT_WELCOME ${LANG_SPANISH} "Se instalará Veltrano ${VLT_VERSION} solo para ti; no hacen falta permisos de administrador.$\r$\n$\r$\nSi Veltrano está abierto, ciérralo antes. Haz clic en Siguiente para continuar."
+LangString VLT_WELCOME ${LANG_FRENCH} "Veltrano ${VLT_VERSION} va être installé pour vous seul ; aucun droit d’administrateur n’est nécessaire.$\r$\n$\r$\nSi Veltrano est ouvert, fermez-le d’abord. Cliquez sur Suivant pour continuer."
+LangString VLT_WELCOME ${LANG_JAPANESE} "Veltrano ${VLT_VERSION} をこのユーザーだけにインストールします。管理者権限は必要ありません。$\r$\n$\r$\nVeltrano を実行中の場合は、先に終了してください。続けるには [次へ] をクリックしてください。"
+LangString VLT_UNCONFIRM ${LANG_ENGLISH} "Veltrano will be removed from the folder below. Your sites and settings in $LOCALAPPDATA\Veltrano are kept."
+LangString VLT_UNCONFIRM ${LANG_GERMAN} "Veltrano wird aus dem folgenden Ordner entfernt. Ihre Websites und Einstellungen in $LOCALAPPDATA\Veltrano bleiben erhalten."
+LangString VLT_UNCONFIRM ${LANG_SPANISH} "Veltrano se quitará de la carpeta de abajo. Tus sitios y ajustes en $LOCALAPPDATA\Veltrano se conservan."
+LangString VLT_UNCONFIRM ${LANG_FRENCH} "Veltrano va être supprimé du dossier ci-dessous. Vos sites et réglages dans $LOCALAPPDATA\Veltrano sont conservés."
+LangString VLT_UNCONFIRM ${LANG_JAPANESE} "Veltrano を下のフォルダーから削除します。$LOCALAPPDATA\Veltrano にあるサイトと設定は残ります。"
+LangString VLT_START ${LANG_ENGLISH} "Start Veltrano"
+LangString VLT_START ${LANG_GERMAN} "Veltrano starten"
+LangString VLT_START ${LANG_SPANISH} "Abrir Veltrano"
+LangString VLT_START ${LANG_FRENCH} "Lancer Veltrano"
+LangString VLT_START ${LANG_JAPANESE} "Veltrano を起動する"
+LangString VLT_NO_RUNTIME ${LANG_ENGLISH} "Veltrano needs the Microsoft Edge WebView2 Runtime, which is not installed on this computer.$\r$\n$\r$\nOpen its download page now? Setup goes on either way; Veltrano starts once the runtime is installed."
+LangString VLT_NO_RUNTIME ${LANG_GERMAN} "Veltrano benötigt die Microsoft Edge WebView2 Runtime, die auf diesem Computer nicht installiert ist.$\r$\n$\r$\nJetzt ihre Downloadseite öffnen? Die Installation geht in jedem Fall weiter; Veltrano startet, sobald die Runtime installiert ist."
+LangString VLT_NO_RUNTIME ${LANG_SPANISH} "Veltrano necesita Microsoft Edge WebView2 Runtime, que no está instalado en este equipo.$\r$\n$\r$\n¿Abrir ahora su página de descarga? La instalación sigue en cualquier caso; Veltrano se abrirá cuando el runtime esté instalado."
+LangString VLT_NO_RUNTIME ${LANG_FRENCH} "Veltrano a besoin de Microsoft Edge WebView2 Runtime, qui n’est pas installé sur cet ordinateur.$\r$\n$\r$\nOuvrir sa page de téléchargement maintenant ? L’installation continue dans tous les cas ; Veltrano démarrera une fois le runtime installé."
+LangString VLT_NO_RUNTIME ${LANG_JAPANESE} "Veltrano には Microsoft Edge WebView2 ランタイムが必要ですが、このコンピューターにはインストールされていません。$\r$\n$\r$\n今すぐダウンロード ページを開きますか? どちらを選んでもセットアップは続きます。ランタイムをインストールすると Veltrano を起動できます。"
+LangString VLT_DATA_KEPT ${LANG_ENGLISH} "Your Veltrano data stays in $LOCALAPPDATA\Veltrano."
+LangString VLT_DATA_KEPT ${LANG_GERMAN} "Ihre Veltrano-Daten bleiben in $LOCALAPPDATA\Veltrano."
+LangString VLT_DATA_KEPT ${LANG_SPANISH} "Tus datos de Veltrano siguen en $LOCALAPPDATA\Veltrano."
+LangString VLT_DATA_KEPT ${LANG_FRENCH} "Vos données Veltrano restent dans $LOCALAPPDATA\Veltrano."
+LangString VLT_DATA_KEPT ${LANG_JAPANESE} "Veltrano のデータは $LOCALAPPDATA\Veltrano に残ります。"
 
 ; Extra files, "a|b|c": each is installed under its own name and removed by name again.
 !macro _VLT_BASENAME
@@ -122,7 +154,7 @@ Function .onInit
   Call HasWebView2Runtime
   ${If} $0 == 0
     MessageBox MB_YESNOCANCEL|MB_ICONINFORMATION \
-      "Veltrano needs the Microsoft Edge WebView2 Runtime, which is not installed on this computer.$\r$\n$\r$\nOpen its download page now? Setup goes on either way; Veltrano starts once the runtime is installed." \
+      "$(VLT_NO_RUNTIME)" \
       /SD IDNO IDYES open IDNO done
     Abort
   open:
@@ -167,5 +199,5 @@ Section "Uninstall"
   DeleteRegKey HKCU "${VLT_UNINSTALL_KEY}"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"
-  DetailPrint "Your Veltrano data stays in $LOCALAPPDATA\Veltrano."
+  DetailPrint "$(VLT_DATA_KEPT)"
 SectionEnd

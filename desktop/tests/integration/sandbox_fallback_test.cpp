@@ -24,6 +24,7 @@
 #include "app_identity.h"
 #include "asset_store.h"
 #include "display_fixture.h"
+#include "program_texts.h"
 #include "shell.h"
 #include "web_sandbox.h"
 
@@ -163,6 +164,7 @@ TEST(SandboxFallback, WhereNamespacesAreBlockedThePageWorksAndTheWindowSaysSo) {
                          decided_enabled = d.enabled;
                          return d;
                        }};
+  options.language = "de";  // the window's own text in the page's language
   Driver driver;
   guint source = g_timeout_add(20, drive, &driver);
   int status = app.run(kMainWindow, AssetStore::embedded(), options);
@@ -178,7 +180,7 @@ TEST(SandboxFallback, WhereNamespacesAreBlockedThePageWorksAndTheWindowSaysSo) {
             Json({{"href", "veltrano://localhost/"}, {"title", "Veltrano"}, {"stored", "kept"},
                   {"echoed", {{"n", 2}}}}));
   EXPECT_TRUE(driver.notice_shown);
-  EXPECT_EQ(driver.notice_text, kSandboxNotice);
+  EXPECT_EQ(driver.notice_text, program_text(ProgramText::kSandboxNotice, "de"));
   EXPECT_TRUE(driver.notice_hidden_after_close);
 
   // Exactly one line of ours, naming what failed.

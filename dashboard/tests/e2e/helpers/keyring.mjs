@@ -1,12 +1,13 @@
 // A stand-in for the desktop shell's keyring commands: `window.vltDesktop` injected before the page
 // runs, answering from a map held here, one call at a time with the shell's delay per call.
 //   const keyring = await fakeKeyring(t.context, { fail: { secret_set: 'No keyring is available: …' } });
-// `hold` names commands that get no answer until keyring.release(), like a keyring that hangs.
+// `hold` names commands that get no answer until keyring.release(), like a keyring that hangs;
+// `others` lists the shell's other commands the page sent, as [command, args].
 export async function fakeKeyring(context, { delayMs = 8, fail = {}, items = {}, hold = [] } = {}) {
   let opened;
   const gate = new Promise((r) => { opened = r; });
   const keyring = {
-    items: new Map(Object.entries(items)), calls: [], fail, delayMs, asked: [],
+    items: new Map(Object.entries(items)), calls: [], fail, delayMs, asked: [], others: [],
     release: () => opened(),
   };
   let queue = Promise.resolve();
@@ -25,8 +26,12 @@ export async function fakeKeyring(context, { delayMs = 8, fail = {}, items = {},
     return { value: null };
   };
   await context.exposeBinding('__vltFakeKeyring', (_source, command, args) => {
-    // The shell's other commands (the window colour, …) are not the keyring's: answered at once, not counted.
-    if (!command.startsWith('secret_')) return Promise.resolve({ value: null });
+    // The shell's other commands (the window colour, …) are not the keyring's: answered at once,
+    // listed in `others` only.
+    if (!command.startsWith('secret_')) {
+      keyring.others.push([command, args]);
+      return Promise.resolve({ value: null });
+    }
     const run = queue.then(() => answer(command, args));
     queue = run.catch(() => {});
     return run;

@@ -25,6 +25,7 @@ class GtkShell final : public Shell {
   std::shared_ptr<PagePrinter> page_printer() const override { return app_.page_printer(); }
   std::filesystem::path data_dir() const override { return options_.data_dir; }
   void set_window_background(std::string colour) override { options_.window_background = std::move(colour); }
+  void set_language(std::string language) override { options_.language = std::move(language); }
   std::function<void(const std::string&)> page_background_listener() const override {
     return app_.page_background_listener();
   }

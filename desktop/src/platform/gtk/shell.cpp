@@ -12,6 +12,7 @@
 #include "download_saver.h"
 #include "glib_ptr.h"
 #include "main_window.h"
+#include "program_texts.h"
 #include "webview_pdf_printer.h"
 #include "web_context.h"
 
@@ -59,7 +60,7 @@ struct DesktopApp::Impl {
     if (options->sandbox && options->check_sandbox) {
       SandboxDecision sandbox = options->check_sandbox();
       context_options.sandbox = sandbox.enabled;
-      setup.notice = std::move(sandbox.notice);
+      if (!sandbox.notice.empty()) setup.notice = program_text(ProgramText::kSandboxNotice, options->language);
     }
     context = std::make_unique<WebContext>(*store, context_options);
     setup.description = *window_description;

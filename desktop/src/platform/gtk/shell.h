@@ -26,6 +26,8 @@ struct ShellOptions {
   // "#rrggbb" the window shows until the page paints (the page's last reported background);
   // empty: the toolkit's own.
   std::string window_background = {};
+  // The language of the window's own texts (the sandbox notice): "en", "de", "es", "fr" or "ja".
+  std::string language = "en";
 };
 
 // The XDG folders of this application: data and cache under the identifier, the user's downloads.

@@ -3,8 +3,12 @@
 #include <glib/gstdio.h>
 
 #include <optional>
+#include <vector>
 
+#include "locale_tags.h"
+#include "program_texts.h"
 #include "scheme_handler.h"
+#include "system_languages.h"
 
 namespace vlt {
 namespace {
@@ -52,6 +56,16 @@ WebContext::WebContext(const AssetStore& store, const ContextOptions& options)
       webkit_web_context_add_path_to_sandbox(context_.get(), folder.c_str(), FALSE);
       shader_cache_ = folder;
     }
+  }
+  // The page is given the user's languages (LANGUAGE, then the locale, as GLib lists them); by itself
+  // WebKit offers only the language of LC_CTYPE. The page sees only the first, so the first it has
+  // leads: the page and the program's own texts pick alike, and sites get the rest in the user's order.
+  std::vector<std::string> languages = first_spoken_first(locale_tags(system_languages()));
+  if (!languages.empty()) {
+    std::vector<const char*> list;
+    for (const std::string& tag : languages) list.push_back(tag.c_str());
+    list.push_back(nullptr);
+    webkit_web_context_set_preferred_languages(context_.get(), list.data());
   }
   register_local_scheme(context_.get(), store);
   downloads_ = std::make_unique<DownloadSaver>(context_.get(), options.download_dir);

@@ -17,11 +17,6 @@ namespace vlt {
 
 inline constexpr const char* kSandboxSettingName = "VELTRANO_SANDBOX";
 
-// What the window says when the trial failed.
-inline constexpr std::string_view kSandboxNotice =
-    "This computer does not allow the sandbox that normally keeps Veltrano's pages apart from the "
-    "rest of the system, so they run without it. Everything works, with less protection.";
-
 using SandboxSetting = Switch;
 
 // Unset or empty and "auto" mean automatic; "on" and "off" force. Case does not matter. Anything
@@ -31,7 +26,7 @@ std::optional<SandboxSetting> parse_sandbox_setting(const char* value);
 struct SandboxDecision {
   bool enabled = true;
   std::vector<std::string> log_lines;  // for standard error, one line each
-  std::string notice;                  // for the window; empty when there is nothing to tell
+  std::string notice;                  // for the window, in English; empty when there is nothing to tell
 };
 
 // `value` is the setting's text (nullptr when unset). `trial` runs only when the setting leaves

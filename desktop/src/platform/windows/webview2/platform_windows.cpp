@@ -10,6 +10,7 @@
 #include "notice_balloon.h"
 #include "pdf_printer.h"
 #include "platform.h"
+#include "program_texts.h"
 #include "render_mode.h"
 #include "switch_setting.h"
 #include "webview2_loader.h"
@@ -65,6 +66,7 @@ class WindowsShell final : public Shell {
   std::shared_ptr<PagePrinter> page_printer() const override { return printer_; }
   std::filesystem::path data_dir() const override { return local_app_data_folder() / "Veltrano"; }
   void set_window_background(std::string colour) override { background_ = std::move(colour); }
+  void set_language(std::string language) override { language_ = std::move(language); }
   // A click on a notice: the window forward, on the site it was about.
   void open_site(const std::string& site) {
     if (!view_ || !main_window_) return;
@@ -87,12 +89,12 @@ class WindowsShell final : public Shell {
     }
     WebView2Loader loader;
     if (!loader.loaded()) {
-      fail_loudly(L"WebView2Loader.dll is missing beside veltrano.exe; reinstall Veltrano.");
+      fail_loudly(to_wide(program_text(ProgramText::kNoLoader, language_)));
       return 1;
     }
     std::wstring version;
     if (FAILED(loader.runtime_version(version))) {
-      fail_loudly(kNoRuntimeMessage);
+      fail_loudly(to_wide(program_text(ProgramText::kNoRuntime, language_)));
       return 1;
     }
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -135,6 +137,7 @@ class WindowsShell final : public Shell {
   std::function<void()> close_hook_;
   std::shared_ptr<WebView2PdfPrinter> printer_;
   std::string background_;
+  std::string language_ = "en";
   HWND main_window_ = nullptr;     // window's thread only
   ICoreWebView2* view_ = nullptr;  // window's thread only
 };

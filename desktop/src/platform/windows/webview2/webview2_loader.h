@@ -32,9 +32,4 @@ class WebView2Loader {
   VersionFn version_ = nullptr;
 };
 
-// The sentence the user reads when there is no runtime.
-inline constexpr const wchar_t* kNoRuntimeMessage =
-    L"Veltrano needs the Microsoft Edge WebView2 Runtime, which is not installed on this computer. "
-    L"Get it from https://developer.microsoft.com/microsoft-edge/webview2/ and start Veltrano again.";
-
 }  // namespace vlt

@@ -1,0 +1,132 @@
+#include "program_texts.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <cctype>
+#include <memory>
+#include <mutex>
+
+#include "whole_file.h"
+
+namespace vlt {
+namespace {
+
+constexpr std::string_view kCommand = "set_program_language";
+constexpr std::array<std::string_view, 5> kLanguages = {"en", "de", "es", "fr", "ja"};
+
+struct Texts {
+  std::string_view sandbox_notice;
+  std::string_view no_runtime;
+  std::string_view no_loader;
+};
+
+// In the order of kLanguages. The English ones are the texts the program has always shown.
+constexpr std::array<Texts, 5> kTexts = {{
+    {"This computer does not allow the sandbox that normally keeps Veltrano's pages apart from the "
+     "rest of the system, so they run without it. Everything works, with less protection.",
+     "Veltrano needs the Microsoft Edge WebView2 Runtime, which is not installed on this computer. "
+     "Get it from https://developer.microsoft.com/microsoft-edge/webview2/ and start Veltrano again.",
+     "WebView2Loader.dll is missing beside veltrano.exe; reinstall Veltrano."},
+    {"Dieser Computer erlaubt die Sandbox nicht, die die Seiten von Veltrano sonst vom übrigen System "
+     "trennt, daher laufen sie ohne sie. Alles funktioniert, nur mit weniger Schutz.",
+     "Veltrano benötigt die Microsoft Edge WebView2 Runtime, die auf diesem Computer nicht installiert "
+     "ist. Laden Sie sie von https://developer.microsoft.com/microsoft-edge/webview2/ herunter und "
+     "starten Sie Veltrano erneut.",
+     "WebView2Loader.dll fehlt neben veltrano.exe; installieren Sie Veltrano erneut."},
+    {"Este equipo no permite el aislamiento (sandbox) que normalmente separa las páginas de Veltrano "
+     "del resto del sistema, así que funcionan sin él. Todo funciona, con menos protección.",
+     "Veltrano necesita Microsoft Edge WebView2 Runtime, que no está instalado en este equipo. "
+     "Descárgalo de https://developer.microsoft.com/microsoft-edge/webview2/ y vuelve a abrir Veltrano.",
+     "Falta WebView2Loader.dll junto a veltrano.exe; vuelve a instalar Veltrano."},
+    {"Cet ordinateur n’autorise pas le bac à sable qui sépare d’habitude les pages de Veltrano du reste "
+     "du système : elles fonctionnent donc sans lui. Tout marche, avec moins de protection.",
+     "Veltrano a besoin de Microsoft Edge WebView2 Runtime, qui n’est pas installé sur cet ordinateur. "
+     "Téléchargez-le depuis https://developer.microsoft.com/microsoft-edge/webview2/ puis relancez Veltrano.",
+     "WebView2Loader.dll est absent à côté de veltrano.exe ; réinstallez Veltrano."},
+    {"このコンピューターでは、Veltrano のページをシステムの他の部分から切り離すサンドボックスを使えないため、"
+     "サンドボックスなしで動作しています。すべて使えますが、保護は弱くなります。",
+     "Veltrano には Microsoft Edge WebView2 ランタイムが必要ですが、このコンピューターにはインストールされて"
+     "いません。https://developer.microsoft.com/microsoft-edge/webview2/ から入手して、Veltrano をもう一度"
+     "起動してください。",
+     "veltrano.exe と同じフォルダーに WebView2Loader.dll がありません。Veltrano をインストールし直してください。"},
+}};
+
+// Nothing longer is read from the file: a language is two letters and a line end.
+constexpr std::size_t kMaxFileBytes = 16;
+
+std::size_t index_of(std::string_view language) {
+  for (std::size_t i = 0; i < kLanguages.size(); ++i) {
+    if (kLanguages[i] == language) return i;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string_view program_text(ProgramText text, std::string_view language) {
+  const Texts& texts = kTexts[index_of(language)];
+  switch (text) {
+    case ProgramText::kSandboxNotice: return texts.sandbox_notice;
+    case ProgramText::kNoRuntime: return texts.no_runtime;
+    case ProgramText::kNoLoader: return texts.no_loader;
+  }
+  return {};
+}
+
+std::optional<std::string> program_language_of(std::string_view tag) {
+  // The language part ends at the region, the code set or the modifier: de-AT, de_DE.UTF-8, ja@x.
+  std::string code;
+  for (char c : tag) {
+    if (c == '-' || c == '_' || c == '.' || c == '@') break;
+    code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  for (std::string_view known : kLanguages) {
+    if (code == known) return code;
+  }
+  return std::nullopt;
+}
+
+std::string pick_program_language(const std::vector<std::string>& tags) {
+  for (const std::string& tag : tags) {
+    if (std::optional<std::string> language = program_language_of(tag)) return *language;
+  }
+  return "en";
+}
+
+std::vector<std::string> first_spoken_first(std::vector<std::string> tags) {
+  auto spoken = std::find_if(tags.begin(), tags.end(), [](const std::string& tag) { return program_language_of(tag).has_value(); });
+  if (spoken != tags.end()) std::rotate(tags.begin(), spoken, std::next(spoken));
+  return tags;
+}
+
+std::optional<std::string> read_program_language(const std::filesystem::path& file) {
+  std::optional<std::string> text = read_small_file(file, kMaxFileBytes);
+  if (!text) return std::nullopt;
+  std::optional<std::string> language = program_language_of(*text);
+  return language && *language == *text ? language : std::nullopt;
+}
+
+std::optional<std::string> register_program_language_command(Bridge& bridge, std::filesystem::path file) {
+  struct Kept {
+    std::mutex lock;
+    std::optional<std::string> language;
+  };
+  auto kept = std::make_shared<Kept>();
+  kept->language = read_program_language(file);
+  bridge.add(std::string(kCommand), [file = std::move(file), kept](const Json& args) {
+    std::string given = require_string_arg(args, "language", kCommand);
+    std::optional<std::string> language = program_language_of(given);
+    if (!language || *language != given) {
+      throw CommandError("invalid args `language` for command `set_program_language`: not one of en, de, es, fr, ja");
+    }
+    std::lock_guard guard(kept->lock);
+    if (kept->language == language) return Json(nullptr);
+    write_whole_file(file, *language + "\n", "the program's language");
+    kept->language = language;
+    return Json(nullptr);
+  });
+  return kept->language;
+}
+
+}  // namespace vlt
