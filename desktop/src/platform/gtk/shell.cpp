@@ -60,7 +60,7 @@ struct DesktopApp::Impl {
     if (options->sandbox && options->check_sandbox) {
       SandboxDecision sandbox = options->check_sandbox();
       context_options.sandbox = sandbox.enabled;
-      if (!sandbox.notice.empty()) setup.notice = program_text(ProgramText::kSandboxNotice, options->language);
+      if (sandbox.notice) setup.notice = program_text(ProgramText::kSandboxNotice, options->language);
     }
     context = std::make_unique<WebContext>(*store, context_options);
     setup.description = *window_description;

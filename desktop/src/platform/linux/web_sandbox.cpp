@@ -1,7 +1,5 @@
 #include "web_sandbox.h"
 
-#include "program_texts.h"
-
 #include <algorithm>
 #include <cstdio>
 
@@ -48,7 +46,7 @@ SandboxDecision decide_web_sandbox(const char* value, const std::function<TrialR
   decision.enabled = false;
   decision.log_lines.push_back("veltrano: web sandbox unavailable, running pages without it: " +
                                why(result));
-  decision.notice = std::string(program_text(ProgramText::kSandboxNotice, "en"));
+  decision.notice = true;
   return decision;
 }
 

@@ -26,7 +26,7 @@ std::optional<SandboxSetting> parse_sandbox_setting(const char* value);
 struct SandboxDecision {
   bool enabled = true;
   std::vector<std::string> log_lines;  // for standard error, one line each
-  std::string notice;                  // for the window, in English; empty when there is nothing to tell
+  bool notice = false;                 // the window tells the user it runs without the sandbox
 };
 
 // `value` is the setting's text (nullptr when unset). `trial` runs only when the setting leaves

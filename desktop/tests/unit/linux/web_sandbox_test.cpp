@@ -1,6 +1,5 @@
 // The sandbox decision: the setting, the trial's outcome, and what is said where.
 #include "web_sandbox.h"
-#include "program_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +51,7 @@ TEST(WebSandbox, DecisionFromTheSettingAndTheTrial) {
     EXPECT_EQ(ran, c.trial_runs) << c.name;
     EXPECT_EQ(d.enabled, c.enabled) << c.name;
     EXPECT_EQ(d.log_lines, c.log_lines) << c.name;
-    EXPECT_EQ(d.notice, c.notice ? std::string(program_text(ProgramText::kSandboxNotice, "en")) : "") << c.name;
+    EXPECT_EQ(d.notice, c.notice) << c.name;
   }
 }
 
