@@ -39,8 +39,8 @@ export const CHAT_TEXTS = texts({
 // The model is asked for the page's language; the figures it is sent stay as the site gave them.
 // The language named in English and in itself ("German (Deutsch)").
 function answerIn() {
-  const lang = language;
-  return lang === 'en' ? '' : `\n\nAlways answer in ${new Intl.DisplayNames('en', { type: 'language' }).of(lang)} (${LANGUAGES[lang]}).`;
+  if (language === 'en') return '';
+  return `\n\nAlways answer in ${new Intl.DisplayNames('en', { type: 'language' }).of(language)} (${LANGUAGES[language]}).`;
 }
 
 export const DEFAULT_CHAT_MODEL = 'gpt-4o-mini';
