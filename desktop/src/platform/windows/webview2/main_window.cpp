@@ -225,8 +225,11 @@ void MainWindow::fit_view() {
 
 LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
+    // The handle is known here, before CreateWindowExW returns: handle() answers with it from now on.
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    auto* owner = static_cast<MainWindow*>(create->lpCreateParams);
+    owner->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
   }
   auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!self || message == WM_NCDESTROY) return DefWindowProcW(window, message, wparam, lparam);
