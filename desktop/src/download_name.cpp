@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "utf8_path.h"
+
 namespace vlt {
 namespace {
 
@@ -40,13 +42,13 @@ std::string sanitize_download_name(std::string_view suggested) {
 std::optional<std::filesystem::path> free_destination(
     const std::filesystem::path& dir, const std::string& name,
     const std::function<bool(const std::filesystem::path&)>& exists) {
-  std::filesystem::path candidate = dir / name;
+  std::filesystem::path candidate = dir / path_from_utf8(name);
   if (!exists(candidate)) return candidate;
-  std::filesystem::path file(name);
-  std::string stem = file.stem().string();
-  std::string extension = file.extension().string();
+  std::filesystem::path file = path_from_utf8(name);
+  std::string stem = utf8_of(file.stem());
+  std::string extension = utf8_of(file.extension());
   for (int n = 1; n < 10000; ++n) {
-    candidate = dir / (stem + " (" + std::to_string(n) + ")" + extension);
+    candidate = dir / path_from_utf8(stem + " (" + std::to_string(n) + ")" + extension);
     if (!exists(candidate)) return candidate;
   }
   return std::nullopt;

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "download_name.h"
+#include "utf8_path.h"
 
 namespace vlt {
 namespace {
@@ -49,7 +50,7 @@ Json save_report_pdf(PagePrinter& printer, const Json& args,
   auto target = free_destination(folder, name, exists);
   if (!target) throw CommandError("Failed to save the report: every variant of its name is taken.");
   printer.print_pdf(*target);
-  return Json{{"path", target->string()}};
+  return Json{{"path", utf8_of(*target)}};
 }
 
 void register_report_commands(Bridge& bridge, std::shared_ptr<PagePrinter> printer) {
