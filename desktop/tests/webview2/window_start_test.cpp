@@ -6,6 +6,7 @@
 #include <fstream>
 #include <future>
 
+#include "bridge_channel.h"
 #include "download_saver.h"
 #include "main_window.h"
 #include "stand_ins.h"
@@ -100,6 +101,12 @@ TEST(WindowFailures, CodesAreWrittenAsPeopleLookThemUp) {
   EXPECT_EQ(hresult_text(HRESULT_FROM_WIN32(ERROR_INVALID_STATE)), L"0x8007139F");
   EXPECT_EQ(hresult_text(E_FAIL), L"0x80004005");
   EXPECT_EQ(hresult_text(S_OK), L"0x00000000");
+}
+
+TEST(WindowBridgeScript, CarriesItsTokenAndNoMarkLeft) {
+  std::string script = webview2_page_script("0123456789abcdef0123456789abcdef");
+  EXPECT_NE(script.find("const token = '0123456789abcdef0123456789abcdef';"), std::string::npos);
+  EXPECT_EQ(script.find("@VLT_TOKEN@"), std::string::npos);
 }
 
 }  // namespace

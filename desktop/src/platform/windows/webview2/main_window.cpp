@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <stdexcept>
 
 #include "bridge_channel.h"
 #include "download_saver.h"
@@ -264,7 +265,12 @@ HRESULT MainWindow::watch_view() {
     downloads->Release();
   }
 
-  std::wstring script = to_wide(webview2_page_script(*bridge_token));
+  std::wstring script;
+  try {
+    script = to_wide(webview2_page_script(*bridge_token));
+  } catch (const std::logic_error&) {  // nothing may be thrown through the runtime's callback
+    return E_UNEXPECTED;
+  }
   return view_->AddScriptToExecuteOnDocumentCreated(script.c_str(), nullptr);
 }
 
