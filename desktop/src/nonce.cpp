@@ -38,4 +38,16 @@ std::optional<std::string> fresh_nonce() {
   return decimal_from_bytes(bytes);
 }
 
+std::optional<std::string> fresh_bridge_token() {
+  std::array<std::uint8_t, 16> bytes{};
+  if (!fill_random(bytes.data(), bytes.size())) return std::nullopt;
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (std::uint8_t b : bytes) {
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 0xf];
+  }
+  return hex;
+}
+
 }  // namespace vlt

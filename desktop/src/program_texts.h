@@ -18,6 +18,12 @@ enum class ProgramText {
   kSandboxNotice,  // the window's bar when the web processes run without their sandbox
   kNoRuntime,      // Windows without the WebView2 runtime
   kNoLoader,       // Windows without WebView2Loader.dll beside the program
+  // Windows, a start that fails after the runtime was found; the program adds the error code.
+  kNoWindow,         // the main window could not be made
+  kWebViewFailed,    // the runtime's environment or controller failed
+  kDataFolderBusy,   // the web view's data folder still held by a closing run, after one retry
+  kNoFirstPage,      // the start page did not load
+  kWebViewStopped,   // the runtime's browser process ended under a running window
 };
 
 inline constexpr std::string_view kProgramLanguageFile = "program-language";

@@ -95,5 +95,16 @@ TEST(Nonce, FreshAndDecimal) {
   }
 }
 
+TEST(BridgeToken, FreshHexOfFullLength) {
+  std::set<std::string> seen;
+  for (int i = 0; i < 64; ++i) {
+    std::optional<std::string> t = fresh_bridge_token();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->size(), 32u) << *t;
+    EXPECT_EQ(t->find_first_not_of("0123456789abcdef"), std::string::npos) << *t;
+    EXPECT_TRUE(seen.insert(*t).second) << "repeated token " << *t;
+  }
+}
+
 }  // namespace
 }  // namespace vlt

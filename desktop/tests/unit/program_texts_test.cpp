@@ -47,7 +47,9 @@ TEST(ProgramLanguage, TheFirstTagTheProgramHasElseEnglish) {
 }
 
 TEST(ProgramLanguage, EveryTextInEveryLanguageAndEnglishForOthers) {
-  const ProgramText texts[] = {ProgramText::kSandboxNotice, ProgramText::kNoRuntime, ProgramText::kNoLoader};
+  const ProgramText texts[] = {ProgramText::kSandboxNotice,  ProgramText::kNoRuntime,      ProgramText::kNoLoader,
+                               ProgramText::kNoWindow,       ProgramText::kWebViewFailed, ProgramText::kDataFolderBusy,
+                               ProgramText::kNoFirstPage,    ProgramText::kWebViewStopped};
   for (ProgramText text : texts) {
     std::set<std::string_view> seen;
     for (const char* language : {"en", "de", "es", "fr", "ja"}) {

@@ -1,13 +1,12 @@
 #include "bridge_transport.h"
 
-#include <sys/random.h>
-
-#include <cstdio>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 
 #include "ipc_script.h"
 #include "local_origin.h"
+#include "nonce.h"
 #include "ui_thread.h"
 
 namespace vlt {
@@ -22,17 +21,9 @@ constexpr const char* kChannel = "vlt";
 constexpr std::string_view kTokenSlot = "@VLT_TOKEN@";
 
 std::string random_token() {
-  unsigned char raw[16];
-  if (getrandom(raw, sizeof raw, 0) != static_cast<ssize_t>(sizeof raw)) {
-    throw std::system_error(errno, std::generic_category(), "no random bytes for the bridge token");
-  }
-  std::string hex;
-  char digits[3];
-  for (unsigned char b : raw) {
-    std::snprintf(digits, sizeof digits, "%02x", b);
-    hex += digits;
-  }
-  return hex;
+  std::optional<std::string> token = fresh_bridge_token();
+  if (!token) throw std::runtime_error("no random bytes for the bridge token");
+  return *token;
 }
 
 // One call in flight. Created and destroyed on the UI thread; the worker only fills `result`.

@@ -1,6 +1,7 @@
 #include "bridge_channel.h"
 
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "local_origin.h"
@@ -77,7 +78,10 @@ void BridgeChannel::receive(std::string_view source, std::string_view json) {
 std::string webview2_page_script(const std::string& token) {
   std::string script(embedded::webview2_ipc_script());
   const std::string mark = "@VLT_TOKEN@";
-  script.replace(script.find(mark), mark.size(), token);
+  // Without its mark the script would carry no token and every call would go unanswered.
+  std::size_t at = script.find(mark);
+  if (at == std::string::npos) throw std::logic_error("the bridge's page script has no token mark");
+  script.replace(at, mark.size(), token);
   return script;
 }
 

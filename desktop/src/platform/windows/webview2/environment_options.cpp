@@ -73,8 +73,10 @@ class SchemeRegistration final : public ICoreWebView2CustomSchemeRegistration, C
 
 class Options final : public ICoreWebView2EnvironmentOptions, public ICoreWebView2EnvironmentOptions4, Counted {
  public:
-  explicit Options(std::wstring arguments)
-      : arguments_(std::move(arguments)), scheme_(new SchemeRegistration(to_wide(kLocalScheme))) {}
+  Options(std::wstring arguments, std::wstring language)
+      : arguments_(std::move(arguments)),
+        language_(std::move(language)),
+        scheme_(new SchemeRegistration(to_wide(kLocalScheme))) {}
   ~Options() override { scheme_->Release(); }
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
     if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_ICoreWebView2EnvironmentOptions)) {
@@ -96,8 +98,8 @@ class Options final : public ICoreWebView2EnvironmentOptions, public ICoreWebVie
   }
   HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) override { return copy_out(arguments_, value); }
   HRESULT STDMETHODCALLTYPE put_AdditionalBrowserArguments(LPCWSTR value) override { arguments_ = value ? value : L""; return S_OK; }
-  HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* value) override { return copy_out(L"", value); }
-  HRESULT STDMETHODCALLTYPE put_Language(LPCWSTR) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* value) override { return copy_out(language_, value); }
+  HRESULT STDMETHODCALLTYPE put_Language(LPCWSTR value) override { language_ = value ? value : L""; return S_OK; }
   HRESULT STDMETHODCALLTYPE get_TargetCompatibleBrowserVersion(LPWSTR* value) override {
     return copy_out(kTargetRuntimeVersion, value);
   }
@@ -119,13 +121,15 @@ class Options final : public ICoreWebView2EnvironmentOptions, public ICoreWebVie
 
  private:
   std::wstring arguments_;
+  std::wstring language_;
   SchemeRegistration* scheme_;
 };
 
 }  // namespace
 
-ICoreWebView2EnvironmentOptions* make_environment_options(const std::wstring& browser_arguments) {
-  return new Options(browser_arguments);
+ICoreWebView2EnvironmentOptions* make_environment_options(const std::wstring& browser_arguments,
+                                                          const std::wstring& language) {
+  return new Options(browser_arguments, language);
 }
 
 }  // namespace vlt

@@ -2,25 +2,37 @@
 
 #include <shellapi.h>
 
-#include <random>
+#include <cstdio>
+#include <deque>
+#include <stdexcept>
 
 #include "bridge_channel.h"
-#include "download_name.h"
+#include "download_saver.h"
 #include "environment_options.h"
 #include "known_folders.h"
 #include "local_origin.h"
+#include "nonce.h"
+#include "view_settings.h"
 #include "webview_events.h"
 #include "wide_text.h"
 #include "window_background.h"
-#include "window_queue.h"
 
 namespace vlt {
 
 struct MainWindow::State {
   std::unique_ptr<BridgeChannel> channel;
+  std::shared_ptr<WindowQueue> queue;
+  std::deque<ULONGLONG> reloads;  // when the page was reloaded after its renderer ended
 };
 
 namespace {
+
+// A browser process of a run that is still closing holds the data folder with other options.
+constexpr HRESULT kDataFolderBusy = HRESULT_FROM_WIN32(ERROR_INVALID_STATE);  // 0x8007139F
+constexpr UINT_PTR kRetryTimer = 1;
+constexpr UINT kRetryDelayMs = 1000;
+// A renderer that keeps ending is not helped by more reloads.
+constexpr std::size_t kReloadsPerMinute = 3;
 
 void open_in_default_browser(const std::string& uri) {
   ShellExecuteW(nullptr, L"open", to_wide(uri).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
@@ -31,14 +43,26 @@ COLORREF parse_colour(const std::string& hex) {
   return RGB((v >> 16) & 0xff, (v >> 8) & 0xff, v & 0xff);
 }
 
-std::string fresh_token() {
-  std::random_device random;
-  return std::to_string(random()) + std::to_string(random()) + std::to_string(random());
-}
-
 int scaled(int logical, UINT dpi) { return MulDiv(logical, static_cast<int>(dpi), 96); }
 
+SIZE frame_size(const WindowDescription& description, UINT dpi) {
+  RECT frame{0, 0, scaled(description.width, dpi), scaled(description.height, dpi)};
+  AdjustWindowRectExForDpi(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0, dpi);
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+template <class Handler, class... Args, class Fn>
+Handler* handler(REFIID iid, Fn fn) {
+  return ComHandler<Handler, Args...>::make(iid, std::move(fn));
+}
+
 }  // namespace
+
+std::wstring hresult_text(HRESULT result) {
+  wchar_t text[16];
+  std::swprintf(text, 16, L"0x%08lX", static_cast<unsigned long>(result));
+  return text;
+}
 
 MainWindow::MainWindow(const WebView2Loader& loader, const AssetStore& store, WindowSetup setup)
     : loader_(loader), store_(store), setup_(std::move(setup)), state_(std::make_unique<State>()) {}
@@ -50,7 +74,7 @@ MainWindow::~MainWindow() {
   if (background_) DeleteObject(background_);
 }
 
-bool MainWindow::open(std::wstring& error) {
+bool MainWindow::open() {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   if (auto colour = parse_background_colour(setup_.background)) background_ = CreateSolidBrush(parse_colour(*colour));
   WNDCLASSEXW c{};
@@ -64,63 +88,84 @@ bool MainWindow::open(std::wstring& error) {
   c.lpszClassName = kMainWindowClass;
   RegisterClassExW(&c);
 
-  // The size is logical: scaled for the monitor the system puts the window on, then again on a move.
-  UINT dpi = GetDpiForSystem();
-  RECT frame{0, 0, scaled(setup_.description.width, dpi), scaled(setup_.description.height, dpi)};
-  AdjustWindowRectExForDpi(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0, dpi);
+  // The size is logical. Made at the system's DPI, then sized again, before it shows, for the DPI
+  // of the monitor it landed on; WM_DPICHANGED follows later moves.
+  UINT system_dpi = GetDpiForSystem();
+  SIZE size = frame_size(setup_.description, system_dpi);
   std::wstring title = to_wide(setup_.description.title);
-  window_ = CreateWindowExW(0, kMainWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                            CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                            nullptr, instance, this);
-  if (!window_) {
-    error = L"the window could not be created";
+  if (!CreateWindowExW(0, kMainWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                       size.cx, size.cy, nullptr, nullptr, instance, this)) {
+    failure_ = StartFailure{ProgramText::kNoWindow, hresult_text(HRESULT_FROM_WIN32(GetLastError()))};
     return false;
+  }
+  state_->queue = std::make_shared<WindowQueue>(window_);
+  if (UINT dpi = GetDpiForWindow(window_); dpi && dpi != system_dpi) {
+    size = frame_size(setup_.description, dpi);
+    SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   ShowWindow(window_, SW_SHOWDEFAULT);
   UpdateWindow(window_);
 
   std::error_code ignored;
   std::filesystem::create_directories(setup_.user_data, ignored);
-  ComPtr<ICoreWebView2EnvironmentOptions> options(make_environment_options(setup_.browser_arguments));
-  auto* handler = ComHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
-                             ICoreWebView2Environment*>::make(
-      IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
-      [this](HRESULT result, ICoreWebView2Environment* environment) { return on_environment(result, environment); });
-  HRESULT hr = loader_.create_environment(setup_.user_data.wstring().c_str(), options.get(), handler);
-  handler->Release();
-  if (FAILED(hr)) {
-    error = L"the web view could not start (" + std::to_wstring(hr) + L")";
-    return false;
-  }
+  start_environment();
   return true;
 }
 
+void MainWindow::start_environment() {
+  ComPtr<ICoreWebView2EnvironmentOptions> options(make_environment_options(setup_.browser_arguments, setup_.language));
+  auto* done = handler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT, ICoreWebView2Environment*>(
+      IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
+      [this](HRESULT result, ICoreWebView2Environment* environment) { return on_environment(result, environment); });
+  HRESULT hr = loader_.create_environment(setup_.user_data.wstring().c_str(), options.get(), done);
+  done->Release();
+  if (FAILED(hr)) environment_failed(hr);
+}
+
+void MainWindow::environment_failed(HRESULT result) {
+  if (result == kDataFolderBusy && !retried_environment_ && window_) {
+    retried_environment_ = true;  // once: the closing run usually lets go within a second
+    SetTimer(window_, kRetryTimer, kRetryDelayMs, nullptr);
+    return;
+  }
+  fail(result == kDataFolderBusy ? ProgramText::kDataFolderBusy : ProgramText::kWebViewFailed, hresult_text(result));
+}
+
+void MainWindow::fail(ProgramText text, std::wstring code) {
+  if (!failure_) failure_ = StartFailure{text, std::move(code)};
+  if (window_) PostMessageW(window_, WM_CLOSE, 0, 0);
+}
+
 HRESULT MainWindow::on_environment(HRESULT result, ICoreWebView2Environment* environment) {
+  if (!window_) return S_OK;  // closed meanwhile
   if (FAILED(result) || !environment) {
-    PostMessageW(window_, WM_CLOSE, 0, 0);
+    environment_failed(FAILED(result) ? result : E_POINTER);
     return S_OK;
   }
   environment->AddRef();
   environment_ = ComPtr<ICoreWebView2Environment>(environment);
-  auto* handler = ComHandler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT,
-                             ICoreWebView2Controller*>::make(
+  auto* done = handler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT, ICoreWebView2Controller*>(
       IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
       [this](HRESULT r, ICoreWebView2Controller* controller) { return on_controller(r, controller); });
-  HRESULT hr = environment->CreateCoreWebView2Controller(window_, handler);
-  handler->Release();
-  return hr;
+  HRESULT hr = environment->CreateCoreWebView2Controller(window_, done);
+  done->Release();
+  if (FAILED(hr)) fail(ProgramText::kWebViewFailed, hresult_text(hr));
+  return S_OK;
 }
 
 HRESULT MainWindow::on_controller(HRESULT result, ICoreWebView2Controller* controller) {
+  if (!window_) return S_OK;
   if (FAILED(result) || !controller) {
-    PostMessageW(window_, WM_CLOSE, 0, 0);
+    fail(ProgramText::kWebViewFailed, hresult_text(FAILED(result) ? result : E_POINTER));
     return S_OK;
   }
   controller->AddRef();
   controller_ = ComPtr<ICoreWebView2Controller>(controller);
-  controller->get_CoreWebView2(view_.put());
-  if (!view_) return E_FAIL;
-
+  HRESULT hr = controller->get_CoreWebView2(view_.put());
+  if (FAILED(hr) || !view_) {
+    fail(ProgramText::kWebViewFailed, hresult_text(FAILED(hr) ? hr : E_POINTER));
+    return S_OK;
+  }
   if (auto colour = parse_background_colour(setup_.background)) {
     if (auto second = controller_.as<ICoreWebView2Controller2>(IID_ICoreWebView2Controller2)) {
       COLORREF c = parse_colour(*colour);
@@ -129,33 +174,50 @@ HRESULT MainWindow::on_controller(HRESULT result, ICoreWebView2Controller* contr
   }
   ComPtr<ICoreWebView2Settings> settings;
   view_->get_Settings(settings.put());
-  if (settings) {
-    settings->put_IsZoomControlEnabled(FALSE);
-    settings->put_AreDevToolsEnabled(FALSE);
-    settings->put_IsStatusBarEnabled(FALSE);
+  apply_view_settings(settings.get());
+  hr = watch_view();
+  if (FAILED(hr)) {
+    fail(ProgramText::kWebViewFailed, hresult_text(hr));
+    return S_OK;
   }
+  if (setup_.on_view) setup_.on_view(window_, view_.get(), state_->queue);
+  fit_view();
+  std::wstring entry = to_wide(std::string(kLocalEntry) + "index.html");
+  hr = view_->Navigate(entry.c_str());
+  if (FAILED(hr)) {
+    fail(ProgramText::kNoFirstPage, hresult_text(hr));
+    return S_OK;
+  }
+  move_focus();  // keys reach the page from the start, without a click
+  return S_OK;
+}
 
+// The page's handlers, the bridge and the document script: all in place before the first page.
+HRESULT MainWindow::watch_view() {
   EventRegistrationToken token{};
   std::wstring filter = to_wide(std::string(kLocalOrigin) + "/*");
-  view_->AddWebResourceRequestedFilter(filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
-  auto* resources = ComHandler<ICoreWebView2WebResourceRequestedEventHandler, ICoreWebView2*,
-                               ICoreWebView2WebResourceRequestedEventArgs*>::make(
+  HRESULT hr = view_->AddWebResourceRequestedFilter(filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+  if (FAILED(hr)) return hr;
+  auto* resources = handler<ICoreWebView2WebResourceRequestedEventHandler, ICoreWebView2*,
+                            ICoreWebView2WebResourceRequestedEventArgs*>(
       IID_ICoreWebView2WebResourceRequestedEventHandler,
       [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
         return serve_web_resource(environment_.get(), args, store_);
       });
-  view_->add_WebResourceRequested(resources, &token);
+  hr = view_->add_WebResourceRequested(resources, &token);
   resources->Release();
+  if (FAILED(hr)) return hr;
 
-  std::string bridge_token = fresh_token();
-  HWND window = window_;
+  std::optional<std::string> bridge_token = fresh_bridge_token();
+  if (!bridge_token) return NTE_FAIL;  // no random source: no bridge rather than a guessable one
   ICoreWebView2* view = view_.get();
+  std::shared_ptr<WindowQueue> queue = state_->queue;
   state_->channel = std::make_unique<BridgeChannel>(
-      setup_.bridge, bridge_token,
+      setup_.bridge, *bridge_token,
       [view](const std::string& json) { view->PostWebMessageAsJson(to_wide(json).c_str()); },
-      [window](std::function<void()> work) { post_to_window(window, std::move(work)); });
-  auto* messages = ComHandler<ICoreWebView2WebMessageReceivedEventHandler, ICoreWebView2*,
-                              ICoreWebView2WebMessageReceivedEventArgs*>::make(
+      [queue](std::function<void()> work) { queue->post(std::move(work)); });
+  auto* messages = handler<ICoreWebView2WebMessageReceivedEventHandler, ICoreWebView2*,
+                           ICoreWebView2WebMessageReceivedEventArgs*>(
       IID_ICoreWebView2WebMessageReceivedEventHandler,
       [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
         return state_->channel ? take_web_message(args, *state_->channel) : S_OK;
@@ -164,56 +226,96 @@ HRESULT MainWindow::on_controller(HRESULT result, ICoreWebView2Controller* contr
   messages->Release();
 
   UriOpener opener = open_in_default_browser;
-  auto* navigation = ComHandler<ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*,
-                                ICoreWebView2NavigationStartingEventArgs*>::make(
+  auto* navigation = handler<ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*,
+                             ICoreWebView2NavigationStartingEventArgs*>(
       IID_ICoreWebView2NavigationStartingEventHandler,
       [opener](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) { return check_navigation(args, opener); });
   view_->add_NavigationStarting(navigation, &token);
   navigation->Release();
-  auto* frames = ComHandler<ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*,
-                            ICoreWebView2NavigationStartingEventArgs*>::make(
+  auto* frames = handler<ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*,
+                         ICoreWebView2NavigationStartingEventArgs*>(
       IID_ICoreWebView2NavigationStartingEventHandler,
       [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) { return check_frame_navigation(args); });
   view_->add_FrameNavigationStarting(frames, &token);
   frames->Release();
-  auto* windows = ComHandler<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*,
-                             ICoreWebView2NewWindowRequestedEventArgs*>::make(
+  auto* windows = handler<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*,
+                          ICoreWebView2NewWindowRequestedEventArgs*>(
       IID_ICoreWebView2NewWindowRequestedEventHandler,
       [opener](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) { return check_new_window(args, opener); });
   view_->add_NewWindowRequested(windows, &token);
   windows->Release();
+  auto* completed = handler<ICoreWebView2NavigationCompletedEventHandler, ICoreWebView2*,
+                            ICoreWebView2NavigationCompletedEventArgs*>(
+      IID_ICoreWebView2NavigationCompletedEventHandler,
+      [this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) { return on_navigation_completed(args); });
+  view_->add_NavigationCompleted(completed, &token);
+  completed->Release();
+  auto* crashes = handler<ICoreWebView2ProcessFailedEventHandler, ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs*>(
+      IID_ICoreWebView2ProcessFailedEventHandler,
+      [this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) { return on_process_failed(args); });
+  view_->add_ProcessFailed(crashes, &token);
+  crashes->Release();
 
-  // Downloads land in the user's Downloads folder under the page's name, never over another file.
   if (auto fourth = view_.as<ICoreWebView2_4>(IID_ICoreWebView2_4)) {
-    auto* downloads = ComHandler<ICoreWebView2DownloadStartingEventHandler, ICoreWebView2*,
-                                 ICoreWebView2DownloadStartingEventArgs*>::make(
+    auto* downloads = handler<ICoreWebView2DownloadStartingEventHandler, ICoreWebView2*,
+                              ICoreWebView2DownloadStartingEventArgs*>(
         IID_ICoreWebView2DownloadStartingEventHandler,
-        [](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) {
-          ComPtr<ICoreWebView2DownloadOperation> operation;
-          CoString suggested;
-          if (FAILED(args->get_DownloadOperation(operation.put())) || FAILED(args->get_ResultFilePath(suggested.put()))) {
-            return S_OK;
-          }
-          std::string name = sanitize_download_name(std::filesystem::path(suggested.get()).filename().string());
-          auto target = free_destination(downloads_folder(), name, [](const std::filesystem::path& p) {
-            std::error_code ignored;
-            return std::filesystem::exists(p, ignored);
-          });
-          if (!target) return args->put_Cancel(TRUE);
-          args->put_ResultFilePath(target->wstring().c_str());
-          args->put_Handled(TRUE);  // no download dialog of the web view's own
-          return S_OK;
-        });
+        [](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) { return place_download(args, downloads_folder()); });
     fourth->add_DownloadStarting(downloads, &token);
     downloads->Release();
   }
 
-  std::wstring script = to_wide(webview2_page_script(bridge_token));
-  view_->AddScriptToExecuteOnDocumentCreated(script.c_str(), nullptr);
-  if (setup_.on_view) setup_.on_view(window_, view_.get());
-  fit_view();
-  std::wstring entry = to_wide(std::string(kLocalEntry) + "index.html");
-  return view_->Navigate(entry.c_str());
+  std::wstring script;
+  try {
+    script = to_wide(webview2_page_script(*bridge_token));
+  } catch (const std::logic_error&) {  // nothing may be thrown through the runtime's callback
+    return E_UNEXPECTED;
+  }
+  return view_->AddScriptToExecuteOnDocumentCreated(script.c_str(), nullptr);
+}
+
+HRESULT MainWindow::on_navigation_completed(ICoreWebView2NavigationCompletedEventArgs* args) {
+  if (first_page_shown_) return S_OK;
+  BOOL success = FALSE;
+  args->get_IsSuccess(&success);
+  if (success) {
+    first_page_shown_ = true;
+    return S_OK;
+  }
+  COREWEBVIEW2_WEB_ERROR_STATUS status = COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN;
+  args->get_WebErrorStatus(&status);
+  // Replaced by a newer navigation (the page moving to its release folder): that one decides.
+  if (status == COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED) return S_OK;
+  fail(ProgramText::kNoFirstPage, L"web error " + std::to_wstring(static_cast<int>(status)));
+  return S_OK;
+}
+
+HRESULT MainWindow::on_process_failed(ICoreWebView2ProcessFailedEventArgs* args) {
+  COREWEBVIEW2_PROCESS_FAILED_KIND kind;
+  if (FAILED(args->get_ProcessFailedKind(&kind))) return S_OK;
+  switch (kind) {
+    case COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED:
+      // The controller is gone with it; a new start is the way back.
+      fail(ProgramText::kWebViewStopped, L"browser process exited");
+      return S_OK;
+    case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED:
+    case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE: {
+      // Otherwise the window stays blank. The page comes back from its stored figures.
+      ULONGLONG now = GetTickCount64();
+      auto& reloads = state_->reloads;
+      while (!reloads.empty() && now - reloads.front() > 60'000) reloads.pop_front();
+      if (reloads.size() >= kReloadsPerMinute) {
+        fail(ProgramText::kWebViewStopped, L"page process ended " + std::to_wstring(reloads.size() + 1) + L" times");
+        return S_OK;
+      }
+      reloads.push_back(now);
+      std::fprintf(stderr, "veltrano: the page's process ended; reloading the page\n");
+      if (view_) view_->Reload();
+      return S_OK;
+    }
+    default:
+      return S_OK;  // the runtime starts GPU and helper processes again by itself
+  }
 }
 
 void MainWindow::fit_view() {
@@ -221,6 +323,10 @@ void MainWindow::fit_view() {
   RECT bounds;
   GetClientRect(window_, &bounds);
   controller_->put_Bounds(bounds);
+}
+
+void MainWindow::move_focus() {
+  if (controller_) controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
 }
 
 LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -241,12 +347,15 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case kRunPostedMessage:
       run_posted(lparam);
       return 0;
+    case WM_TIMER:
+      if (wparam != kRetryTimer) break;
+      KillTimer(window_, kRetryTimer);
+      start_environment();
+      return 0;
     case WM_GETMINMAXINFO: {
-      UINT dpi = GetDpiForWindow(window_);
-      RECT frame{0, 0, scaled(setup_.description.min_width, dpi), scaled(setup_.description.min_height, dpi)};
-      AdjustWindowRectExForDpi(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0, dpi);
-      auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
-      limits->ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+      SIZE least = frame_size({.width = setup_.description.min_width, .height = setup_.description.min_height},
+                              GetDpiForWindow(window_));
+      reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = {least.cx, least.cy};
       return 0;
     }
     case WM_DPICHANGED: {
@@ -258,12 +367,19 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SIZE:
       fit_view();
       return 0;
+    // The window gets the focus when it is activated (a click on its frame, Alt+Tab, a restore);
+    // the page must have it, or keys and screen readers stop at the frame.
+    case WM_SETFOCUS:
+      move_focus();
+      return 0;
     case WM_CLOSE:
       if (setup_.on_close_request) setup_.on_close_request();
       DestroyWindow(window_);
       return 0;
     case WM_DESTROY:
-      state_->channel.reset();  // answers still on their way touch nothing
+      KillTimer(window_, kRetryTimer);
+      if (state_->queue) state_->queue->close();  // work still queued now fails its waiters at once
+      state_->channel.reset();                    // answers still on their way touch nothing
       if (controller_) controller_->Close();
       controller_.reset();
       view_.reset();
@@ -271,8 +387,9 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       PostQuitMessage(0);
       return 0;
     default:
-      return DefWindowProcW(window_, message, wparam, lparam);
+      break;
   }
+  return DefWindowProcW(window_, message, wparam, lparam);
 }
 
 }  // namespace vlt

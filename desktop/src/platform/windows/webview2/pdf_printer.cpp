@@ -1,22 +1,37 @@
 #include "pdf_printer.h"
 
 #include <future>
+#include <string>
 
 #include "com_handler.h"
-#include "window_queue.h"
 
 namespace vlt {
+namespace {
 
-void WebView2PdfPrinter::attach(HWND window, ICoreWebView2* view, std::filesystem::path folder) {
+// PrintToPdf may fail at the call and still run its handler: the first word stands.
+struct Outcome {
+  std::promise<std::string> promise;  // empty text: written
+  bool settled = false;               // window's thread only
+  void settle(std::string problem) {
+    if (settled) return;
+    settled = true;
+    promise.set_value(std::move(problem));
+  }
+};
+
+}  // namespace
+
+void WebView2PdfPrinter::attach(std::shared_ptr<WindowQueue> queue, ICoreWebView2* view,
+                                std::filesystem::path folder) {
   std::lock_guard<std::mutex> hold(mutex_);
-  window_ = window;
+  queue_ = std::move(queue);
   view_ = view;
   folder_ = std::move(folder);
 }
 
 void WebView2PdfPrinter::detach() {
   std::lock_guard<std::mutex> hold(mutex_);
-  window_ = nullptr;
+  queue_.reset();
   view_ = nullptr;
   folder_.clear();
 }
@@ -27,31 +42,36 @@ std::filesystem::path WebView2PdfPrinter::folder() const {
 }
 
 void WebView2PdfPrinter::print_pdf(const std::filesystem::path& file) {
-  HWND window;
+  std::shared_ptr<WindowQueue> queue;
   {
     std::lock_guard<std::mutex> hold(mutex_);
-    window = window_;
+    queue = queue_;
   }
-  if (!window) throw CommandError("Failed to save the report: the window is closed.");
-  auto done = std::make_shared<std::promise<std::string>>();  // empty text: written
-  std::future<std::string> outcome = done->get_future();
-  post_to_window(window, [this, done, file] {
+  if (!queue) throw CommandError("Failed to save the report: the window is closed.");
+  auto outcome = std::make_shared<Outcome>();
+  std::future<std::string> told = outcome->promise.get_future();
+  queue->post([this, outcome, file] {
     ComPtr<ICoreWebView2_7> printing;
     if (view_) view_->QueryInterface(IID_ICoreWebView2_7, reinterpret_cast<void**>(printing.put()));
-    if (!printing) return done->set_value("this WebView2 runtime cannot print to PDF.");
+    if (!printing) return outcome->settle("this WebView2 runtime cannot print to PDF.");
     auto* handler = ComHandler<ICoreWebView2PrintToPdfCompletedHandler, HRESULT, BOOL>::make(
-        IID_ICoreWebView2PrintToPdfCompletedHandler, [done](HRESULT hr, BOOL ok) {
-          done->set_value(SUCCEEDED(hr) && ok ? "" : "the page could not be printed.");
+        IID_ICoreWebView2PrintToPdfCompletedHandler, [outcome](HRESULT hr, BOOL ok) {
+          outcome->settle(SUCCEEDED(hr) && ok ? "" : "the page could not be printed.");
           return S_OK;
         });
     HRESULT hr = printing->PrintToPdf(file.wstring().c_str(), nullptr, handler);
     handler->Release();
-    if (FAILED(hr)) done->set_value("the page could not be printed.");
+    if (FAILED(hr)) outcome->settle("the page could not be printed.");
   });
-  if (outcome.wait_for(time_limit) != std::future_status::ready) {
+  if (told.wait_for(time_limit) != std::future_status::ready) {
     throw CommandError("Failed to save the report: printing took too long.");
   }
-  std::string problem = outcome.get();
+  std::string problem;
+  try {
+    problem = told.get();
+  } catch (const std::future_error&) {  // the window closed with the work unrun
+    throw CommandError("Failed to save the report: the window is closed.");
+  }
   if (!problem.empty()) throw CommandError("Failed to save the report: " + problem);
 }
 

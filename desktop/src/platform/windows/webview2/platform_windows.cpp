@@ -13,6 +13,7 @@
 #include "program_texts.h"
 #include "render_mode.h"
 #include "switch_setting.h"
+#include "system_languages.h"
 #include "webview2_loader.h"
 #include "wide_text.h"
 
@@ -105,25 +106,29 @@ class WindowsShell final : public Shell {
     setup.user_data = data_dir() / "WebView2";
     setup.background = background_;
     if (!choose_windows_render_mode()) setup.browser_arguments = L"--disable-gpu";
-    setup.on_view = [this](HWND window, ICoreWebView2* view) {
+    // The first of the user's languages the program speaks leads: the web view gives the page one.
+    std::vector<std::string> languages = first_spoken_first(system_languages());
+    if (!languages.empty()) setup.language = to_wide(languages.front());
+    setup.on_view = [this](HWND window, ICoreWebView2* view, std::shared_ptr<WindowQueue> queue) {
       main_window_ = window;
       view_ = view;
-      printer_->attach(window, view, downloads_folder());
+      printer_->attach(std::move(queue), view, downloads_folder());
     };
     MainWindow window(loader, store, std::move(setup));
-    std::wstring error;
-    if (!window.open(error)) {
-      fail_loudly(error);
-      return 1;
-    }
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
+    if (window.open()) {
+      MSG message;
+      while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
     }
     printer_->detach();
     view_ = nullptr;
     main_window_ = nullptr;
+    if (const auto& failure = window.failure()) {
+      fail_loudly(to_wide(program_text(failure->text, language_)) + L" (" + failure->code + L")");
+      return 1;
+    }
     return 0;
   }
 

@@ -1,5 +1,8 @@
 #include "window_queue.h"
 
+#include <memory>
+#include <vector>
+
 namespace vlt {
 
 void post_to_window(HWND window, std::function<void()> work) {
@@ -36,6 +39,24 @@ HWND make_queue_window() {
   if (!kind) return nullptr;
   return CreateWindowExW(0, L"VeltranoQueue", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                          GetModuleHandleW(nullptr), nullptr);
+}
+
+void WindowQueue::post(std::function<void()> work) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  post_to_window(window_, std::move(work));  // frees it when the window is closed
+}
+
+void WindowQueue::close() {
+  std::vector<std::unique_ptr<std::function<void()>>> dropped;  // freed after the lock is let go
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (!window_) return;
+    MSG message;
+    while (PeekMessageW(&message, window_, kRunPostedMessage, kRunPostedMessage, PM_REMOVE)) {
+      dropped.emplace_back(reinterpret_cast<std::function<void()>*>(message.lParam));
+    }
+    window_ = nullptr;
+  }
 }
 
 }  // namespace vlt

@@ -1,0 +1,25 @@
+#include "download_saver.h"
+
+#include <string>
+#include <system_error>
+
+#include "com_handler.h"
+#include "download_name.h"
+#include "wide_text.h"
+
+namespace vlt {
+
+HRESULT place_download(ICoreWebView2DownloadStartingEventArgs* args, const std::filesystem::path& folder) {
+  CoString suggested;
+  if (folder.empty() || FAILED(args->get_ResultFilePath(suggested.put()))) return args->put_Cancel(TRUE);
+  std::string name = sanitize_download_name(from_wide(suggested.get()));
+  auto target = free_destination(folder, name, [](const std::filesystem::path& p) {
+    std::error_code ignored;
+    return std::filesystem::exists(p, ignored);
+  });
+  if (!target) return args->put_Cancel(TRUE);
+  args->put_ResultFilePath(target->wstring().c_str());
+  return args->put_Handled(TRUE);
+}
+
+}  // namespace vlt
