@@ -99,7 +99,8 @@ template <class Stubs>
 class Object : public Stubs {
  public:
   explicit Object(const char* name) : name_(name) {}
-  virtual ~Object() = default;
+  // The record shows the program let go of every object it was given.
+  virtual ~Object() { record(std::string("gone ") + name_ + " (released)"); }
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
     bool has = Stubs::has_interface(iid);
