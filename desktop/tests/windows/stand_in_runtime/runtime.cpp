@@ -102,14 +102,14 @@ class Response final : public Object<ICoreWebView2WebResourceResponseStubs> {
   Response(int status, std::wstring reason, std::wstring headers, std::string body)
       : Object("ICoreWebView2WebResourceResponse"), status(status), reason(std::move(reason)),
         headers(std::move(headers)), body(std::move(body)) {}
-  HRESULT STDMETHODCALLTYPE get_StatusCode(int* value) override { *value = status; return S_OK; }
+  HRESULT STDMETHODCALLTYPE get_StatusCode(int* value) override { record("call ICoreWebView2WebResourceResponse.get_StatusCode"); *value = status; return S_OK; }
   HRESULT STDMETHODCALLTYPE put_StatusCode(int value) override {
     record("call ICoreWebView2WebResourceResponse.put_StatusCode " + std::to_string(value));
     status = value;
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE get_ReasonPhrase(LPWSTR* value) override { return give(reason, value); }
-  HRESULT STDMETHODCALLTYPE put_ReasonPhrase(LPCWSTR value) override { reason = value ? value : L""; return S_OK; }
+  HRESULT STDMETHODCALLTYPE get_ReasonPhrase(LPWSTR* value) override { record("call ICoreWebView2WebResourceResponse.get_ReasonPhrase"); return give(reason, value); }
+  HRESULT STDMETHODCALLTYPE put_ReasonPhrase(LPCWSTR value) override { record("call ICoreWebView2WebResourceResponse.put_ReasonPhrase " + utf8(value)); reason = value ? value : L""; return S_OK; }
   // The value of one header line, case-insensitively by name.
   std::optional<std::string> header(std::string_view name) const {
     std::string all = utf8(headers.c_str());
@@ -154,6 +154,7 @@ class ResourceRequestedArgs final : public Object<ICoreWebView2WebResourceReques
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_Response(ICoreWebView2WebResourceResponse** out) override {
+    record("call ICoreWebView2WebResourceRequestedEventArgs.get_Response");
     *out = response_.get();
     if (*out) (*out)->AddRef();
     return S_OK;
@@ -165,6 +166,7 @@ class ResourceRequestedArgs final : public Object<ICoreWebView2WebResourceReques
     return response_ || !value ? S_OK : E_INVALIDARG;
   }
   HRESULT STDMETHODCALLTYPE get_ResourceContext(COREWEBVIEW2_WEB_RESOURCE_CONTEXT* value) override {
+    record("call ICoreWebView2WebResourceRequestedEventArgs.get_ResourceContext");
     *value = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT;
     return S_OK;
   }
@@ -184,15 +186,15 @@ class NavigationStartingArgs final : public Object<ICoreWebView2NavigationStarti
   NavigationStartingArgs(std::wstring uri, BOOL user)
       : Object("ICoreWebView2NavigationStartingEventArgs"), uri_(std::move(uri)), user_(user) {}
   HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* value) override { record("call ICoreWebView2NavigationStartingEventArgs.get_Uri"); return give(uri_, value); }
-  HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* value) override { *value = user_; return S_OK; }
-  HRESULT STDMETHODCALLTYPE get_IsRedirected(BOOL* value) override { *value = FALSE; return S_OK; }
-  HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* value) override { *value = cancel; return S_OK; }
+  HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* value) override { record("call ICoreWebView2NavigationStartingEventArgs.get_IsUserInitiated"); *value = user_; return S_OK; }
+  HRESULT STDMETHODCALLTYPE get_IsRedirected(BOOL* value) override { record("call ICoreWebView2NavigationStartingEventArgs.get_IsRedirected"); *value = FALSE; return S_OK; }
+  HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* value) override { record("call ICoreWebView2NavigationStartingEventArgs.get_Cancel"); *value = cancel; return S_OK; }
   HRESULT STDMETHODCALLTYPE put_Cancel(BOOL value) override {
     record(std::string("call ICoreWebView2NavigationStartingEventArgs.put_Cancel ") + (value ? "TRUE" : "FALSE"));
     cancel = value;
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* value) override { *value = 1; return S_OK; }
+  HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* value) override { record("call ICoreWebView2NavigationStartingEventArgs.get_NavigationId"); *value = 1; return S_OK; }
   BOOL cancel = FALSE;
 
  private:
@@ -209,7 +211,7 @@ class NavigationCompletedArgs final : public Object<ICoreWebView2NavigationCompl
     *value = success_ ? COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN : COREWEBVIEW2_WEB_ERROR_STATUS_CONNECTION_ABORTED;
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* value) override { *value = 1; return S_OK; }
+  HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* value) override { record("call ICoreWebView2NavigationCompletedEventArgs.get_NavigationId"); *value = 1; return S_OK; }
 
  private:
   BOOL success_;
@@ -245,15 +247,17 @@ class ProcessFailedArgs final : public Object<ICoreWebView2ProcessFailedEventArg
 class DownloadOperation final : public Object<ICoreWebView2DownloadOperationStubs> {
  public:
   explicit DownloadOperation(std::wstring path) : Object("ICoreWebView2DownloadOperation"), path(std::move(path)) {}
-  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* value) override { return give(L"blob:veltrano://localhost/5f0c2a7e", value); }
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* value) override { record("call ICoreWebView2DownloadOperation.get_Uri"); return give(L"blob:veltrano://localhost/5f0c2a7e", value); }
   HRESULT STDMETHODCALLTYPE get_ContentDisposition(LPWSTR* value) override {
+    record("call ICoreWebView2DownloadOperation.get_ContentDisposition");
     return give(L"attachment; filename*=UTF-8''Bericht-M%C3%A4rz.csv", value);
   }
-  HRESULT STDMETHODCALLTYPE get_MimeType(LPWSTR* value) override { return give(L"text/csv", value); }
-  HRESULT STDMETHODCALLTYPE get_TotalBytesToReceive(INT64* value) override { *value = -1; return S_OK; }
-  HRESULT STDMETHODCALLTYPE get_BytesReceived(INT64* value) override { *value = 0; return S_OK; }
-  HRESULT STDMETHODCALLTYPE get_ResultFilePath(LPWSTR* value) override { return give(path, value); }
+  HRESULT STDMETHODCALLTYPE get_MimeType(LPWSTR* value) override { record("call ICoreWebView2DownloadOperation.get_MimeType"); return give(L"text/csv", value); }
+  HRESULT STDMETHODCALLTYPE get_TotalBytesToReceive(INT64* value) override { record("call ICoreWebView2DownloadOperation.get_TotalBytesToReceive"); *value = -1; return S_OK; }
+  HRESULT STDMETHODCALLTYPE get_BytesReceived(INT64* value) override { record("call ICoreWebView2DownloadOperation.get_BytesReceived"); *value = 0; return S_OK; }
+  HRESULT STDMETHODCALLTYPE get_ResultFilePath(LPWSTR* value) override { record("call ICoreWebView2DownloadOperation.get_ResultFilePath"); return give(path, value); }
   HRESULT STDMETHODCALLTYPE get_State(COREWEBVIEW2_DOWNLOAD_STATE* value) override {
+    record("call ICoreWebView2DownloadOperation.get_State");
     *value = COREWEBVIEW2_DOWNLOAD_STATE_IN_PROGRESS;
     return S_OK;
   }
@@ -270,7 +274,7 @@ class DownloadStartingArgs final : public Object<ICoreWebView2DownloadStartingEv
     *out = operation_.get();
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* value) override { *value = cancel; return S_OK; }
+  HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* value) override { record("call ICoreWebView2DownloadStartingEventArgs.get_Cancel"); *value = cancel; return S_OK; }
   HRESULT STDMETHODCALLTYPE put_Cancel(BOOL value) override {
     record(std::string("call ICoreWebView2DownloadStartingEventArgs.put_Cancel ") + (value ? "TRUE" : "FALSE"));
     cancel = value;
@@ -286,7 +290,7 @@ class DownloadStartingArgs final : public Object<ICoreWebView2DownloadStartingEv
     operation_->path = path;
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE get_Handled(BOOL* value) override { *value = handled; return S_OK; }
+  HRESULT STDMETHODCALLTYPE get_Handled(BOOL* value) override { record("call ICoreWebView2DownloadStartingEventArgs.get_Handled"); *value = handled; return S_OK; }
   HRESULT STDMETHODCALLTYPE put_Handled(BOOL value) override {
     record(std::string("call ICoreWebView2DownloadStartingEventArgs.put_Handled ") + (value ? "TRUE" : "FALSE"));
     handled = value;
@@ -308,6 +312,7 @@ class DownloadStartingArgs final : public Object<ICoreWebView2DownloadStartingEv
 
 #define VLT_BOOL_SETTING(Interface, Name)                                                     \
   HRESULT STDMETHODCALLTYPE get_##Name(BOOL* value) override {                               \
+    record("call " #Interface ".get_" #Name);                                                  \
     *value = flags_.count(#Name) ? flags_[#Name] : TRUE;                                       \
     return S_OK;                                                                               \
   }                                                                                            \
@@ -337,7 +342,7 @@ class Settings final : public Object<ICoreWebView2Settings8Stubs> {
   VLT_BOOL_SETTING(ICoreWebView2Settings8, IsReputationCheckingRequired)
 
  private:
-  std::map<std::string, BOOL> flags_;
+  std::map<std::string, BOOL> flags_{{"IsPasswordAutosaveEnabled", FALSE}};  // the rest start TRUE
 };
 
 class Environment;
@@ -354,7 +359,7 @@ class WebView final : public Object<ICoreWebView2_7Stubs> {
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override;
   HRESULT STDMETHODCALLTYPE Reload() override { record("call ICoreWebView2.Reload"); return S_OK; }
   HRESULT STDMETHODCALLTYPE Stop() override { record("call ICoreWebView2.Stop"); return S_OK; }
-  HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* value) override { return give(source_, value); }
+  HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* value) override { record("call ICoreWebView2.get_Source"); return give(source_, value); }
   HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
       LPCWSTR script, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) override {
     std::string text = utf8(script);
@@ -434,14 +439,14 @@ class Controller final : public Object<ICoreWebView2Controller2Stubs> {
                                WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, 0, 0, 0, 0, parent, nullptr,
                                nullptr, nullptr);
   }
-  HRESULT STDMETHODCALLTYPE get_IsVisible(BOOL* value) override { *value = visible_; return S_OK; }
+  HRESULT STDMETHODCALLTYPE get_IsVisible(BOOL* value) override { record("call ICoreWebView2Controller.get_IsVisible"); *value = visible_; return S_OK; }
   HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL value) override {
     record(std::string("call ICoreWebView2Controller.put_IsVisible ") + (value ? "TRUE" : "FALSE"));
     visible_ = value;
     if (surface_) ShowWindow(surface_, value ? SW_SHOW : SW_HIDE);
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE get_Bounds(RECT* value) override { *value = bounds_; return S_OK; }
+  HRESULT STDMETHODCALLTYPE get_Bounds(RECT* value) override { record("call ICoreWebView2Controller.get_Bounds"); *value = bounds_; return S_OK; }
   HRESULT STDMETHODCALLTYPE put_Bounds(RECT value) override {
     record("call ICoreWebView2Controller.put_Bounds " + std::to_string(value.left) + " " + std::to_string(value.top) +
            " " + std::to_string(value.right) + " " + std::to_string(value.bottom) + " size=" +
@@ -452,7 +457,7 @@ class Controller final : public Object<ICoreWebView2Controller2Stubs> {
     }
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE get_ZoomFactor(double* value) override { *value = 1.0; return S_OK; }
+  HRESULT STDMETHODCALLTYPE get_ZoomFactor(double* value) override { record("call ICoreWebView2Controller.get_ZoomFactor"); *value = 1.0; return S_OK; }
   HRESULT STDMETHODCALLTYPE put_ZoomFactor(double value) override {
     record("call ICoreWebView2Controller.put_ZoomFactor " + std::to_string(value));
     return S_OK;
@@ -480,8 +485,8 @@ class Controller final : public Object<ICoreWebView2Controller2Stubs> {
     *out = view_.get();
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE get_ParentWindow(HWND* value) override { *value = parent_; return S_OK; }
-  HRESULT STDMETHODCALLTYPE get_DefaultBackgroundColor(COREWEBVIEW2_COLOR* value) override { *value = colour_; return S_OK; }
+  HRESULT STDMETHODCALLTYPE get_ParentWindow(HWND* value) override { record("call ICoreWebView2Controller.get_ParentWindow"); *value = parent_; return S_OK; }
+  HRESULT STDMETHODCALLTYPE get_DefaultBackgroundColor(COREWEBVIEW2_COLOR* value) override { record("call ICoreWebView2Controller2.get_DefaultBackgroundColor"); *value = colour_; return S_OK; }
   HRESULT STDMETHODCALLTYPE put_DefaultBackgroundColor(COREWEBVIEW2_COLOR value) override {
     char text[64];
     std::snprintf(text, sizeof text, "call ICoreWebView2Controller2.put_DefaultBackgroundColor #%02x%02x%02x alpha=%u",
