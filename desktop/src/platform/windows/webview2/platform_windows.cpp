@@ -90,12 +90,12 @@ class WindowsShell final : public Shell {
     }
     WebView2Loader loader;
     if (!loader.loaded()) {
-      fail_loudly(to_wide(program_text(ProgramText::kNoLoader, language_)));
+      fail_loudly(said_with_code(ProgramText::kNoLoader, hresult_text(loader.load_result())));
       return 1;
     }
     std::wstring version;
-    if (FAILED(loader.runtime_version(version))) {
-      fail_loudly(to_wide(program_text(ProgramText::kNoRuntime, language_)));
+    if (HRESULT hr = loader.runtime_version(version); FAILED(hr)) {
+      fail_loudly(said_with_code(ProgramText::kNoRuntime, hresult_text(hr)));
       return 1;
     }
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -126,13 +126,18 @@ class WindowsShell final : public Shell {
     view_ = nullptr;
     main_window_ = nullptr;
     if (const auto& failure = window.failure()) {
-      fail_loudly(to_wide(program_text(failure->text, language_)) + L" (" + failure->code + L")");
+      fail_loudly(said_with_code(failure->text, failure->code));
       return 1;
     }
     return 0;
   }
 
  private:
+  // The sentence in the user's language, and the code a helper or a search can look up.
+  std::wstring said_with_code(ProgramText text, const std::wstring& code) const {
+    return to_wide(program_text(text, language_)) + L" (" + code + L")";
+  }
+
   static bool choose_windows_render_mode() {
     const char* value = std::getenv(kGpuSettingName);
     return !value || parse_switch(value) != Switch::off;

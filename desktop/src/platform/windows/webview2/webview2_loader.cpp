@@ -23,12 +23,16 @@ std::filesystem::path program_folder() {
 WebView2Loader::WebView2Loader() {
   std::wstring dll = (program_folder() / L"WebView2Loader.dll").wstring();
   module_ = LoadLibraryExW(dll.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (!module_) return;
+  if (!module_) {
+    load_result_ = HRESULT_FROM_WIN32(GetLastError());
+    return;
+  }
   create_ = reinterpret_cast<CreateFn>(
       reinterpret_cast<void*>(GetProcAddress(module_, "CreateCoreWebView2EnvironmentWithOptions")));
   version_ = reinterpret_cast<VersionFn>(
       reinterpret_cast<void*>(GetProcAddress(module_, "GetAvailableCoreWebView2BrowserVersionString")));
   if (!create_ || !version_) {
+    load_result_ = HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
     create_ = nullptr;
     version_ = nullptr;
   }

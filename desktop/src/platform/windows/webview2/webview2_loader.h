@@ -17,6 +17,8 @@ class WebView2Loader {
   WebView2Loader& operator=(const WebView2Loader&) = delete;
 
   bool loaded() const { return create_ != nullptr; }
+  // Why it is not loaded: the system's error for the file or for a missing entry point.
+  HRESULT load_result() const { return load_result_; }
   // The installed runtime's version, or the loader's failure (HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)
   // when there is none).
   HRESULT runtime_version(std::wstring& version) const;
@@ -28,6 +30,7 @@ class WebView2Loader {
                                             ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
   using VersionFn = HRESULT(STDAPICALLTYPE*)(PCWSTR, LPWSTR*);
   HMODULE module_ = nullptr;
+  HRESULT load_result_ = S_OK;
   CreateFn create_ = nullptr;
   VersionFn version_ = nullptr;
 };
