@@ -69,12 +69,12 @@ const asMarkup = (text) => text.replace(/[&<>"]/g, (c) => ENTITIES[c])
 
 // A catalog as stored or fetched: { text: message }, each message a string or a plural table of
 // strings ({ one, other }: Intl.PluralRules' names, "other" always there). Anything else is not
-// one, so a damaged or planted copy never reaches t(). A text holds no markup but the code's bare
-// tags either (no <, >, " or character reference besides): not every text that reaches markup
-// passes through tHtml, and no translation needs them.
+// one, so a damaged or planted copy never reaches t(). Nor does a text with markup besides the
+// code's bare tags (a "<" that opens one, a '"' that ends an attribute): not every text that
+// reaches markup passes through tHtml, and no translation needs them.
 const FORMS = new Set(['zero', 'one', 'two', 'few', 'many', 'other']);
 const CODE_TAGS = /<(\/?(?:strong|code)|br)>/g;
-const isText = (text) => typeof text === 'string' && !/[<>"]|&[#\w]/.test(text.replace(CODE_TAGS, ''));
+const isText = (text) => typeof text === 'string' && !/[<"]/.test(text.replace(CODE_TAGS, ''));
 const isTable = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
 const isMessage = (m) => isText(m) || (isTable(m) && isText(m.other)
   && Object.entries(m).every(([form, text]) => FORMS.has(form) && isText(text)));

@@ -90,7 +90,7 @@ test('what the bundle looks up finds the page folder\'s catalog, and English wit
 });
 
 // Copies a probe planted or a broken write left: each must be dropped, never read by t().
-const GOOD = { Overview: 'Übersicht', Find: 'Suchen & verbinden', Hint: '<strong>Profil</strong><br><code>utm</code>', '{n} rows': { one: '{n} Zeile', other: '{n} Zeilen' } };
+const GOOD = { Overview: 'Übersicht', Find: 'Suchen & verbinden', Arrow: 'Profil → App -> weiter &amp; fertig', Hint: '<strong>Profil</strong><br><code>utm</code>', '{n} rows': { one: '{n} Zeile', other: '{n} Zeilen' } };
 const BAD = [
   { name: 'a message that is a number', messages: { ...GOOD, Pages: 5 } },
   { name: 'a message that is an object without forms', messages: { ...GOOD, Pages: { a: 'b' } } },
@@ -102,7 +102,6 @@ const BAD = [
   { name: 'markup of its own', messages: { ...GOOD, Pages: 'Seiten<img src=x onerror="alert(1)">' } },
   { name: 'a tag with attributes', messages: { ...GOOD, Pages: '<strong onclick=x>Seiten</strong>' } },
   { name: 'a quote that would end an attribute', messages: { ...GOOD, Pages: 'Seiten" onfocus="x' } },
-  { name: 'a character reference', messages: { ...GOOD, Pages: '&lt;b&gt;' } },
   { name: 'markup in a plural form', messages: { ...GOOD, '{n} rows': { one: '<b>{n}</b>', other: '{n}' } } },
   { name: 'messages an empty array', messages: [] },
   { name: 'messages an empty object', messages: {} },
