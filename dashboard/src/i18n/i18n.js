@@ -80,8 +80,11 @@ const isMessage = (m) => isText(m) || (isTable(m) && isText(m.other)
   && Object.entries(m).every(([form, text]) => FORMS.has(form) && isText(text)));
 export const isCatalog = (c) => isTable(c) && Object.keys(c).length > 0 && Object.values(c).every(isMessage);
 
-// An object whose fields read their messages in the page's language: { field: 'key', … }.
-export const texts = (keys) => new Proxy(keys, { get: (o, field) => (Object.hasOwn(o, field) ? t(o[field]) : o[field]) });
+// An object whose fields read their messages in the page's language: { field: 'key', … }; with
+// textsHtml, as tHtml gives them, for fields that go into markup.
+const proxied = (keys, read) => new Proxy(keys, { get: (o, field) => (Object.hasOwn(o, field) ? read(o[field]) : o[field]) });
+export const texts = (keys) => proxied(keys, t);
+export const textsHtml = (keys) => proxied(keys, tHtml);
 
 // -> true once `code` is the page's language, or a promise of whether it became so: a catalog
 // that cannot be had leaves the language as it was. A kept copy that is no catalog is dropped and

@@ -47,7 +47,7 @@ export function buildReportMarkup(report, chartImage) {
     ? `<img class="vlt-report-chart" src="${esc(chartImage)}" alt="${cell(alt)}">`
     : `<p class="vlt-report-empty">${tHtml('report.noChart')}</p>`;
   return '<header class="vlt-report-head">'
-    + `<h1>${cell(report.label) || t('report.report')}</h1>`
+    + `<h1>${cell(report.label) || tHtml('report.report')}</h1>`
     + `<p class="vlt-report-address">${cell(report.address)}</p>`
     + `<dl class="vlt-report-meta"><dt>${tHtml('topbar.period')}</dt><dd>${cell(report.period)}</dd>`
     + `<dt>${tHtml('report.made')}</dt><dd>${cell(report.madeAt)}</dd>`

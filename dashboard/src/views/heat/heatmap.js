@@ -60,7 +60,7 @@ export function loadHeatmap() {
       const points = Array.isArray(heat) ? heat : [];
       const clicks = Array.isArray(clickData?.clicks) ? clickData.clicks : [];
       if (!points.length && !clicks.length) {
-        target.innerHTML = noticeHtml(t('heat.noData', { page: `<code>${esc(path)}</code>` }));
+        target.innerHTML = noticeHtml(tHtml('heat.noData', { page: `<code>${esc(path)}</code>` }));
         return;
       }
       target.innerHTML = resultsHtml(path, points, clicks);
@@ -70,7 +70,7 @@ export function loadHeatmap() {
     })
     .catch(() => {
       const target = document.getElementById(RESULTS);
-      if (isCurrent() && target) target.innerHTML = noticeHtml(t('heat.failed'));
+      if (isCurrent() && target) target.innerHTML = noticeHtml(tHtml('heat.failed'));
     });
 }
 

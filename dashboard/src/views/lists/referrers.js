@@ -16,7 +16,7 @@ function drawResults(data) {
     emptyHtml: tHtml('referrers.empty'),
     canvasId: 'c-ref-bar',
     headHtml: `<th>#</th><th>${tHtml('referrers.domain')}</th><th>${tHtml('referrers.landing')}</th><th>${tHtml('figures.pageviews')}</th><th>${tHtml('chart.share')}</th>`,
-    rowHtml: (r, i) => `<td>${r?.domain ? esc(r.domain) : t('referrers.direct')}</td>`
+    rowHtml: (r, i) => `<td>${r?.domain ? esc(r.domain) : tHtml('referrers.direct')}</td>`
       + `<td class="vlt-td-path">${r?.top_page ? esc(r.top_page) : '—'}</td>`
       + `<td>${fmt(r?.pageviews)}</td><td>${shareCell(shares[i])}</td>`,
     draw: (top) => drawBar('c-ref-bar', top.map((r) => r?.domain || t('referrers.direct')), top.map((r) => r?.pageviews), t('figures.pageviews'), true),

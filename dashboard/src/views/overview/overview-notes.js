@@ -56,7 +56,7 @@ export function showNotes(container, { siteId, labels, chartId }) {
   scopes.set(container, { siteId, labels, chartId });
   const notes = periodNotes(siteId, labels);
   const list = container.querySelector('#vlt-notes-list');
-  if (list) list.innerHTML = notes.length ? notes.map(noteItem).join('') : `<li class="vlt-notes-empty">${NOTE_TEXTS.empty}</li>`;
+  if (list) list.innerHTML = notes.length ? notes.map(noteItem).join('') : `<li class="vlt-notes-empty">${tHtml('notes.empty')}</li>`;
   return buildMarks(notes, labels);
 }
 

@@ -28,11 +28,11 @@ function shopHtml(data) {
     { label: t('woo.orders'), value: fmt(funnel.orders) },
     { label: t('woo.revenue'), value: revenueText(data?.revenue_total) },
   ]) + '<div class="vlt-grid-2" style="margin-top:20px">'
-    + tableCard(t('woo.funnel'), [t('woo.stage'), t('chart.count'), t('woo.conversion')], funnelRows)
+    + tableCard(tHtml('woo.funnel'), [tHtml('woo.stage'), tHtml('chart.count'), tHtml('woo.conversion')], funnelRows)
     + `<div class="vlt-table-card"><h3>${tHtml('woo.revenueOverTime')}</h3>${revenue}</div></div>`
     + '<div class="vlt-grid-2" style="margin-top:20px">'
-    + tableCard(t('woo.topViewed'), ['#', t('woo.product'), t('figures.views')], productRowsHtml(data?.top_products_viewed, 'views'))
-    + tableCard(t('woo.topCart'), ['#', t('woo.product'), t('woo.events')], productRowsHtml(data?.top_products_cart, 'events'))
+    + tableCard(tHtml('woo.topViewed'), ['#', tHtml('woo.product'), tHtml('figures.views')], productRowsHtml(data?.top_products_viewed, 'views'))
+    + tableCard(tHtml('woo.topCart'), ['#', tHtml('woo.product'), tHtml('woo.events')], productRowsHtml(data?.top_products_cart, 'events'))
     + '</div>';
 }
 
