@@ -1,21 +1,27 @@
 #include "download_name.h"
 
 #include <cctype>
+#include <string_view>
 
 #include "utf8_path.h"
 
 namespace vlt {
 namespace {
 
-// Names Windows keeps for devices, with or without an extension: "nul.csv" is the null device too.
+// Names Windows keeps for devices, with or without an extension ("nul.csv" is the null device
+// too): CON, PRN, AUX, NUL, CONIN$, CONOUT$, and COM or LPT with one digit, where the superscripts
+// ¹ ² ³ count as digits (as they do in Windows' ANSI code page): "COM²" is a port like "COM2".
 bool reserved_device_name(const std::string& name) {
   std::string stem = name.substr(0, name.find('.'));
   while (!stem.empty() && stem.back() == ' ') stem.pop_back();
   for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL" || stem == "CONIN$" || stem == "CONOUT$") {
-    return true;
+  for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+    if (stem == device) return true;
   }
-  return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '0' && stem[3] <= '9';
+  if (!stem.starts_with("COM") && !stem.starts_with("LPT")) return false;
+  std::string_view digit = std::string_view(stem).substr(3);
+  if (digit.size() == 1) return digit[0] >= '0' && digit[0] <= '9';
+  return digit == "\u00B9" || digit == "\u00B2" || digit == "\u00B3";
 }
 
 }  // namespace

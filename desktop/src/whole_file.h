@@ -14,7 +14,9 @@ namespace vlt {
 // Throws CommandError "Failed to keep <what>: <reason>".
 void write_whole_file(const std::filesystem::path& file, const std::string& text, std::string_view what);
 
-// At most `limit` bytes of `file` with its line ends taken off; nullopt when it cannot be opened.
+// The text of `file` with its line ends taken off; nullopt (absent) unless it is a regular file
+// (a symlink to one counts) of at most `limit` bytes that opens: a named pipe, a folder or a device
+// in its place reads as absent, never as a wait or an endless read.
 std::optional<std::string> read_small_file(const std::filesystem::path& file, std::size_t limit);
 
 }  // namespace vlt

@@ -1,5 +1,5 @@
 // The markdown subset of chat messages over escaped text: code blocks and inline code are taken
-// out first and put back as written, then bold, italic and lists. Pure: no DOM. The only tags in
+// out first and put back as written (a piece inside another too), then bold, italic and lists. Pure: no DOM. The only tags in
 // the output are the ones built here.
 import { esc } from '../ui/format.js';
 
@@ -80,5 +80,14 @@ export function parseAiMarkdown(text) {
   const lines = html.split('\n');
   const numbered = wrapListRuns(lines, [], NUMBERED_ITEM, 'ol', OL_STYLE);
   wrapListRuns(lines, numbered, BULLET_ITEM, 'ul', UL_STYLE);
-  return lines.join('<br>').replace(HELD, (_, n) => held[Number(n)]);
+  return putBack(lines.join('<br>'), held);
+}
+
+// A piece can hold another (a code block inside inline code), so pieces are put back until none is
+// left. A piece holds only pieces taken before it: as many rounds as pieces always suffice.
+function putBack(html, held) {
+  for (let round = 0; round <= held.length && /<\d+>/.test(html); round++) {
+    html = html.replace(HELD, (_, n) => held[Number(n)]);
+  }
+  return html;
 }

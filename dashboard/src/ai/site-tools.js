@@ -2,14 +2,15 @@
 // Pure: requests are described here and sent by the site client; bodies come back in tool order.
 import { esc, fmt, fmtPct } from '../ui/format.js';
 import { buildParams } from '../api/api-url.js';
-import { t, texts } from '../i18n/i18n.js';
+import { tHtml, textsHtml } from '../i18n/i18n.js';
 
 export const AI_TOOL_ENDPOINT = 'ai/tool';
 export const AI_TOOLS = ['overview', 'pages', 'audience', 'referrers', 'behavior'];
 export const SNAPSHOT_LIMIT = 5;
 export const QUESTION_LIMIT = 10;
 
-export const SNAPSHOT_TEXTS = texts({
+// Markup: the snapshot box shows them as its content.
+export const SNAPSHOT_TEXTS = textsHtml({
   loading: 'snapshot.loading',
   empty: 'snapshot.empty',
   failed: 'snapshot.failed',
@@ -54,23 +55,23 @@ const SNAPSHOT_ITEMS = {
   overview(data) {
     const o = asRecord(data);
     const items = [];
-    if (positive(o.pageviews)) items.push(t('snapshot.pageviews', { count: `<strong>${fmt(o.pageviews)}</strong>` }));
-    if (positive(o.sessions)) items.push(t('snapshot.sessions', { count: `<strong>${fmt(o.sessions)}</strong>`, bounce: fmtPct(o.bounce_rate) }));
+    if (positive(o.pageviews)) items.push(tHtml('snapshot.pageviews', { count: `<strong>${fmt(o.pageviews)}</strong>` }));
+    if (positive(o.sessions)) items.push(tHtml('snapshot.sessions', { count: `<strong>${fmt(o.sessions)}</strong>`, bounce: fmtPct(o.bounce_rate) }));
     return items;
   },
   pages(data) {
     const row = asRecord(firstOf(data));
-    return firstOf(data) ? [t('snapshot.page', { page: `<strong>${escValue(row.page)}</strong>`, count: fmt(row.views) })] : [];
+    return firstOf(data) ? [tHtml('snapshot.page', { page: `<strong>${escValue(row.page)}</strong>`, count: fmt(row.views) })] : [];
   },
   audience(data) {
     const first = firstOf(asRecord(data).browser_labels);
     const entry = asRecord(first);
-    return first ? [t('snapshot.browser', { browser: `<strong>${escValue(entry.label)}</strong>`, count: fmt(entry.count) })] : [];
+    return first ? [tHtml('snapshot.browser', { browser: `<strong>${escValue(entry.label)}</strong>`, count: fmt(entry.count) })] : [];
   },
   referrers(data) {
     const row = asRecord(firstOf(data));
     // Direct traffic has no domain; the Overview calls it "(direct)" too.
-    return firstOf(data) ? [t('snapshot.referrer', { referrer: `<strong>${row.domain ? escValue(row.domain) : t('referrers.direct')}</strong>` })] : [];
+    return firstOf(data) ? [tHtml('snapshot.referrer', { referrer: `<strong>${row.domain ? escValue(row.domain) : tHtml('referrers.direct')}</strong>` })] : [];
   },
 };
 

@@ -2,7 +2,7 @@
 // "Mark all as read" and the switches. The panel tells its owner through callbacks:
 // onMarkRead(), onSwitch(name, on) -> a promise of the value that holds (a refused permission says no).
 import { esc } from '../ui/format.js';
-import { t, localeOr, onLanguageChange } from '../i18n/i18n.js';
+import { t, tHtml, localeOr, onLanguageChange } from '../i18n/i18n.js';
 import { translatePage } from '../ui/page-texts.js';
 import { markPopupOpen } from '../ui/topbar-button.js';
 
@@ -31,7 +31,7 @@ function toTime(at) {
 
 export function buildAlertItems(alerts) {
   return alerts.map((a) => `<li class="vlt-alert${a.read ? '' : ' vlt-alert-unread'}" data-kind="${esc(a.kind)}">` +
-    (a.read ? '' : `<span class="vlt-sr-only">${t('alerts.unread')}</span>`) +
+    (a.read ? '' : `<span class="vlt-sr-only">${tHtml('alerts.unread')}</span>`) +
     `<span class="vlt-alert-text">${esc(a.text)}</span>` +
     `<time class="vlt-alert-time" datetime="${esc(new Date(a.at).toISOString())}">${esc(toTime(a.at))}</time></li>`).join('');
 }

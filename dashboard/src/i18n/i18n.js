@@ -23,6 +23,7 @@ export let language = 'en';
 export let locale;
 let table = null; // the catalog of a language other than English
 let rules;
+let asked = 0; // the latest language asked for: a later choice wins over a read still under way
 const listeners = [];
 
 const codeOf = (tag) => String(tag).toLowerCase().split('-')[0];
@@ -46,35 +47,79 @@ export function setLanguage(code, messages = null) {
 
 // `key`: a message key (in the sources), or what the build put there: the English text, the forms,
 // or { id, ...forms } for a text that means two things. Unknown placeholders stay as written.
-export function t(key, params) {
+export const t = (key, params) => fill(messageOf(key, params), params);
+
+// The same message for markup: its text escaped, the code's own bare tags (<strong>, <code>, <br>)
+// kept, so a catalog adds no markup of its own. `params` go in as given: the caller escapes them.
+export const tHtml = (key, params) => fill(asMarkup(messageOf(key, params)), params);
+
+function messageOf(key, params) {
   const id = key.id ?? key.other ?? key;
-  let msg = table && Object.hasOwn(table, id) ? table[id] : Object.hasOwn(EN, key) ? EN[key] : key;
-  if (msg.other) msg = msg[(rules ||= new Intl.PluralRules(locale || language)).select(+params?.n)] ?? msg.other;
-  return msg.replace(/\{(\w+)\}/g, (m, name) => (params && Object.hasOwn(params, name) ? params[name] : m));
+  const msg = table && Object.hasOwn(table, id) ? table[id] : Object.hasOwn(EN, key) ? EN[key] : key;
+  if (typeof msg === 'string') return msg;
+  return msg[(rules ||= new Intl.PluralRules(locale || language)).select(+params?.n)] ?? msg.other;
 }
 
-// An object whose fields read their messages in the page's language: { field: 'key', … }.
-export const texts = (keys) => new Proxy(keys, { get: (o, field) => (Object.hasOwn(o, field) ? t(o[field]) : o[field]) });
+const fill = (msg, params) =>
+  msg.replace(/\{(\w+)\}/g, (m, name) => (params && Object.hasOwn(params, name) ? params[name] : m));
+
+const ENTITIES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' };
+const asMarkup = (text) => text.replace(/[&<>"]/g, (c) => ENTITIES[c])
+  .replace(/&lt;(\/?(?:strong|code)|br)&gt;/g, '<$1>'); // the markup CODE_TAGS (below) admits
+
+// A catalog as stored or fetched: { text: message }, each message a string or a plural table of
+// strings ({ one, other }: Intl.PluralRules' names, "other" always there). Anything else is not
+// one, so a damaged or planted copy never reaches t(). Nor does a text with markup besides the
+// code's bare tags (a "<" that opens one, a '"' that ends an attribute): not every text that
+// reaches markup passes through tHtml, and no translation needs them.
+const FORMS = new Set(['zero', 'one', 'two', 'few', 'many', 'other']);
+const CODE_TAGS = /<(\/?(?:strong|code)|br)>/g;
+const isText = (text) => typeof text === 'string' && !/[<"]/.test(text.replace(CODE_TAGS, ''));
+const isTable = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
+const isMessage = (m) => isText(m) || (isTable(m) && isText(m.other)
+  && Object.entries(m).every(([form, text]) => FORMS.has(form) && isText(text)));
+export const isCatalog = (c) => isTable(c) && Object.keys(c).length > 0 && Object.values(c).every(isMessage);
+
+// An object whose fields read their messages in the page's language: { field: 'key', … }; with
+// textsHtml, as tHtml gives them, for fields that go into markup.
+const proxied = (keys, read) => new Proxy(keys, { get: (o, field) => (Object.hasOwn(o, field) ? read(o[field]) : o[field]) });
+export const texts = (keys) => proxied(keys, t);
+export const textsHtml = (keys) => proxied(keys, tHtml);
 
 // -> true once `code` is the page's language, or a promise of whether it became so: a catalog
-// that cannot be had leaves the language as it was. Revalidated, so a release never reads the file
-// an earlier one left in the browser's cache.
+// that cannot be had leaves the language as it was. A kept copy that is no catalog is dropped and
+// read again, the page English meanwhile. Revalidated, so a release never reads the file an
+// earlier one left in the browser's cache.
 export function useLanguage(code) {
+  const ask = ++asked;
   if (code === 'en' || !known(code)) {
     removeKey(KEYS.messages);
     setLanguage('en');
     return true;
   }
   const copy = readJson(KEYS.messages);
-  if (copy?.lang === code && copy.stamp === STAMP && copy.messages) {
-    setLanguage(code, copy.messages);
+  if (copy?.lang === code && copy.stamp === STAMP) {
+    if (isCatalog(copy.messages)) {
+      setLanguage(code, copy.messages);
+      return true;
+    }
+    removeKey(KEYS.messages);
+    setLanguage('en');
+    readCatalog(code, ask);
     return true;
   }
-  return fetch(`i18n/${code}.json`, { cache: 'no-cache' }).then((res) => res.json()).then((messages) => {
-    writeText(KEYS.messages, JSON.stringify({ lang: code, stamp: STAMP, messages }));
-    setLanguage(code, messages);
-    return true;
-  }, () => false);
+  return readCatalog(code, ask);
+}
+
+function readCatalog(code, ask) {
+  return fetch(`i18n/${code}.json`, { cache: 'no-cache' })
+    .then((res) => (res.ok ? res.json() : null))
+    .then((messages) => {
+      if (!isCatalog(messages) || ask !== asked) return false;
+      writeText(KEYS.messages, JSON.stringify({ lang: code, stamp: STAMP, messages }));
+      setLanguage(code, messages);
+      return true;
+    }, () => false);
 }
 
 // The first of `tags` (the browser's preferred languages by default) the page has, else English.

@@ -8,7 +8,7 @@ import { fetchPluginInfo, settleReads } from '../api/api.js';
 import { handOver, takeHandedOver } from './read-handover.js';
 import { buildApiUrl } from '../api/api-url.js';
 import { esc } from '../ui/format.js';
-import { t } from '../i18n/i18n.js';
+import { tHtml } from '../i18n/i18n.js';
 import { isDesktopShell } from '../platform/desktop.js';
 import { KEYS } from '../store/keys.js';
 import { readText, writeText } from '../store/storage.js';
@@ -152,8 +152,8 @@ export function showDesktopUpdateBanner(pluginVersion, list) {
   banner.className = 'vlt-desktop-update-banner';
   banner.innerHTML =
     '<span class="vlt-desktop-update-icon">\u26A0</span>' +
-    `<span class="vlt-desktop-update-text">${t('release.update', { plugin: esc(pluginVersion), latest: esc(latest) })}</span>` +
-    `<button type="button" id="vlt-desktop-update-dismiss" class="vlt-desktop-update-dismiss" aria-label="${t('notice.dismiss')}">\u00D7</button>`;
+    `<span class="vlt-desktop-update-text">${tHtml('release.update', { plugin: esc(pluginVersion), latest: esc(latest) })}</span>` +
+    `<button type="button" id="vlt-desktop-update-dismiss" class="vlt-desktop-update-dismiss" aria-label="${tHtml('notice.dismiss')}">\u00D7</button>`;
   banner.querySelector('#vlt-desktop-update-dismiss').addEventListener('click', () => banner.remove());
   document.body.insertBefore(banner, document.body.firstChild);
 }
@@ -167,8 +167,8 @@ function showReleaseKeptNote(pluginVersion) {
   banner.setAttribute('role', 'status');
   banner.innerHTML =
     '<span class="vlt-desktop-update-icon">\u26A0</span>' +
-    `<span class="vlt-desktop-update-text">${t('release.kept', { plugin: esc(pluginVersion) })}</span>` +
-    `<button type="button" class="vlt-desktop-update-dismiss" aria-label="${t('notice.dismiss')}">\u00D7</button>`;
+    `<span class="vlt-desktop-update-text">${tHtml('release.kept', { plugin: esc(pluginVersion) })}</span>` +
+    `<button type="button" class="vlt-desktop-update-dismiss" aria-label="${tHtml('notice.dismiss')}">\u00D7</button>`;
   banner.querySelector('button').addEventListener('click', () => banner.remove());
   document.body.insertBefore(banner, document.body.firstChild);
 }

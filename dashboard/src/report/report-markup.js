@@ -1,6 +1,6 @@
 // The report as printable markup. Pure: every text from the site or the user goes through esc.
 import { esc } from '../ui/format.js';
-import { t, texts } from '../i18n/i18n.js';
+import { t, tHtml, texts } from '../i18n/i18n.js';
 
 const cell = (v) => esc(v === undefined || v === null ? '' : String(v));
 
@@ -26,15 +26,15 @@ function figuresMarkup(figures, comparison) {
 
 function tableMarkup(table) {
   let body;
-  if (table.rows === null) body = `<tr><td colspan="3">${t('error.couldNotLoad')}</td></tr>`;
-  else if (!table.rows.length) body = `<tr><td colspan="3">${t('woo.noData')}</td></tr>`;
+  if (table.rows === null) body = `<tr><td colspan="3">${tHtml('error.couldNotLoad')}</td></tr>`;
+  else if (!table.rows.length) body = `<tr><td colspan="3">${tHtml('woo.noData')}</td></tr>`;
   else body = table.rows.map((r, i) => `<tr><td>${i + 1}</td><td class="vlt-report-name">${cell(r[0])}</td><td>${cell(r[1])}</td></tr>`).join('');
   return `<section class="vlt-report-table"><h2>${cell(table.title)}</h2><table><thead><tr><th>#</th>`
     + `<th>${cell(table.head[0])}</th><th>${cell(table.head[1])}</th></tr></thead><tbody>${body}</tbody></table></section>`;
 }
 
 function notesMarkup(notes) {
-  if (!notes.length) return `<p class="vlt-report-empty">${t('notes.empty')}</p>`;
+  if (!notes.length) return `<p class="vlt-report-empty">${tHtml('notes.empty')}</p>`;
   return `<ul class="vlt-report-notes">${notes.map((n) =>
     `<li><time datetime="${cell(n.date)}">${cell(n.date)}</time> ${cell(n.text)}</li>`).join('')}</ul>`;
 }
@@ -45,16 +45,16 @@ export function buildReportMarkup(report, chartImage) {
   const alt = comparison ? comparison.chartAlt : REPORT_MARKUP_TEXTS.chartAlone;
   const chart = chartImage
     ? `<img class="vlt-report-chart" src="${esc(chartImage)}" alt="${cell(alt)}">`
-    : `<p class="vlt-report-empty">${t('report.noChart')}</p>`;
+    : `<p class="vlt-report-empty">${tHtml('report.noChart')}</p>`;
   return '<header class="vlt-report-head">'
-    + `<h1>${cell(report.label) || t('report.report')}</h1>`
+    + `<h1>${cell(report.label) || tHtml('report.report')}</h1>`
     + `<p class="vlt-report-address">${cell(report.address)}</p>`
-    + `<dl class="vlt-report-meta"><dt>${t('topbar.period')}</dt><dd>${cell(report.period)}</dd>`
-    + `<dt>${t('report.made')}</dt><dd>${cell(report.madeAt)}</dd>`
+    + `<dl class="vlt-report-meta"><dt>${tHtml('topbar.period')}</dt><dd>${cell(report.period)}</dd>`
+    + `<dt>${tHtml('report.made')}</dt><dd>${cell(report.madeAt)}</dd>`
     + (comparison && comparison.period ? `<dt>${REPORT_MARKUP_TEXTS.comparedWith}</dt><dd>${cell(comparison.period)}</dd>` : '')
     + '</dl></header>'
     + figuresMarkup(report.figures, comparison)
-    + `<section class="vlt-report-daily"><h2>${t('overview.daily')}</h2>${chart}</section>`
+    + `<section class="vlt-report-daily"><h2>${tHtml('overview.daily')}</h2>${chart}</section>`
     + `<div class="vlt-report-tables">${report.tables.map(tableMarkup).join('')}</div>`
-    + `<section class="vlt-report-notes-section"><h2>${t('notes.title')}</h2>${notesMarkup(report.notes)}</section>`;
+    + `<section class="vlt-report-notes-section"><h2>${tHtml('notes.title')}</h2>${notesMarkup(report.notes)}</section>`;
 }

@@ -5,7 +5,7 @@ import { state, syncActiveState, clearCache, takeActiveSecret } from '../store/s
 import { secretStatusOf, rereadSiteSecret, onSecretRead, writeSites, siteSecretRead } from '../store/records.js';
 import { apiGet, AuthError, PasswordUnread } from '../api/api.js';
 import { basicCredentials } from './sites-model.js';
-import { t } from '../i18n/i18n.js';
+import { t, tHtml } from '../i18n/i18n.js';
 import { esc } from '../ui/format.js';
 
 const byId = (id) => document.getElementById(id);
@@ -121,17 +121,17 @@ export function renderSecretRecovery(container, onReady) {
     listening = true;
   }
   shown = { container, onReady, id: site.id, status };
-  const retry = status === 'missing' ? '' : `<button type="button" id="vlt-secret-retry" class="vlt-btn">${t('recovery.retry')}</button>`;
+  const retry = status === 'missing' ? '' : `<button type="button" id="vlt-secret-retry" class="vlt-btn">${tHtml('recovery.retry')}</button>`;
   container.innerHTML =
     '<div id="vlt-secret-recovery" class="vlt-card vlt-secret-recovery" role="alert">' +
-    `<p id="vlt-secret-recovery-text">${t(RECOVERY_TEXTS[status], { site: esc(site.label || site.siteUrl) })}</p>` +
+    `<p id="vlt-secret-recovery-text">${tHtml(RECOVERY_TEXTS[status], { site: esc(site.label || site.siteUrl) })}</p>` +
     `<div class="vlt-field-row">${retry}</div>` +
     '<form id="vlt-secret-form" class="vlt-secret-form">' +
-    `<div class="vlt-field"><label for="vlt-secret-user">${t('addSite.username')}</label>` +
+    `<div class="vlt-field"><label for="vlt-secret-user">${tHtml('addSite.username')}</label>` +
     '<input type="text" id="vlt-secret-user" autocomplete="username"></div>' +
-    `<div class="vlt-field"><label for="vlt-secret-pass">${t('addSite.appPassword')}</label>` +
+    `<div class="vlt-field"><label for="vlt-secret-pass">${tHtml('addSite.appPassword')}</label>` +
     '<input type="password" id="vlt-secret-pass" placeholder="xxxx xxxx xxxx xxxx xxxx xxxx" autocomplete="current-password"></div>' +
-    `<div class="vlt-field-row"><button type="submit" id="vlt-secret-connect" class="vlt-btn vlt-btn-primary">${t('addSite.connect')}</button></div>` +
+    `<div class="vlt-field-row"><button type="submit" id="vlt-secret-connect" class="vlt-btn vlt-btn-primary">${tHtml('addSite.connect')}</button></div>` +
     '<div id="vlt-secret-error" class="vlt-alert vlt-alert-error" role="alert" hidden></div>' +
     '</form></div>';
   const retryBtn = byId('vlt-secret-retry');

@@ -9,7 +9,7 @@ import {
 import { readSiteList, pushSiteList } from '../api/api.js';
 import { isDesktopShell } from '../platform/desktop.js';
 import { esc } from '../ui/format.js';
-import { t } from '../i18n/i18n.js';
+import { t, tHtml } from '../i18n/i18n.js';
 
 export function hasActiveSite() {
   return !!state.activeId && state.sites.some((s) => s.id === state.activeId);
@@ -99,9 +99,9 @@ export function renderSiteSwitcher() {
     const current = s.id === state.activeId ? ' aria-current="true"' : '';
     return `<div class="${cls}" data-id="${esc(s.id)}">` +
       `<button type="button" class="vlt-site-menu-label"${current}>${esc(s.label)}</button>` +
-      `<button type="button" class="vlt-site-menu-remove" data-remove-id="${esc(s.id)}" title="${t('sites.removeTitle')}" aria-label="${t('sites.remove', { site: esc(s.label) })}">×</button>` +
+      `<button type="button" class="vlt-site-menu-remove" data-remove-id="${esc(s.id)}" title="${tHtml('sites.removeTitle')}" aria-label="${tHtml('sites.remove', { site: esc(s.label) })}">×</button>` +
       '</div>';
-  }).join('') + `<button type="button" id="vlt-site-menu-add-btn" class="vlt-site-menu-add">${t('sites.add')}</button>`;
+  }).join('') + `<button type="button" id="vlt-site-menu-add-btn" class="vlt-site-menu-add">${tHtml('sites.add')}</button>`;
 }
 
 // Closes the menu; focus that was inside it goes back to the switcher. -> whether it was open.

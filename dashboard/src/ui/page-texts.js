@@ -1,10 +1,10 @@
 // Texts that stay on the page while the language changes: index.html's, and those of the parts
 // made once (top bar menus, the shortcut list, the alerts panel). Such an element names its
-// message in data-i18n (its content: text, or markup of our own such as <strong>), data-i18n-label
+// message in data-i18n (its content: text, or our own bare tags such as <strong>), data-i18n-label
 // (aria-label) or data-i18n-title (title); translatePage() writes them all anew.
 // The name is what t() takes: a key in the sources, its English text in the bundle (the page build
 // writes both).
-import { t, language } from '../i18n/i18n.js';
+import { t, tHtml, language } from '../i18n/i18n.js';
 
 const PARTS = [['i18n'], ['i18nLabel', 'aria-label'], ['i18nTitle', 'title']];
 
@@ -12,9 +12,11 @@ function translate(el) {
   for (const [name, attr] of PARTS) {
     const id = el.dataset[name];
     if (!id) continue;
-    const text = t(id);
-    if (attr) el.setAttribute(attr, text);
-    else if (el.innerHTML !== text) el.innerHTML = text;
+    if (attr) el.setAttribute(attr, t(id));
+    else {
+      const markup = tHtml(id);
+      if (el.innerHTML !== markup) el.innerHTML = markup;
+    }
   }
   return el;
 }

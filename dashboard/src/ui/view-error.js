@@ -2,7 +2,7 @@
 // stored), a password the keyring did not give is told by the view itself, anything else becomes a
 // line in the view.
 import { AuthError, PasswordUnread, TimedOut } from '../api/api.js';
-import { t } from '../i18n/i18n.js';
+import { t, tHtml } from '../i18n/i18n.js';
 import { esc } from './format.js';
 import { setLoading, showLogin } from './screen.js';
 
@@ -20,5 +20,5 @@ export function handleApiError(err, container) {
     showLogin();
     return;
   }
-  if (container) container.innerHTML = `<p class="vlt-empty">${t('error.load', { reason: esc(errorText(err)) })}</p>`;
+  if (container) container.innerHTML = `<p class="vlt-empty">${tHtml('error.load', { reason: esc(errorText(err)) })}</p>`;
 }

@@ -43,6 +43,30 @@ test('a German browser opens in German, figures in German formats; the next star
   assert.deepEqual(reads, [], 'no catalog read');
 });
 
+test('a kept catalog with one wrong entry is dropped: the page starts in English, then is German once the catalog is read again', async () => {
+  await openSite(t);
+  await readKpis(t.page);
+  const kept = JSON.parse((await readStorage(t.page)).vlt_messages);
+  const id = Object.keys(kept.messages).find((key) => kept.messages[key] === 'Übersicht');
+  for (const wrong of [5, null, ['Übersicht'], '<img class="vlt-planted" src="x">']) {
+    await t.page.evaluate(([copy]) => localStorage.setItem('vlt_messages', JSON.stringify(copy)),
+      [{ ...kept, messages: { ...kept.messages, [id]: wrong } }]);
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await t.page.route('**/i18n/de.json', async (route) => { await held; await route.continue(); });
+    await t.page.reload();
+    await t.page.locator('#vlt-app:not([hidden])').waitFor();
+    assert.equal(await text('#vlt-view-title'), 'Overview', `${JSON.stringify(wrong)}: English while the catalog is read`);
+    assert.equal(await t.page.evaluate(() => document.documentElement.lang), 'en');
+    assert.equal(await t.page.locator('.vlt-planted').count(), 0);
+    release();
+    await t.page.waitForFunction(() => document.getElementById('vlt-view-title').textContent === 'Übersicht');
+    assert.equal(await t.page.evaluate(() => document.documentElement.lang), 'de');
+    assert.deepEqual(JSON.parse((await readStorage(t.page)).vlt_messages), kept, 'the good catalog kept again');
+    await t.page.unroute('**/i18n/de.json');
+  }
+});
+
 test('the Language menu by keyboard: named, each language in itself; a choice switches at once, kept, without a reload or a site read', async () => {
   await openSite(t, { vlt_language: 'en' });
   const english = await readKpis(t.page);

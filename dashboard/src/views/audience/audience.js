@@ -5,7 +5,7 @@ import { setLoading } from '../../ui/screen.js';
 import { drawBar, drawDoughnut } from '../../ui/charts.js';
 import { takeTicket } from '../latest-load.js';
 import { readStoredFirst } from '../stored-first.js';
-import { t } from '../../i18n/i18n.js';
+import { t, tHtml } from '../../i18n/i18n.js';
 
 const DOUGHNUTS = [
   ['by_os', 'c-aud-os', 'audience.os'],
@@ -14,7 +14,7 @@ const DOUGHNUTS = [
   ['by_language', 'c-aud-lang', 'audience.language'],
 ];
 
-const card = (title, canvasId) => `<div class="vlt-chart-card"><h3>${t(title)}</h3><canvas id="${canvasId}"></canvas></div>`;
+const card = (title, canvasId) => `<div class="vlt-chart-card"><h3>${tHtml(title)}</h3><canvas id="${canvasId}"></canvas></div>`;
 
 // An absent or malformed list draws an empty chart.
 function series(list) {

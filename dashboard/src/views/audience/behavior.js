@@ -6,17 +6,17 @@ import { fmt, esc } from '../../ui/format.js';
 import { drawBar, drawDoughnut } from '../../ui/charts.js';
 import { takeTicket } from '../latest-load.js';
 import { readStoredFirst } from '../stored-first.js';
-import { t } from '../../i18n/i18n.js';
+import { t, tHtml } from '../../i18n/i18n.js';
 
 function pageRows(list) {
   const rows = Array.isArray(list) ? list : [];
-  if (!rows.length) return `<tr><td colspan="3">${t('behavior.noData')}</td></tr>`;
+  if (!rows.length) return `<tr><td colspan="3">${tHtml('behavior.noData')}</td></tr>`;
   return rows.map((r, i) => `<tr><td>${i + 1}</td><td class="vlt-td-path">${esc(r?.page)}</td><td>${fmt(r?.count)}</td></tr>`).join('');
 }
 
 function tableCard(title, rowsHtml) {
   return `<div class="vlt-table-card"><h3>${title}</h3><div class="vlt-table-wrap"><table class="vlt-table">`
-    + `<thead><tr><th>#</th><th>${t('lists.page')}</th><th>${t('figures.sessions')}</th></tr></thead><tbody>${rowsHtml}</tbody></table></div></div>`;
+    + `<thead><tr><th>#</th><th>${tHtml('lists.page')}</th><th>${tHtml('figures.sessions')}</th></tr></thead><tbody>${rowsHtml}</tbody></table></div></div>`;
 }
 
 function missing(name) {
@@ -30,8 +30,8 @@ export function renderBehavior(container) {
     const entryRows = pageRows(data.entry_pages);
     const exitRows = pageRows(data.exit_pages);
     container.innerHTML = '<div class="vlt-grid-2">'
-      + `<div class="vlt-chart-card"><h3>${t('behavior.time')}</h3><canvas id="c-beh-time"></canvas></div>`
-      + `<div class="vlt-chart-card"><h3>${t('behavior.depth')}</h3><canvas id="c-beh-depth"></canvas></div>`
+      + `<div class="vlt-chart-card"><h3>${tHtml('behavior.time')}</h3><canvas id="c-beh-time"></canvas></div>`
+      + `<div class="vlt-chart-card"><h3>${tHtml('behavior.depth')}</h3><canvas id="c-beh-depth"></canvas></div>`
       + '</div><div class="vlt-grid-2">'
       + tableCard(t('behavior.entry'), entryRows) + tableCard(t('behavior.exit'), exitRows)
       + '</div>';

@@ -6,24 +6,24 @@ import {
   PERIOD_LABELS, DATA_TYPES, initialExportPeriod, readExportChoice, buildExportUrl, exportFileName, buildJsonExport,
 } from './export-model.js';
 import { notesExportMarkup, bindNotesExport } from './export-notes.js';
-import { t } from '../../i18n/i18n.js';
+import { t, tHtml } from '../../i18n/i18n.js';
 
 const options = (list, current) => list
-  .map(([value, label]) => `<option value="${value}"${value === current ? ' selected' : ''}>${t(label)}</option>`).join('');
+  .map(([value, label]) => `<option value="${value}"${value === current ? ' selected' : ''}>${tHtml(label)}</option>`).join('');
 
 function formHtml(period) {
-  return `<div class="vlt-chart-card vlt-export-form"><h3>${t('export.title')}</h3>`
-    + `<div class="vlt-form-row"><label class="vlt-filter-label" for="vlt-exp-type">${t('export.dataType')}</label>`
+  return `<div class="vlt-chart-card vlt-export-form"><h3>${tHtml('export.title')}</h3>`
+    + `<div class="vlt-form-row"><label class="vlt-filter-label" for="vlt-exp-type">${tHtml('export.dataType')}</label>`
     + `<select id="vlt-exp-type">${options(DATA_TYPES, 'pageviews')}</select></div>`
-    + `<div class="vlt-form-row"><label class="vlt-filter-label" for="vlt-exp-period">${t('export.dateRange')}</label>`
+    + `<div class="vlt-form-row"><label class="vlt-filter-label" for="vlt-exp-period">${tHtml('export.dateRange')}</label>`
     + `<select id="vlt-exp-period">${options(PERIOD_LABELS, period)}</select>`
     + `<div id="vlt-exp-custom-dates" class="vlt-custom-dates"${period === 'custom' ? ' style="display:flex"' : ' style="display:none"'}>`
-    + `<input type="date" id="vlt-exp-date-from" placeholder="${t('topbar.from')}">`
-    + `<span style="color:var(--vlt-muted);font-size:13px">${t('export.to')}</span>`
-    + `<input type="date" id="vlt-exp-date-to" placeholder="${t('topbar.to')}"></div></div>`
+    + `<input type="date" id="vlt-exp-date-from" placeholder="${tHtml('topbar.from')}">`
+    + `<span style="color:var(--vlt-muted);font-size:13px">${tHtml('export.to')}</span>`
+    + `<input type="date" id="vlt-exp-date-to" placeholder="${tHtml('topbar.to')}"></div></div>`
     + '<div style="display:flex;gap:8px;flex-wrap:wrap;margin-top:8px">'
-    + `<button type="button" id="vlt-export-csv" class="vlt-btn vlt-btn-primary">${t('export.csv')}</button>`
-    + `<button type="button" id="vlt-export-json" class="vlt-btn vlt-btn-ghost">${t('export.json')}</button></div>`
+    + `<button type="button" id="vlt-export-csv" class="vlt-btn vlt-btn-primary">${tHtml('export.csv')}</button>`
+    + `<button type="button" id="vlt-export-json" class="vlt-btn vlt-btn-ghost">${tHtml('export.json')}</button></div>`
     + '<p id="vlt-export-status" class="vlt-field-hint" style="margin-top:10px"></p></div>';
 }
 

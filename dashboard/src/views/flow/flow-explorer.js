@@ -3,7 +3,7 @@ import {
   EXIT, createExplorer, buildStepTotals, buildFunnel, colHeader, itemPercent, isClickable, selectItem,
 } from './flow-model.js';
 import { esc, pctText } from '../../ui/format.js';
-import { t, locale } from '../../i18n/i18n.js';
+import { t, tHtml, locale } from '../../i18n/i18n.js';
 
 const grouped = (n) => Number(n).toLocaleString(locale);
 
@@ -36,7 +36,7 @@ function itemHtml(model, colIdx, item, colTotal, idx) {
   const tag = clickable ? 'button' : 'div';
   const role = clickable ? ` type="button" aria-pressed="${item.page === model.selected[colIdx]}"` : '';
   return `<${tag} class="${cls}" data-idx="${idx}"${role}><span class="vlt-explorer-item-bar" style="width:${p}%"></span>`
-    + `<span class="vlt-explorer-item-label">${exit ? t('flow.exit') : esc(String(item.page ?? ''))}</span>`
+    + `<span class="vlt-explorer-item-label">${exit ? tHtml('flow.exit') : esc(String(item.page ?? ''))}</span>`
     + `<span class="vlt-explorer-item-meta">${grouped(item.count)}\u00a0(${pctText(p)})</span>`
     + (clickable ? '<span class="vlt-explorer-item-arrow" aria-hidden="true">›</span>' : '')
     + `</${tag}>`;

@@ -10,30 +10,30 @@ import { buildFlowKpis, buildFlowParams, readMinSessions, readSteps } from './fl
 import { initPathExplorer } from './flow-explorer.js';
 import { placeholderHtml, readControl } from '../lists/list-view.js';
 import { takeTicket } from '../latest-load.js';
-import { t } from '../../i18n/i18n.js';
+import { t, tHtml } from '../../i18n/i18n.js';
 
 const STEP_CHOICES = [2, 3, 4, 5];
 
 function barHtml(sources, pages, filters) {
   let html = '<div class="vlt-filter-bar">';
   if (sources.length) {
-    html += `<select id="vlt-uf-source" aria-label="${t('flow.source')}">${optionsHtml(sources.map(String), filters.entry_source, t('flow.allSources'))}</select>`;
+    html += `<select id="vlt-uf-source" aria-label="${tHtml('flow.source')}">${optionsHtml(sources.map(String), filters.entry_source, t('flow.allSources'))}</select>`;
   }
-  if (pages.length) html += `<select id="vlt-uf-focus" aria-label="${t('flow.focus')}">${optionsHtml(pages, filters.focus_page, t('lists.allPages'))}</select>`;
-  html += `<label style="font-size:13px;display:flex;align-items:center;gap:4px;white-space:nowrap">${t('flow.minSessions')}`
+  if (pages.length) html += `<select id="vlt-uf-focus" aria-label="${tHtml('flow.focus')}">${optionsHtml(pages, filters.focus_page, t('lists.allPages'))}</select>`;
+  html += `<label style="font-size:13px;display:flex;align-items:center;gap:4px;white-space:nowrap">${tHtml('flow.minSessions')}`
     + `<input type="number" id="vlt-uf-min" value="${filters.min_sessions}" min="1" max="999" style="width:58px;`
     + 'padding:6px;border:1px solid var(--vlt-border);border-radius:var(--vlt-radius);font-size:13px;'
     + 'color:var(--vlt-text);background:var(--vlt-surface);margin-left:4px"></label>'
-    + `<select id="vlt-uf-steps" aria-label="${t('flow.steps')}">${STEP_CHOICES.map((n) => `<option value="${n}"${n === filters.steps ? ' selected' : ''}>${t('flow.stepCount', { n })}</option>`).join('')}</select>`
-    + `<button type="button" id="vlt-uf-filter-btn" class="vlt-btn vlt-btn-primary">${t('lists.filter')}</button></div>`;
+    + `<select id="vlt-uf-steps" aria-label="${tHtml('flow.steps')}">${STEP_CHOICES.map((n) => `<option value="${n}"${n === filters.steps ? ' selected' : ''}>${tHtml('flow.stepCount', { n })}</option>`).join('')}</select>`
+    + `<button type="button" id="vlt-uf-filter-btn" class="vlt-btn vlt-btn-primary">${tHtml('lists.filter')}</button></div>`;
   return html;
 }
 
 function journeyHtml(data) {
   const rows = Array.isArray(data?.rows) ? data.rows : [];
-  if (!rows.length) return `<p class="vlt-empty">${t('flow.noJourney')}</p>`;
-  return `<div class="vlt-table-wrap"><table class="vlt-table"><thead><tr><th>${t('flow.from')}</th><th>${t('flow.to')}</th>`
-    + `<th>${t('flow.transitions')}</th></tr></thead><tbody>`
+  if (!rows.length) return `<p class="vlt-empty">${tHtml('flow.noJourney')}</p>`;
+  return `<div class="vlt-table-wrap"><table class="vlt-table"><thead><tr><th>${tHtml('flow.from')}</th><th>${tHtml('flow.to')}</th>`
+    + `<th>${tHtml('flow.transitions')}</th></tr></thead><tbody>`
     + rows.map((r) => `<tr><td class="vlt-td-path">${esc(r?.from_page)}</td><td class="vlt-td-path">${esc(r?.to_page)}</td>`
       + `<td>${fmt(r?.count)}</td></tr>`).join('')
     + '</tbody></table></div>';
@@ -65,13 +65,13 @@ export function renderUserFlow(container) {
     };
     apiGet('user-flow/journey', { period: state.period, limit: 100 })
       .then((data) => write(journeyHtml(data)))
-      .catch(() => write(`<p class="vlt-empty">${t('flow.journeyFailed')}</p>`));
+      .catch(() => write(`<p class="vlt-empty">${tHtml('flow.journeyFailed')}</p>`));
   }
 
   function renderUFContent(content, data) {
     const kpis = buildFlowKpis(data);
     if (!kpis.stepCount) {
-      content.innerHTML = `<p class="vlt-empty">${t('flow.noPaths')}</p>`;
+      content.innerHTML = `<p class="vlt-empty">${tHtml('flow.noPaths')}</p>`;
       return;
     }
     content.innerHTML = tmplKpiGrid([
@@ -80,8 +80,8 @@ export function renderUserFlow(container) {
       { label: t('flow.stepsInFlow'), value: String(kpis.stepCount) },
       { label: t('flow.exitRate'), value: kpis.exitRate },
     ]) + '<div class="vlt-view-toggle">'
-      + `<button type="button" id="vlt-uf-btn-explorer" class="vlt-btn">${t('flow.explorer')}</button>`
-      + `<button type="button" id="vlt-uf-btn-journey" class="vlt-btn">${t('flow.journey')}</button>`
+      + `<button type="button" id="vlt-uf-btn-explorer" class="vlt-btn">${tHtml('flow.explorer')}</button>`
+      + `<button type="button" id="vlt-uf-btn-journey" class="vlt-btn">${tHtml('flow.journey')}</button>`
       + '</div><div id="vlt-uf-view"></div>';
     const pick = (name) => () => { activeView = name; showView(data); };
     document.getElementById('vlt-uf-btn-explorer').addEventListener('click', pick('explorer'));

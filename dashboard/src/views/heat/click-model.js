@@ -1,7 +1,7 @@
 // Pure markup of the click statistics: the Clicks table rows and chart labels, the Heatmap element table.
 import { fmt, esc, truncate } from '../../ui/format.js';
 import { cutText, tagBadge } from './heat-paint.js';
-import { t, localeOr } from '../../i18n/i18n.js';
+import { t, tHtml, localeOr } from '../../i18n/i18n.js';
 
 export function clickRowsHtml(clicks) {
   return (clicks || []).map((row) => '<tr>'
@@ -28,7 +28,7 @@ function elementLabel(row) {
 export function clickTable(clicks) {
   const list = Array.isArray(clicks) ? clicks : [];
   if (!list.length) {
-    return `<p class="vlt-empty" style="margin:0;font-size:13px">${t('heat.noElements')}</p>`;
+    return `<p class="vlt-empty" style="margin:0;font-size:13px">${tHtml('heat.noElements')}</p>`;
   }
   const maxCount = Number(list[0]?.count) || 1;
   const rows = list.slice(0, 25).map((row) => {
@@ -39,7 +39,7 @@ export function clickTable(clicks) {
       + `<td class="vlt-hm-bar-cell"><div class="vlt-hm-bar-bg"><div class="vlt-hm-bar-fill" style="width:${width}%"></div></div></td>`
       + `<td class="vlt-hm-count">${fmt(count)}</td></tr>`;
   });
-  return `<table class="vlt-hm-table"><thead><tr><th>${t('heat.element')}</th><th></th><th>${t('clicks.clicks')}</th></tr></thead>`
+  return `<table class="vlt-hm-table"><thead><tr><th>${tHtml('heat.element')}</th><th></th><th>${tHtml('clicks.clicks')}</th></tr></thead>`
     + `<tbody>${rows.join('')}</tbody></table>`;
 }
 

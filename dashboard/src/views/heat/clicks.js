@@ -6,7 +6,7 @@ import { drawBar } from '../../ui/charts.js';
 import { clickRowsHtml, clickChartData } from './click-model.js';
 import { takeTicket } from '../latest-load.js';
 import { readStoredFirst } from '../stored-first.js';
-import { t } from '../../i18n/i18n.js';
+import { t, tHtml } from '../../i18n/i18n.js';
 
 export function renderClicks(container) {
   const isCurrent = takeTicket('clicks');
@@ -14,7 +14,7 @@ export function renderClicks(container) {
     if (!Array.isArray(data?.clicks)) throw new Error(t('error.noList', { name: 'clicks' }));
     container.innerHTML = '<div class="vlt-chart-wrap"><canvas id="c-click-bar"></canvas></div>'
       + '<div class="vlt-table-wrap"><table class="vlt-table"><thead><tr>'
-      + `<th>${t('clicks.protocol')}</th><th>${t('clicks.destination')}</th><th>${t('clicks.tag')}</th><th>${t('clicks.text')}</th><th>${t('clicks.clicks')}</th>`
+      + `<th>${tHtml('clicks.protocol')}</th><th>${tHtml('clicks.destination')}</th><th>${tHtml('clicks.tag')}</th><th>${tHtml('clicks.text')}</th><th>${tHtml('clicks.clicks')}</th>`
       + `</tr></thead><tbody>${clickRowsHtml(data.clicks)}</tbody></table></div>`;
     setLoading(false);
     const { labels, values } = clickChartData(data.clicks);

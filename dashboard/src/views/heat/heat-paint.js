@@ -1,6 +1,6 @@
 // Pure parts of the click heat map: colour ramp, dot geometry, hit test, tooltip text and placement.
 import { fmt, esc, pctText } from '../../ui/format.js';
-import { t } from '../../i18n/i18n.js';
+import { t, tHtml } from '../../i18n/i18n.js';
 import { toNumber } from '../../lib/numbers.js';
 
 export const CANVAS_W = 540;
@@ -125,7 +125,7 @@ export function tagBadge(tag) {
 export function buildTip(dot) {
   const weight = dot?.weight;
   const pos = pointPosition(dot) || { x: 0, y: 0 };
-  let html = `<div class="vlt-hm-tip-head">${t('heat.clicks', { n: Number(weight), count: fmt(weight) })}`
+  let html = `<div class="vlt-hm-tip-head">${tHtml('heat.clicks', { n: Number(weight), count: fmt(weight) })}`
     + ` · (${pctText(Math.round(pos.x))}, ${pctText(Math.round(pos.y))})</div>`;
   const elements = Array.isArray(dot?.elements) ? dot.elements : [];
   if (elements.length) {

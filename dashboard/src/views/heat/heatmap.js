@@ -9,17 +9,17 @@ import { totalWeight, interactionsText, CANVAS_W, CANVAS_H } from './heat-paint.
 import { drawCanvas, bindHotspotTooltip } from './heat-canvas.js';
 import { placeholderHtml } from '../lists/list-view.js';
 import { takeTicket } from '../latest-load.js';
-import { t } from '../../i18n/i18n.js';
+import { t, tHtml } from '../../i18n/i18n.js';
 
 const RESULTS = 'vlt-hm-results';
 
 function pickerHtml() {
-  return `<div class="vlt-chart-card"><h3>${t('heat.title')}</h3>`
+  return `<div class="vlt-chart-card"><h3>${tHtml('heat.title')}</h3>`
     + '<div style="display:flex;gap:8px;align-items:center;flex-wrap:wrap">'
-    + `<label for="vlt-hm-page" style="font-size:13px;font-weight:600;flex-shrink:0">${t('heat.page')}</label>`
+    + `<label for="vlt-hm-page" style="font-size:13px;font-weight:600;flex-shrink:0">${tHtml('heat.page')}</label>`
     + '<select id="vlt-hm-page" style="flex:1;min-width:160px;padding:8px 10px;border:1px solid var(--vlt-border);'
     + 'border-radius:var(--vlt-radius);font-size:13px;color:var(--vlt-text);background:var(--vlt-surface)">'
-    + `<option value="/">${t('view.loading')}</option></select></div></div>`
+    + `<option value="/">${tHtml('view.loading')}</option></select></div></div>`
     + `<div id="${RESULTS}"></div>`;
 }
 
@@ -41,8 +41,8 @@ function resultsHtml(path, points, clicks) {
     + '<div class="vlt-hm-body"><div class="vlt-hm-canvas-wrap">'
     + `<canvas id="c-heatmap" width="${CANVAS_W}" height="${CANVAS_H}" role="img" aria-label="${esc(buildHeatmapSummary(path, totalWeight(points), clicks))}"></canvas>`
     + '<div id="vlt-hm-tip" class="vlt-hm-tip" style="display:none"></div>'
-    + `<div class="vlt-hm-legend"><span>${t('heat.low')}</span><div class="vlt-hm-legend-bar"></div><span>${t('heat.high')}</span></div>`
-    + `</div><div class="vlt-hm-table-wrap"><div class="vlt-hm-table-title">${t('heat.top')}</div>`
+    + `<div class="vlt-hm-legend"><span>${tHtml('heat.low')}</span><div class="vlt-hm-legend-bar"></div><span>${tHtml('heat.high')}</span></div>`
+    + `</div><div class="vlt-hm-table-wrap"><div class="vlt-hm-table-title">${tHtml('heat.top')}</div>`
     + `${clickTable(clicks)}</div></div></div>`;
 }
 
@@ -60,7 +60,7 @@ export function loadHeatmap() {
       const points = Array.isArray(heat) ? heat : [];
       const clicks = Array.isArray(clickData?.clicks) ? clickData.clicks : [];
       if (!points.length && !clicks.length) {
-        target.innerHTML = noticeHtml(t('heat.noData', { page: `<code>${esc(path)}</code>` }));
+        target.innerHTML = noticeHtml(tHtml('heat.noData', { page: `<code>${esc(path)}</code>` }));
         return;
       }
       target.innerHTML = resultsHtml(path, points, clicks);
@@ -70,7 +70,7 @@ export function loadHeatmap() {
     })
     .catch(() => {
       const target = document.getElementById(RESULTS);
-      if (isCurrent() && target) target.innerHTML = noticeHtml(t('heat.failed'));
+      if (isCurrent() && target) target.innerHTML = noticeHtml(tHtml('heat.failed'));
     });
 }
 

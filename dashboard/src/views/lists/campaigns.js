@@ -5,7 +5,7 @@ import { drawBar } from '../../ui/charts.js';
 import { buildCampaignsParams, buildShares, shareCell, distinctMediums, campaignChartLabel } from './list-model.js';
 import { selectHtml, readControl, fillResults } from './list-view.js';
 import { renderFilteredList } from './filtered-list.js';
-import { t } from '../../i18n/i18n.js';
+import { t, tHtml } from '../../i18n/i18n.js';
 
 const RESULTS = 'vlt-camp-results';
 
@@ -15,10 +15,10 @@ function drawResults(data) {
   const rows = data?.campaigns;
   const shares = buildShares(Array.isArray(rows) ? rows : [], 'sessions');
   fillResults(RESULTS, rows, {
-    emptyHtml: t('campaigns.empty'),
+    emptyHtml: tHtml('campaigns.empty'),
     canvasId: 'c-camp-bar',
-    headHtml: `<th>#</th><th>${t('campaigns.campaign')}</th><th>${t('campaigns.source')}</th><th>${t('campaigns.medium')}</th>`
-      + `<th>${t('figures.sessions')}</th><th>${t('figures.pageviews')}</th><th>${t('chart.share')}</th>`,
+    headHtml: `<th>#</th><th>${tHtml('campaigns.campaign')}</th><th>${tHtml('campaigns.source')}</th><th>${tHtml('campaigns.medium')}</th>`
+      + `<th>${tHtml('figures.sessions')}</th><th>${tHtml('figures.pageviews')}</th><th>${tHtml('chart.share')}</th>`,
     rowHtml: (c, i) => `<td><strong>${orDash(c?.campaign)}</strong></td><td>${orDash(c?.source)}</td>`
       + `<td>${orDash(c?.medium)}</td><td>${fmt(c?.sessions)}</td><td>${fmt(c?.pageviews)}</td>`
       + `<td>${shareCell(shares[i])}</td>`,

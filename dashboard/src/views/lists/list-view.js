@@ -2,18 +2,19 @@
 import { apiGet } from '../../api/api.js';
 import { handleApiError } from '../../ui/view-error.js';
 import { optionsHtml } from './list-model.js';
+import { esc } from '../../ui/format.js';
 import { takeTicket } from '../latest-load.js';
 import { markFigures } from '../stored-first.js';
-import { t } from '../../i18n/i18n.js';
+import { t, tHtml } from '../../i18n/i18n.js';
 
 // name: what the select chooses, for screen readers (the placeholder option is no name).
 export function selectHtml(id, choices, current, placeholder, name) {
   if (!choices || !choices.length) return '';
-  return `<select id="${id}" aria-label="${name}">${optionsHtml(choices, current, placeholder)}</select>`;
+  return `<select id="${id}" aria-label="${esc(name)}">${optionsHtml(choices, current, placeholder)}</select>`;
 }
 
 export function filterButtonHtml(id) {
-  return `<button type="button" id="${id}" class="vlt-btn vlt-btn-primary">${t('lists.filter')}</button>`;
+  return `<button type="button" id="${id}" class="vlt-btn vlt-btn-primary">${tHtml('lists.filter')}</button>`;
 }
 
 // An absent control reads as the fallback.
@@ -62,7 +63,7 @@ export function barWriter(container, ids) {
 }
 
 export function placeholderHtml() {
-  return `<p class="vlt-field-hint" style="padding:16px 0">${t('view.loading')}</p>`;
+  return `<p class="vlt-field-hint" style="padding:16px 0">${tHtml('view.loading')}</p>`;
 }
 
 // A filter change reloads only the results area; the newest load wins, a failure goes to the view.

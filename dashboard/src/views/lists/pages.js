@@ -5,22 +5,22 @@ import { drawBar } from '../../ui/charts.js';
 import { buildPagesParams, sortLink } from './list-model.js';
 import { selectHtml, readControl, fillResults } from './list-view.js';
 import { renderFilteredList } from './filtered-list.js';
-import { t } from '../../i18n/i18n.js';
+import { t, tHtml } from '../../i18n/i18n.js';
 
 const RESULTS = 'vlt-pages-results';
 
 function sortControlsHtml(filters) {
   const opt = (value, label, current) => `<option value="${value}"${value === current ? ' selected' : ''}>${label}</option>`;
-  return `<span class="vlt-sort-label">${t('lists.sort')}</span>`
-    + `<select id="vlt-f-sort" aria-label="${t('lists.sortBy')}">${opt('views', t('figures.views'), filters.sort)}${opt('avg_time', t('figures.avgTime'), filters.sort)}</select>`
-    + `<select id="vlt-f-sort-dir" aria-label="${t('lists.sortDir')}">${opt('desc', t('lists.desc'), filters.sort_dir)}${opt('asc', t('lists.asc'), filters.sort_dir)}</select>`;
+  return `<span class="vlt-sort-label">${tHtml('lists.sort')}</span>`
+    + `<select id="vlt-f-sort" aria-label="${tHtml('lists.sortBy')}">${opt('views', tHtml('figures.views'), filters.sort)}${opt('avg_time', tHtml('figures.avgTime'), filters.sort)}</select>`
+    + `<select id="vlt-f-sort-dir" aria-label="${tHtml('lists.sortDir')}">${opt('desc', tHtml('lists.desc'), filters.sort_dir)}${opt('asc', tHtml('lists.asc'), filters.sort_dir)}</select>`;
 }
 
 function drawResults(data, filters, reload) {
   fillResults(RESULTS, data?.pages, {
-    emptyHtml: t('pages.empty'),
+    emptyHtml: tHtml('pages.empty'),
     canvasId: 'c-pages-bar',
-    headHtml: `<th>#</th><th>${t('lists.page')}</th><th>${sortLink('views', t('figures.views'), filters)}</th>`
+    headHtml: `<th>#</th><th>${tHtml('lists.page')}</th><th>${sortLink('views', t('figures.views'), filters)}</th>`
       + `<th>${sortLink('avg_time', t('figures.avgTime'), filters)}</th>`,
     rowHtml: (p) => `<td class="vlt-td-path">${esc(p?.page)}</td><td>${fmt(p?.views)}</td><td>${fmtSecs(p?.avg_time)}</td>`,
     draw: (top) => drawBar('c-pages-bar', top.map((p) => truncate(p?.page, 40)), top.map((p) => p?.views), t('figures.views'), true),

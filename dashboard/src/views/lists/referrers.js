@@ -5,7 +5,7 @@ import { drawBar } from '../../ui/charts.js';
 import { buildReferrersParams, buildShares, shareCell } from './list-model.js';
 import { selectHtml, readControl, fillResults } from './list-view.js';
 import { renderFilteredList } from './filtered-list.js';
-import { t } from '../../i18n/i18n.js';
+import { t, tHtml } from '../../i18n/i18n.js';
 
 const RESULTS = 'vlt-ref-results';
 
@@ -13,10 +13,10 @@ function drawResults(data) {
   const rows = data?.referrers;
   const shares = buildShares(Array.isArray(rows) ? rows : [], 'pageviews');
   fillResults(RESULTS, rows, {
-    emptyHtml: t('referrers.empty'),
+    emptyHtml: tHtml('referrers.empty'),
     canvasId: 'c-ref-bar',
-    headHtml: `<th>#</th><th>${t('referrers.domain')}</th><th>${t('referrers.landing')}</th><th>${t('figures.pageviews')}</th><th>${t('chart.share')}</th>`,
-    rowHtml: (r, i) => `<td>${r?.domain ? esc(r.domain) : t('referrers.direct')}</td>`
+    headHtml: `<th>#</th><th>${tHtml('referrers.domain')}</th><th>${tHtml('referrers.landing')}</th><th>${tHtml('figures.pageviews')}</th><th>${tHtml('chart.share')}</th>`,
+    rowHtml: (r, i) => `<td>${r?.domain ? esc(r.domain) : tHtml('referrers.direct')}</td>`
       + `<td class="vlt-td-path">${r?.top_page ? esc(r.top_page) : '—'}</td>`
       + `<td>${fmt(r?.pageviews)}</td><td>${shareCell(shares[i])}</td>`,
     draw: (top) => drawBar('c-ref-bar', top.map((r) => r?.domain || t('referrers.direct')), top.map((r) => r?.pageviews), t('figures.pageviews'), true),

@@ -7,20 +7,20 @@ import { buildDeltas, alignPrevious, toSpokenChange, hasNoData, PREVIOUS_LINE_ST
 import { formatAsOf } from '../../ui/as-of.js';
 import { notesMarkup, bindNotes, showNotes } from './overview-notes.js';
 import { saveOverviewReport } from './overview-report.js';
-import { t, language } from '../../i18n/i18n.js';
+import { t, tHtml, language } from '../../i18n/i18n.js';
 
 export const CHART_ID = 'c-overview-daily';
 function tableCard(title, head, bodyId) {
   return `<div class="vlt-table-card"><h3>${title}</h3><div class="vlt-table-wrap"><table class="vlt-table">` +
     `<thead><tr>${head.map((h) => `<th>${h}</th>`).join('')}</tr></thead>` +
-    `<tbody id="${bodyId}"><tr><td colspan="3" class="vlt-field-hint">${t('view.loading')}</td></tr></tbody></table></div></div>`;
+    `<tbody id="${bodyId}"><tr><td colspan="3" class="vlt-field-hint">${tHtml('view.loading')}</td></tr></tbody></table></div></div>`;
 }
 
 function buildMarkup(data) {
   const items = toKpiItems(data).map((it) => ({ ...it, extra: '<div class="vlt-kpi-delta" aria-hidden="true"></div><div class="vlt-kpi-delta-spoken vlt-sr-only"></div>' }));
   return '<p id="vlt-ov-as-of" class="vlt-as-of" hidden></p>' +
     tmplKpiGrid(items) +
-    `<div class="vlt-chart-wrap"><canvas id="${CHART_ID}" data-chart-title="${t('overview.daily')}"></canvas></div>` +
+    `<div class="vlt-chart-wrap"><canvas id="${CHART_ID}" data-chart-title="${tHtml('overview.daily')}"></canvas></div>` +
     notesMarkup() +
     '<div class="vlt-grid-2" style="margin-top:20px">' +
     tableCard(t('title.pages'), ['#', t('lists.page'), t('figures.views')], 'vlt-ov-pages-body') +

@@ -1,6 +1,6 @@
 // Shaping of the Overview's answers into KPI items, chart series and table rows. Pure.
 import { fmt, fmtSecs, fmtPct, esc } from '../../ui/format.js';
-import { t } from '../../i18n/i18n.js';
+import { t, tHtml } from '../../i18n/i18n.js';
 
 export function toKpiItems(data) {
   const d = data || {};
@@ -26,8 +26,8 @@ function row(rank, text, count) {
   return `<tr><td>${rank}</td><td class="vlt-td-path" title="${esc(text)}">${esc(text)}</td><td>${fmt(count)}</td></tr>`;
 }
 
-export const noDataRow = () => `<tr><td colspan="3">${t('woo.noData')}</td></tr>`;
-export const failedRow = () => `<tr><td colspan="3">${t('error.couldNotLoad')}</td></tr>`;
+export const noDataRow = () => `<tr><td colspan="3">${tHtml('woo.noData')}</td></tr>`;
+export const failedRow = () => `<tr><td colspan="3">${tHtml('error.couldNotLoad')}</td></tr>`;
 // The row as English writes it.
 export const NO_DATA_ROW = noDataRow();
 

@@ -6,7 +6,7 @@ import { setLineMarks } from '../../ui/charts.js';
 import { readNotes, saveNote, deleteNote } from '../../notes/notes-store.js';
 import { selectNotes, buildMarks, ALL_SITES, MAX_NOTE_LENGTH } from '../../notes/notes-model.js';
 import { isDay, localDay } from '../../lib/days.js';
-import { t, texts } from '../../i18n/i18n.js';
+import { tHtml, texts } from '../../i18n/i18n.js';
 
 export const NOTE_TEXTS = texts({
   empty: 'notes.empty',
@@ -18,17 +18,17 @@ const scopes = new WeakMap();
 
 export function notesMarkup() {
   return '<section class="vlt-notes-card" aria-labelledby="vlt-notes-title">'
-    + `<div class="vlt-notes-head"><h3 id="vlt-notes-title">${t('notes.title')}</h3><div class="vlt-notes-actions">`
-    + `<button type="button" id="vlt-note-add" class="vlt-btn vlt-btn-ghost" aria-expanded="false" aria-controls="vlt-note-form">${t('notes.add')}</button>`
-    + `<button type="button" id="vlt-report-btn" class="vlt-btn vlt-btn-ghost">${t('report.save')}</button></div></div>`
-    + `<form id="vlt-note-form" class="vlt-note-form" aria-label="${t('notes.form')}" hidden novalidate>`
-    + `<div class="vlt-note-fields"><label class="vlt-filter-label" for="vlt-note-date">${t('chart.date')}</label>`
+    + `<div class="vlt-notes-head"><h3 id="vlt-notes-title">${tHtml('notes.title')}</h3><div class="vlt-notes-actions">`
+    + `<button type="button" id="vlt-note-add" class="vlt-btn vlt-btn-ghost" aria-expanded="false" aria-controls="vlt-note-form">${tHtml('notes.add')}</button>`
+    + `<button type="button" id="vlt-report-btn" class="vlt-btn vlt-btn-ghost">${tHtml('report.save')}</button></div></div>`
+    + `<form id="vlt-note-form" class="vlt-note-form" aria-label="${tHtml('notes.form')}" hidden novalidate>`
+    + `<div class="vlt-note-fields"><label class="vlt-filter-label" for="vlt-note-date">${tHtml('chart.date')}</label>`
     + '<input type="date" id="vlt-note-date" required>'
-    + `<label class="vlt-filter-label" for="vlt-note-text">${t('clicks.text')}</label>`
+    + `<label class="vlt-filter-label" for="vlt-note-text">${tHtml('clicks.text')}</label>`
     + `<input type="text" id="vlt-note-text" maxlength="${MAX_NOTE_LENGTH}" required autocomplete="off">`
-    + `<label class="vlt-note-all"><input type="checkbox" id="vlt-note-all"> ${t('notes.allSites')}</label></div>`
-    + `<div class="vlt-note-buttons"><button type="submit" id="vlt-note-save" class="vlt-btn vlt-btn-primary">${t('notes.save')}</button>`
-    + `<button type="button" id="vlt-note-cancel" class="vlt-btn vlt-btn-ghost">${t('addSite.cancel')}</button></div>`
+    + `<label class="vlt-note-all"><input type="checkbox" id="vlt-note-all"> ${tHtml('notes.allSites')}</label></div>`
+    + `<div class="vlt-note-buttons"><button type="submit" id="vlt-note-save" class="vlt-btn vlt-btn-primary">${tHtml('notes.save')}</button>`
+    + `<button type="button" id="vlt-note-cancel" class="vlt-btn vlt-btn-ghost">${tHtml('addSite.cancel')}</button></div>`
     + '<p id="vlt-note-error" class="vlt-note-error" role="alert"></p></form>'
     + '<p id="vlt-report-status" class="vlt-field-hint" role="status"></p>'
     + '<ul id="vlt-notes-list" class="vlt-notes-list"></ul></section>';
@@ -43,11 +43,11 @@ export function periodNotes(siteId, labels) {
 }
 
 function noteItem(n) {
-  const scope = n.siteId === ALL_SITES ? `<span class="vlt-note-scope">${t('notes.allSites')}</span>` : '';
+  const scope = n.siteId === ALL_SITES ? `<span class="vlt-note-scope">${tHtml('notes.allSites')}</span>` : '';
   return `<li class="vlt-note" data-note-id="${esc(n.id)}"><time datetime="${esc(n.date)}">${esc(n.date)}</time>`
     + `<span class="vlt-note-text">${esc(n.text)}</span>${scope}<span class="vlt-note-tools">`
-    + `<button type="button" class="vlt-btn vlt-btn-ghost vlt-btn-sm" data-note-edit="${esc(n.id)}">${t('notes.edit')}</button>`
-    + `<button type="button" class="vlt-btn vlt-btn-ghost vlt-btn-sm" data-note-delete="${esc(n.id)}">${t('notes.delete')}</button>`
+    + `<button type="button" class="vlt-btn vlt-btn-ghost vlt-btn-sm" data-note-edit="${esc(n.id)}">${tHtml('notes.edit')}</button>`
+    + `<button type="button" class="vlt-btn vlt-btn-ghost vlt-btn-sm" data-note-delete="${esc(n.id)}">${tHtml('notes.delete')}</button>`
     + '</span></li>';
 }
 
@@ -56,7 +56,7 @@ export function showNotes(container, { siteId, labels, chartId }) {
   scopes.set(container, { siteId, labels, chartId });
   const notes = periodNotes(siteId, labels);
   const list = container.querySelector('#vlt-notes-list');
-  if (list) list.innerHTML = notes.length ? notes.map(noteItem).join('') : `<li class="vlt-notes-empty">${NOTE_TEXTS.empty}</li>`;
+  if (list) list.innerHTML = notes.length ? notes.map(noteItem).join('') : `<li class="vlt-notes-empty">${tHtml('notes.empty')}</li>`;
   return buildMarks(notes, labels);
 }
 

@@ -3,7 +3,7 @@
 import { esc } from '../../ui/format.js';
 import { SORTS } from './portfolio-model.js';
 import { buildSparkPath, describeSpark, SPARK_WIDTH, SPARK_HEIGHT } from './spark-model.js';
-import { t } from '../../i18n/i18n.js';
+import { tHtml } from '../../i18n/i18n.js';
 
 const HEADS = ['figures.pageviews', 'figures.sessions', 'figures.avgTimeKpi', 'figures.bounceRate'];
 
@@ -25,7 +25,7 @@ function sparkHtml(values) {
 // markup changed, so a row's place, its focus and the table's layout mostly stay.
 export function rowCells(row) {
   return [
-    `<th scope="row"><button type="button" class="vlt-portfolio-open" title="${t('portfolio.open', { site: esc(row.label) })}">` +
+    `<th scope="row"><button type="button" class="vlt-portfolio-open" title="${tHtml('portfolio.open', { site: esc(row.label) })}">` +
       `${esc(row.label)}</button><span class="vlt-portfolio-host">${esc(row.host)}</span></th>`,
     ...row.figures.map((value, i) =>
       `<td><span class="vlt-portfolio-figure">${esc(value)}</span>${deltaHtml(row.deltas && row.deltas[i])}</td>`),
@@ -43,11 +43,11 @@ export function totalsCellsHtml(totals) {
   return `<th scope="row">${esc(totals.text)}</th>` +
     `<td><span class="vlt-portfolio-total-figure">${esc(totals.pageviews)}</span>${deltaHtml(d[0])}</td>` +
     `<td><span class="vlt-portfolio-total-figure">${esc(totals.sessions)}</span>${deltaHtml(d[1])}</td>` +
-    `<td colspan="4" class="vlt-portfolio-note">${t('portfolio.notSummed')}</td>`;
+    `<td colspan="4" class="vlt-portfolio-note">${tHtml('portfolio.notSummed')}</td>`;
 }
 
 const sortOptions = (sort) => SORTS.map((s) =>
-  `<option value="${s.value}"${s.value === sort ? ' selected' : ''}>${t(s.label)}</option>`).join('');
+  `<option value="${s.value}"${s.value === sort ? ' selected' : ''}>${tHtml(s.label)}</option>`).join('');
 
 // The column the rows are ordered by, when they are ordered by one: [index, aria-sort].
 export const SORT_COLUMNS = { name: [0, 'ascending'], pageviews: [1, 'descending'] };
@@ -58,20 +58,20 @@ const sortedBy = (sort, index) => (SORT_COLUMNS[sort] && SORT_COLUMNS[sort][0] =
 // compareNote: what the changes are measured against, or '' when there are none.
 export function frameHtml({ rows, totals, sort, single, compareNote = '' }) {
   const hint = single
-    ? `<p class="vlt-portfolio-hint">${t('portfolio.single')} ` +
-      `<button type="button" id="vlt-portfolio-add" class="vlt-btn-ghost">${t('sites.add')}</button></p>`
+    ? `<p class="vlt-portfolio-hint">${tHtml('portfolio.single')} ` +
+      `<button type="button" id="vlt-portfolio-add" class="vlt-btn-ghost">${tHtml('sites.add')}</button></p>`
     : '';
-  return `<div class="vlt-filter-bar vlt-portfolio-bar"><label class="vlt-sort-label" for="vlt-portfolio-sort">${t('lists.sortBy')}</label>` +
+  return `<div class="vlt-filter-bar vlt-portfolio-bar"><label class="vlt-sort-label" for="vlt-portfolio-sort">${tHtml('lists.sortBy')}</label>` +
     `<select id="vlt-portfolio-sort">${sortOptions(sort)}</select>` +
     (compareNote ? `<p class="vlt-portfolio-compare">${esc(compareNote)}</p>` : '') + '</div>' +
     hint +
     '<div class="vlt-table-wrap"><table class="vlt-table vlt-portfolio-table">' +
     '<colgroup><col class="vlt-portfolio-col-site">' + '<col>'.repeat(HEADS.length) +
     '<col class="vlt-portfolio-col-spark"><col class="vlt-portfolio-col-status"></colgroup>' +
-    `<caption class="vlt-sr-only">${t('portfolio.caption')}</caption>` +
-    `<thead><tr><th scope="col"${sortedBy(sort, 0)}>${t('addSite.site')}</th>` +
-    HEADS.map((h, i) => `<th scope="col"${sortedBy(sort, i + 1)}>${t(h)}</th>`).join('') +
-    `<th scope="col">${t('overview.daily')}</th><th scope="col">${t('portfolio.status')}</th></tr></thead>` +
+    `<caption class="vlt-sr-only">${tHtml('portfolio.caption')}</caption>` +
+    `<thead><tr><th scope="col"${sortedBy(sort, 0)}>${tHtml('addSite.site')}</th>` +
+    HEADS.map((h, i) => `<th scope="col"${sortedBy(sort, i + 1)}>${tHtml(h)}</th>`).join('') +
+    `<th scope="col">${tHtml('overview.daily')}</th><th scope="col">${tHtml('portfolio.status')}</th></tr></thead>` +
     `<tbody id="vlt-portfolio-rows">${rows.map(rowHtml).join('')}</tbody>` +
     `<tfoot><tr class="vlt-portfolio-total">${totalsCellsHtml(totals)}</tr></tfoot>` +
     '</table></div>';

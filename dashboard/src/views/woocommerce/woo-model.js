@@ -1,6 +1,6 @@
 // Pure shaping of the shop figures: defaults, conversion funnel and revenue text.
 import { fmt, fmtPct, fmtMoney, esc, truncate } from '../../ui/format.js';
-import { t } from '../../i18n/i18n.js';
+import { t, tHtml } from '../../i18n/i18n.js';
 
 export function isShopActive(data) {
   return Boolean(data?.woocommerce_active);
@@ -35,7 +35,7 @@ export function revenueChartData(byDay) {
 
 export function productRowsHtml(list, field) {
   const rows = Array.isArray(list) ? list : [];
-  if (!rows.length) return `<tr><td colspan="3">${t('woo.noData')}</td></tr>`;
+  if (!rows.length) return `<tr><td colspan="3">${tHtml('woo.noData')}</td></tr>`;
   return rows.map((p, i) => `<tr><td>${i + 1}</td><td>${esc(truncate(p?.product_name, 40))}</td>`
     + `<td>${fmt(p?.[field])}</td></tr>`).join('');
 }

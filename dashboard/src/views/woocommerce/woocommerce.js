@@ -7,7 +7,7 @@ import { drawBar, tmplKpiGrid } from '../../ui/charts.js';
 import { isShopActive, readFunnel, revenueText, buildFunnelRows, revenueChartData, productRowsHtml } from './woo-model.js';
 import { takeTicket } from '../latest-load.js';
 import { readStoredFirst } from '../stored-first.js';
-import { t } from '../../i18n/i18n.js';
+import { t, tHtml } from '../../i18n/i18n.js';
 
 function tableCard(title, head, body) {
   return `<div class="vlt-table-card"><h3>${title}</h3><div class="vlt-table-wrap"><table class="vlt-table">`
@@ -21,18 +21,18 @@ function shopHtml(data) {
     .map((r) => `<tr><td>${r.stage}</td><td>${r.count}</td><td>${r.conversion}</td></tr>`).join('');
   const revenue = byDay.length
     ? '<div class="vlt-chart-wrap"><canvas id="c-wc-revenue"></canvas></div>'
-    : `<p class="vlt-field-hint">${t('woo.noOrders')}</p>`;
+    : `<p class="vlt-field-hint">${tHtml('woo.noOrders')}</p>`;
   return tmplKpiGrid([
     { label: t('woo.productViews'), value: fmt(funnel.views) },
     { label: t('woo.addToCart'), value: fmt(funnel.cart) },
     { label: t('woo.orders'), value: fmt(funnel.orders) },
     { label: t('woo.revenue'), value: revenueText(data?.revenue_total) },
   ]) + '<div class="vlt-grid-2" style="margin-top:20px">'
-    + tableCard(t('woo.funnel'), [t('woo.stage'), t('chart.count'), t('woo.conversion')], funnelRows)
-    + `<div class="vlt-table-card"><h3>${t('woo.revenueOverTime')}</h3>${revenue}</div></div>`
+    + tableCard(tHtml('woo.funnel'), [tHtml('woo.stage'), tHtml('chart.count'), tHtml('woo.conversion')], funnelRows)
+    + `<div class="vlt-table-card"><h3>${tHtml('woo.revenueOverTime')}</h3>${revenue}</div></div>`
     + '<div class="vlt-grid-2" style="margin-top:20px">'
-    + tableCard(t('woo.topViewed'), ['#', t('woo.product'), t('figures.views')], productRowsHtml(data?.top_products_viewed, 'views'))
-    + tableCard(t('woo.topCart'), ['#', t('woo.product'), t('woo.events')], productRowsHtml(data?.top_products_cart, 'events'))
+    + tableCard(tHtml('woo.topViewed'), ['#', tHtml('woo.product'), tHtml('figures.views')], productRowsHtml(data?.top_products_viewed, 'views'))
+    + tableCard(tHtml('woo.topCart'), ['#', tHtml('woo.product'), tHtml('woo.events')], productRowsHtml(data?.top_products_cart, 'events'))
     + '</div>';
 }
 
@@ -41,7 +41,7 @@ export function renderWoocommerce(container) {
   readStoredFirst(container, [['woocommerce', { period: state.period }]], isCurrent, (data) => {
     if (!isShopActive(data)) {
       container.innerHTML = '<div class="vlt-chart-card"><p class="vlt-field-hint" style="text-align:center">'
-        + `${t('woo.inactive')}</p></div>`;
+        + `${tHtml('woo.inactive')}</p></div>`;
       setLoading(false);
       return;
     }

@@ -111,3 +111,36 @@ test('absent text gives the empty string', () => {
   assert.equal(parseAiMarkdown(undefined), '');
   assert.equal(parseAiMarkdown(null), '');
 });
+
+test('a code block inside inline code is put back whole', () => {
+  each([
+    ['a `b ```code``` c` d', `a ${CODE}b ${PRE}code</code></pre> c</code> d`],
+  ]);
+});
+
+// Text as a reader sees it: tags gone, line breaks back, entities read.
+const shown = (html) => html.replace(/<br>/g, '\n').replace(/<[^>]*>/g, '')
+  .replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&amp;/g, '&');
+// A fixed-seed generator (mulberry32), so a failure names an input that comes back.
+function random(seed) {
+  return () => {
+    seed = (seed + 0x6d2b79f5) | 0;
+    let x = Math.imul(seed ^ (seed >>> 15), 1 | seed);
+    x = (x + Math.imul(x ^ (x >>> 7), 61 | x)) ^ x;
+    return ((x ^ (x >>> 14)) >>> 0) / 4294967296;
+  };
+}
+// Words, spaces, line feeds, markup-looking text and the stand-in's own shape, between backticks
+// single and tripled: code spans and blocks inside each other, closed or not.
+const PIECES = ['a', 'bc', ' ', '\n', '`', '`', '```', '```', '<0>', '<1>', '&', '"', 'x`y', '```\n'];
+
+test('nested code spans and blocks: no character of the answer is lost (2,000 generated answers)', () => {
+  const next = random(20270104);
+  for (let i = 0; i < 2000; i++) {
+    let input = '';
+    const length = 1 + Math.floor(next() * 24);
+    for (let j = 0; j < length; j++) input += PIECES[Math.floor(next() * PIECES.length)];
+    const out = parseAiMarkdown(input);
+    assert.equal(shown(out).replace(/`/g, ''), input.replace(/`/g, ''), JSON.stringify(input));
+  }
+});

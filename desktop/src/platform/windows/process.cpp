@@ -12,21 +12,34 @@
 #include "wide_text.h"
 
 namespace vlt {
+
+namespace windows_seams {
+// The job step, replaced by the tests: whether a real assignment can be made to fail depends on the
+// Windows version's (and Wine's) nested jobs, not on this code.
+BOOL(WINAPI* assign_to_job)(HANDLE job, HANDLE process) = AssignProcessToJobObject;
+}  // namespace windows_seams
+
 namespace {
 
-// Kill-on-close: the job's last handle is this process's, so its end is the children's end.
+// Kill-on-close: the job's last handle is this process's, so its end is the children's end. A job
+// without that limit would let children outlive the program, so it counts as none.
 HANDLE children_job() {
   static HANDLE job = [] {
     HANDLE created = CreateJobObjectW(nullptr, nullptr);
-    if (created) {
-      JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-      limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-      SetInformationJobObject(created, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (created && !SetInformationJobObject(created, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+      CloseHandle(created);
+      created = nullptr;
     }
     return created;
   }();
   return job;
 }
+
+// Our own code for a child that could not be put in the job (bit 29: an application's code, never
+// the system's), worded by reason_text().
+constexpr DWORD kNotInJob = 0x20000000u | 1u;
 
 struct Handle {
   HANDLE h = nullptr;
@@ -137,7 +150,15 @@ Launched launch(const std::string& program, const std::vector<std::string>& args
   DWORD error = created ? 0 : GetLastError();
   if (listed) DeleteProcThreadAttributeList(attribute_list);
   if (!created) return {error, nullptr};
-  if (HANDLE job = children_job()) AssignProcessToJobObject(job, info.hProcess);
+  // Outside the job it would outlive this program: ended before it ran a single instruction.
+  HANDLE job = children_job();
+  if (!job || !windows_seams::assign_to_job(job, info.hProcess)) {
+    TerminateProcess(info.hProcess, 1);
+    WaitForSingleObject(info.hProcess, INFINITE);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return {kNotInJob, nullptr};
+  }
   ResumeThread(info.hThread);
   CloseHandle(info.hThread);
   streams.in.reset();
@@ -170,6 +191,9 @@ void read_all(HANDLE from, std::string& into) {
 }  // namespace
 
 std::string reason_text(int error) {
+  if (static_cast<DWORD>(error) == kNotInJob) {
+    return "The program could not be tied to Veltrano's end, so it was stopped before it ran";
+  }
   wchar_t* text = nullptr;
   DWORD size = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                   FORMAT_MESSAGE_IGNORE_INSERTS,

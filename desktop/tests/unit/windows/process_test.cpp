@@ -7,10 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "temp_folder.h"
 
 namespace vlt {
+
+namespace windows_seams {
+extern BOOL(WINAPI* assign_to_job)(HANDLE job, HANDLE process);
+}  // namespace windows_seams
+
 namespace {
 
 using test::TempFolder;
@@ -140,6 +146,53 @@ TEST(WindowsProcess, ReasonTextHasWords) {
   EXPECT_EQ(reason_text(ERROR_FILE_NOT_FOUND).find_first_of("\r\n"), std::string::npos);
   EXPECT_FALSE(reason_text(ERROR_FILE_NOT_FOUND).empty());
   EXPECT_FALSE(reason_text(0x7FFF1234).empty());
+}
+
+// A child the job refuses would outlive the program: it is ended, never resumed, and the start
+// fails with a sentence saying so, whether it was to run on or to be waited for.
+class RefusedJob : public ::testing::Test {
+ protected:
+  static BOOL WINAPI refuse(HANDLE, HANDLE process) {
+    HANDLE copy = nullptr;
+    DuplicateHandle(GetCurrentProcess(), process, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS);
+    refused_.push_back(copy);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  void SetUp() override { windows_seams::assign_to_job = refuse; }
+  void TearDown() override {
+    windows_seams::assign_to_job = AssignProcessToJobObject;
+    for (HANDLE h : refused_) CloseHandle(h);
+    refused_.clear();
+  }
+  // The one refused child has ended, with the code of a forced end, and never ran: it wrote nothing.
+  void expect_refused_child_ended(const char* name) {
+    ASSERT_EQ(refused_.size(), 1u) << name;
+    EXPECT_EQ(WaitForSingleObject(refused_[0], 0), static_cast<DWORD>(WAIT_OBJECT_0)) << name << ": ended already";
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeProcess(refused_[0], &code));
+    EXPECT_EQ(code, 1u) << name;
+  }
+  static inline std::vector<HANDLE> refused_;
+};
+
+TEST_F(RefusedJob, AStartedChildIsEndedAndTheStartFails) {
+  TempFolder dir("vlt-job");
+  Started child = start_process(helper(), {"tree", dir.path().string()}, {Stdio::null, Stdio::null, Stdio::null});
+  EXPECT_NE(child.error, 0);
+  EXPECT_EQ(child.pid, kNoProcess);
+  expect_refused_child_ended("start_process");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "pids")) << "it never ran";
+  EXPECT_EQ(reason_text(child.error),
+            "The program could not be tied to Veltrano's end, so it was stopped before it ran");
+}
+
+TEST_F(RefusedJob, ARunToItsEndIsNotStarted) {
+  RunResult run = run_captured(helper(), {"streams"});
+  EXPECT_FALSE(run.started);
+  EXPECT_NE(run.error, 0);
+  EXPECT_EQ(run.out, "");
+  expect_refused_child_ended("run_captured");
 }
 
 }  // namespace
