@@ -109,10 +109,10 @@ LangString VLT_CLOSING ${LANG_FRENCH} "Fermeture de Veltrano…"
 LangString VLT_CLOSING ${LANG_JAPANESE} "Veltrano を終了しています…"
 ; The buttons are Windows' own, named as Windows names them in each language.
 LangString VLT_STILL_RUNNING ${LANG_ENGLISH} "Veltrano is still running. Close it, then choose Retry."
-LangString VLT_STILL_RUNNING ${LANG_GERMAN} "Veltrano läuft noch. Beenden Sie Veltrano und wählen Sie dann „Wiederholen“."
-LangString VLT_STILL_RUNNING ${LANG_SPANISH} "Veltrano sigue abierto. Ciérralo y después elige Reintentar."
-LangString VLT_STILL_RUNNING ${LANG_FRENCH} "Veltrano est toujours ouvert. Fermez-le, puis choisissez Réessayer."
-LangString VLT_STILL_RUNNING ${LANG_JAPANESE} "Veltrano はまだ実行中です。Veltrano を終了してから [再試行] を選んでください。"
+LangString VLT_STILL_RUNNING ${LANG_GERMAN} "Veltrano läuft noch. Beenden Sie Veltrano und klicken Sie dann auf „Wiederholen“."
+LangString VLT_STILL_RUNNING ${LANG_SPANISH} "Veltrano sigue abierto. Ciérralo y después haz clic en Reintentar."
+LangString VLT_STILL_RUNNING ${LANG_FRENCH} "Veltrano est toujours ouvert. Fermez-le, puis cliquez sur Réessayer."
+LangString VLT_STILL_RUNNING ${LANG_JAPANESE} "Veltrano はまだ実行中です。Veltrano を終了してから [再試行] をクリックしてください。"
 
 ; What the installer puts in the program folder, one list for installing, removing and probing, so
 ; the uninstaller cannot miss a file the installer added. Extra files, "a|b|c": each is installed
