@@ -172,9 +172,10 @@ test('in the desktop program the report goes to the PDF command, and the page sa
   assert.deepEqual(await t.page.evaluate(() => window.__calls), [['save_report_pdf', { name: 'vlt-report-Demo-Shop-7d.pdf' }]]);
   assert.equal(await t.page.evaluate(() => window.__printed), 0, 'no print dialog');
 
-  await t.page.evaluate(() => { window.__answer = 'Failed to save the report: No space left on device'; });
+  // The shell gives its reason; the page says in its own language that the report was not saved.
+  await t.page.evaluate(() => { window.__answer = 'No space left on device.'; });
   await t.page.click('#vlt-report-btn');
-  await t.page.waitForFunction(() => document.getElementById('vlt-report-status').textContent.startsWith('Failed'));
-  assert.equal(await t.page.textContent('#vlt-report-status'), 'Failed to save the report: No space left on device');
+  await t.page.waitForFunction(() => document.getElementById('vlt-report-status').textContent.startsWith('The report'));
+  assert.equal(await t.page.textContent('#vlt-report-status'), 'The report could not be saved: No space left on device.');
   assert.equal(await t.page.isEnabled('#vlt-report-btn'), true);
 });

@@ -70,6 +70,13 @@ export async function buildOverviewReport(now = new Date(), choice = readCompare
   });
 }
 
+// The shell rejects with its reason alone ("No space left on device."); an older shell put its own
+// English "Failed to save the report:" before it, which the page's sentence in its language replaces.
+export function failureReason(err) {
+  const reason = err && err.message ? err.message : String(err);
+  return reason.replace(/^Failed to save the report:\s*/, '');
+}
+
 // The report's element: outside the app's own markup, so print shows it alone.
 function reportElement() {
   let el = document.getElementById(REPORT_ID);
@@ -95,9 +102,7 @@ export async function saveOverviewReport(button, status) {
     const out = await outputReport(reportFileName(site, period));
     say(out.saved ? REPORT_TEXTS.saved(out.saved) : '');
   } catch (err) {
-    const reason = err && err.message ? err.message : String(err);
-    // The shell's own sentences already say what failed.
-    say(/^Failed to /.test(reason) ? reason : REPORT_TEXTS.failed(reason));
+    say(REPORT_TEXTS.failed(failureReason(err)));
   } finally {
     button.disabled = false;
   }
