@@ -1,6 +1,7 @@
 // The report as printable markup. Pure: every text from the site or the user goes through esc.
 import { esc } from '../ui/format.js';
 import { t, texts } from '../i18n/i18n.js';
+import { formatDay } from '../i18n/formats.js';
 
 const cell = (v) => esc(v === undefined || v === null ? '' : String(v));
 
@@ -36,7 +37,7 @@ function tableMarkup(table) {
 function notesMarkup(notes) {
   if (!notes.length) return `<p class="vlt-report-empty">${t('notes.empty')}</p>`;
   return `<ul class="vlt-report-notes">${notes.map((n) =>
-    `<li><time datetime="${cell(n.date)}">${cell(n.date)}</time> ${cell(n.text)}</li>`).join('')}</ul>`;
+    `<li><time datetime="${cell(n.date)}">${cell(formatDay(n.date))}</time> ${cell(n.text)}</li>`).join('')}</ul>`;
 }
 
 // chartImage: a data URL of the drawn chart, or '' when it could not be drawn.

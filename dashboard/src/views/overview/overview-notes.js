@@ -7,6 +7,7 @@ import { readNotes, saveNote, deleteNote } from '../../notes/notes-store.js';
 import { selectNotes, buildMarks, ALL_SITES, MAX_NOTE_LENGTH } from '../../notes/notes-model.js';
 import { isDay, localDay } from '../../lib/days.js';
 import { t, texts } from '../../i18n/i18n.js';
+import { formatDay } from '../../i18n/formats.js';
 
 export const NOTE_TEXTS = texts({
   empty: 'notes.empty',
@@ -44,7 +45,7 @@ export function periodNotes(siteId, labels) {
 
 function noteItem(n) {
   const scope = n.siteId === ALL_SITES ? `<span class="vlt-note-scope">${t('notes.allSites')}</span>` : '';
-  return `<li class="vlt-note" data-note-id="${esc(n.id)}"><time datetime="${esc(n.date)}">${esc(n.date)}</time>`
+  return `<li class="vlt-note" data-note-id="${esc(n.id)}"><time datetime="${esc(n.date)}">${esc(formatDay(n.date))}</time>`
     + `<span class="vlt-note-text">${esc(n.text)}</span>${scope}<span class="vlt-note-tools">`
     + `<button type="button" class="vlt-btn vlt-btn-ghost vlt-btn-sm" data-note-edit="${esc(n.id)}">${t('notes.edit')}</button>`
     + `<button type="button" class="vlt-btn vlt-btn-ghost vlt-btn-sm" data-note-delete="${esc(n.id)}">${t('notes.delete')}</button>`

@@ -15,6 +15,7 @@ import { buildReportMarkup } from '../../report/report-markup.js';
 import { drawReportChart } from '../../report/report-chart.js';
 import { outputReport } from '../../report/report-output.js';
 import { t } from '../../i18n/i18n.js';
+import { formatDay } from '../../i18n/formats.js';
 
 export const REPORT_ID = 'vlt-report';
 export const REPORT_TEXTS = {
@@ -43,9 +44,9 @@ async function readReportAnswers(period, choice) {
   return { data, series, range, previous, answers: { pages, referrers, campaigns, audience } };
 }
 
-// "Same period last year (2025-11-26 to 2025-12-02)"; the days only when they are known.
+// "Same period last year (Nov 26, 2025 to Dec 2, 2025)"; the days only when they are known.
 function describeCompared(texts, range) {
-  return range ? t('report.range', { name: texts.line, from: range.dateFrom, to: range.dateTo }) : texts.line;
+  return range ? t('report.range', { name: texts.line, from: formatDay(range.dateFrom), to: formatDay(range.dateTo) }) : texts.line;
 }
 
 const activeSite = () => state.sites.find((s) => s.id === state.activeId) || { label: '', siteUrl: state.siteUrl };
