@@ -55,6 +55,7 @@ export function buildReportMarkup(report, chartImage) {
     + (comparison && comparison.period ? `<dt>${REPORT_MARKUP_TEXTS.comparedWith}</dt><dd>${cell(comparison.period)}</dd>` : '')
     + '</dl></header>'
     + figuresMarkup(report.figures, comparison)
+    + (comparison && comparison.coverage ? `<p class="vlt-report-empty vlt-report-coverage">${cell(comparison.coverage)}</p>` : '')
     + `<section class="vlt-report-daily"><h2>${t('overview.daily')}</h2>${chart}</section>`
     + `<div class="vlt-report-tables">${report.tables.map(tableMarkup).join('')}</div>`
     + `<section class="vlt-report-notes-section"><h2>${t('notes.title')}</h2>${notesMarkup(report.notes)}</section>`;

@@ -108,7 +108,8 @@ export function buildReportTables(answers) {
 
 // site: { label, siteUrl }; figures: [{ label, value, delta }] (delta: { text, tone }); notes:
 // [{ date, text }] of the period; chart: { labels, datasets, marks }; comparison: { note, chartAlt,
-// period } naming what the changes are measured against, null for a report without changes.
+// period, coverage } naming what the changes are measured against (coverage: why there are none,
+// for a site that went live inside the compared period, else ''), null for a report without changes.
 export function buildReport({ site, period, range, madeAt, figures, chart, answers, notes, comparison = null }) {
   return {
     title: t('report.title', { site: site.label || reportHost(site.siteUrl) }),
@@ -119,7 +120,10 @@ export function buildReport({ site, period, range, madeAt, figures, chart, answe
     figures,
     chart,
     comparison: comparison
-      ? { note: String(comparison.note), chartAlt: String(comparison.chartAlt), period: String(comparison.period ?? '') } : null,
+      ? {
+        note: String(comparison.note), chartAlt: String(comparison.chartAlt), period: String(comparison.period ?? ''),
+        coverage: String(comparison.coverage ?? ''),
+      } : null,
     tables: buildReportTables(answers),
     notes: notes.map((n) => ({ date: n.date, text: n.text })),
   };

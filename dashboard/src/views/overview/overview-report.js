@@ -5,7 +5,7 @@ import { readAnswer } from '../../api/cached-read.js';
 import { readCompareChoice } from '../../store/compare-setting.js';
 import { toKpiItems, toDailySeries } from './overview-model.js';
 import {
-  buildCompareRange, buildDeltas, alignPrevious, hasNoData, isComparing, PREVIOUS_LINE_STYLE, COMPARE_TEXTS,
+  buildCompareRange, buildDeltas, alignPrevious, hasNoData, isComparing, describeCoverage, PREVIOUS_LINE_STYLE, COMPARE_TEXTS,
 } from './compare-model.js';
 import { previousParams } from './previous-period.js';
 import { periodNotes } from './overview-notes.js';
@@ -67,7 +67,10 @@ export async function buildOverviewReport(now = new Date(), choice = readCompare
   return buildReport({
     site, period, range: rangeOfDaily(data.daily), madeAt: now, figures, answers, notes,
     chart: { labels: series.labels, datasets, marks: buildMarks(notes, series.labels) },
-    comparison: texts ? { note: texts.report, chartAlt: texts.reportChart, period: describeCompared(texts, range) } : null,
+    comparison: texts ? {
+      note: texts.report, chartAlt: texts.reportChart, period: describeCompared(texts, range),
+      coverage: describeCoverage(previous, range, choice),
+    } : null,
   });
 }
 
