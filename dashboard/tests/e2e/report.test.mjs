@@ -178,4 +178,10 @@ test('in the desktop program the report goes to the PDF command, and the page sa
   await t.page.waitForFunction(() => document.getElementById('vlt-report-status').textContent.startsWith('The report'));
   assert.equal(await t.page.textContent('#vlt-report-status'), 'The report could not be saved: No space left on device.');
   assert.equal(await t.page.isEnabled('#vlt-report-btn'), true);
+
+  // A shell that still puts its English "Failed to save the report:" first: the page's sentence stands for it.
+  await t.page.evaluate(() => { window.__answer = 'Failed to save the report: printing took too long.'; });
+  await t.page.click('#vlt-report-btn');
+  await t.page.waitForFunction(() => document.getElementById('vlt-report-status').textContent.includes('too long'));
+  assert.equal(await t.page.textContent('#vlt-report-status'), 'The report could not be saved: printing took too long.');
 });
