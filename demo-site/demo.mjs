@@ -2,7 +2,9 @@
 // Starts the stand-in site for trying the dashboard by hand:
 //   node demo-site/demo.mjs [--port 8787] [--seed 1] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop]
 //                           [--model-latency ms] [--plugin-version x.y.z] [--open <program>] [--state <file>] [--sites N]
-//                           [--spike <factor>] [--down-after <minutes>]
+//                           [--spike <factor>] [--down-after <minutes>] [--young YYYY-MM-DD]
+// --young makes the last site one that went live on that day: it answers no day before it, so a
+// period compared with one that starts earlier is covered only in part.
 // --spike counts yesterday's visits of the first site `factor` times over and --down-after makes it
 // fail with 503 after that many minutes: the program's alerts then have something to say.
 // With --open the program is started too, and the sites stop when the program exits.
@@ -34,12 +36,13 @@ const { values } = parseArgs({
     sites: { type: 'string', default: '1' },
     spike: { type: 'string' },
     'down-after': { type: 'string' },
+    young: { type: 'string' },
     help: { type: 'boolean', short: 'h', default: false },
   },
 });
 
 if (values.help) {
-  console.log('usage: node demo-site/demo.mjs [--port N] [--seed N] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop] [--model-latency ms] [--plugin-version x.y.z] [--open <program>] [--state <file>] [--sites N] [--spike <factor>] [--down-after <minutes>]');
+  console.log('usage: node demo-site/demo.mjs [--port N] [--seed N] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop] [--model-latency ms] [--plugin-version x.y.z] [--open <program>] [--state <file>] [--sites N] [--spike <factor>] [--down-after <minutes>] [--young YYYY-MM-DD]');
   process.exit(0);
 }
 
@@ -87,6 +90,7 @@ async function startOne(i) {
     empty: values.empty, shop: i === 0 && !values['no-shop'], portTries: count > 1 ? 1 : 20, modelLatencyMs,
     ...toSiteOptions(kept.saved),
     ...(values['plugin-version'] ? { version: values['plugin-version'] } : {}),
+    ...(values.young !== undefined && i === count - 1 ? { since: values.young } : {}),
     onOtp: (code) => { if (started) console.log(`New app code for ${nameOf(i)}: ${code}`); },
     onChange: save,
   });

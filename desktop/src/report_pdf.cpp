@@ -42,13 +42,14 @@ Json save_report_pdf(PagePrinter& printer, const Json& args,
     throw CommandError("invalid args `name` for command `save_report_pdf`: expected "
                        "vlt-report-<site>-<period>.pdf");
   }
+  // Failures are the reason alone, one sentence: the page says "could not be saved" in its language.
   std::filesystem::path folder = printer.folder();
-  if (folder.empty()) throw CommandError("Failed to save the report: there is no page to print.");
+  if (folder.empty()) throw CommandError("There is no page to print.");
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  if (ec) throw CommandError("Failed to save the report: " + ec.message() + ".");
+  if (ec) throw CommandError("The download folder cannot be made: " + ec.message() + ".");
   auto target = free_destination(folder, name, exists);
-  if (!target) throw CommandError("Failed to save the report: every variant of its name is taken.");
+  if (!target) throw CommandError("Every variant of the report's file name is taken.");
   printer.print_pdf(*target);
   return Json{{"path", utf8_of(*target)}};
 }

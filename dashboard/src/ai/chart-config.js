@@ -1,5 +1,5 @@
 // Chart.js configuration for a chart drawn inside a chat answer. Pure: takes a checked chart spec.
-import { PALETTE } from '../ui/charts.js';
+import { PALETTE, xTicksFor, tooltipFor } from '../ui/charts.js';
 
 // A fresh object each time: Chart.js keeps references into the options it is given.
 const small = () => ({ size: 11 });
@@ -36,6 +36,7 @@ export function buildAiChartConfig(spec, palette = PALETTE) {
         padding: 8,
         titleFont: { size: 12 },
         bodyFont: small(),
+        ...(type === 'doughnut' ? {} : tooltipFor(spec.labels)),
       },
     },
     animation: { duration: 600 },
@@ -43,7 +44,8 @@ export function buildAiChartConfig(spec, palette = PALETTE) {
   if (type !== 'doughnut') {
     options.scales = {
       y: { beginAtZero: true, ticks: { precision: 0, font: small() }, grid: { color: '#f0f0f0' } },
-      x: { ticks: { font: small(), maxRotation: 45 }, grid: { display: false } },
+      // Days are written short in the page's language and level, as on every other chart.
+      x: { ticks: { font: small(), maxRotation: 45, ...xTicksFor(spec.labels).ticks }, grid: { display: false } },
     };
   }
   return {

@@ -37,10 +37,11 @@ export function isOfflineRound(outcomes, online = true) {
 // One liveness check of a site. `prev` is its stored state ({ failSince, lastCheck, downSince, seen });
 // answers { next, alert } where alert is null or { kind, key, text }. With `needSeen` a site that has
 // never answered says nothing: a browser page may be barred from a site it cannot tell from a dead one.
-export function stepLiveness(prev, { answered, at, host, needSeen = false }) {
+// `name`: the site as the alert names it (its label, with its address where labels are shared).
+export function stepLiveness(prev, { answered, at, name, needSeen = false }) {
   const p = prev || {};
   if (answered) {
-    const alert = p.downSince ? { kind: 'up', key: `up:${p.downSince}`, text: t('alerts.up', { host }) } : null;
+    const alert = p.downSince ? { kind: 'up', key: `up:${p.downSince}`, text: t('alerts.up', { host: name }) } : null;
     return { next: { lastCheck: at, seen: true }, alert };
   }
   if (p.downSince || (needSeen && !p.seen)) return { next: { ...p, lastCheck: at }, alert: null };
@@ -50,7 +51,7 @@ export function stepLiveness(prev, { answered, at, host, needSeen = false }) {
   if (at - failSince < DOWN_AFTER_MS) return { next: { failSince, lastCheck: at, seen }, alert: null };
   return {
     next: { failSince, lastCheck: at, downSince: failSince, seen },
-    alert: { kind: 'down', key: `down:${failSince}`, text: t('alerts.down', { host, since: toClockTime(failSince) }) },
+    alert: { kind: 'down', key: `down:${failSince}`, text: t('alerts.down', { host: name, since: toClockTime(failSince) }) },
   };
 }
 
@@ -74,7 +75,7 @@ function viewsByDay(daily) {
 // Yesterday's pageviews against the median of the same weekday in the four weeks before: null, or
 // { ratio, views, text }, the text in the page's language of the moment. A missing day or a usual
 // day without traffic gives no verdict.
-export function findTrafficChange(daily, yesterday, host) {
+export function findTrafficChange(daily, yesterday, name) {
   const byDay = viewsByDay(daily);
   const views = byDay.get(yesterday);
   const before = [7, 14, 21, 28].map((n) => byDay.get(shiftDay(yesterday, -n)));
@@ -87,7 +88,7 @@ export function findTrafficChange(daily, yesterday, host) {
   const ratio = views / usual;
   const count = t('alerts.pageviews', { n: views, count: views.toLocaleString(localeOr('en-US')) });
   const times = language === 'en' ? ratio.toFixed(1) : ratio.toLocaleString(localeOr(), { minimumFractionDigits: 1, maximumFractionDigits: 1 });
-  const text = t('alerts.traffic', { host, count, ratio: times, weekday: weekdayOf(yesterday) });
+  const text = t('alerts.traffic', { host: name, count, ratio: times, weekday: weekdayOf(yesterday) });
   return { ratio, views, text };
 }
 
@@ -98,12 +99,12 @@ export function needsTrafficRead(prev, today) {
 
 // After a read of the series on `today`. `prev` is the site's traffic state ({ read, alerted }, the
 // days of the last read and of the last day alerted about); answers { next, alert }.
-export function stepTraffic(prev, { today, daily, host }) {
+export function stepTraffic(prev, { today, daily, name }) {
   const p = prev || {};
   const next = { ...p, read: today };
   const yesterday = shiftDay(today, -1);
   if (p.alerted === yesterday) return { next, alert: null };
-  const change = findTrafficChange(daily, yesterday, host);
+  const change = findTrafficChange(daily, yesterday, name);
   if (!change) return { next, alert: null };
   next.alerted = yesterday;
   return { next, alert: { kind: 'traffic', key: `traffic:${yesterday}`, text: change.text } };

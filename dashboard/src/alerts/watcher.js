@@ -2,7 +2,7 @@
 // every ten minutes. A round asks each site's `info` whether it answers and, once a day per site,
 // reads its daily series with that site's own credentials. It never alerts while offline.
 import { pingSite, readSiteDaily, NoAnswer, TimedOut, HttpError } from '../api/api.js';
-import { hostname } from '../lib/urls.js';
+import { buildSiteNames } from '../ui/site-name.js';
 import { localDay, shiftDay } from '../lib/days.js';
 import {
   FIRST_CHECK_MS, CHECK_EVERY_MS, SERIES_DAYS, isOfflineRound, stepLiveness, stepTraffic, needsTrafficRead,
@@ -23,7 +23,7 @@ export async function checkSite(site, ping = pingSite) {
 
 const emptyState = () => ({ live: {}, traffic: {} });
 
-async function watchTraffic(site, state, today, readDaily) {
+async function watchTraffic(site, name, state, today, readDaily) {
   if (!needsTrafficRead(state.traffic, today)) return null;
   const to = shiftDay(today, -1);
   let body;
@@ -35,7 +35,7 @@ async function watchTraffic(site, state, today, readDaily) {
   }
   if (body === null) return null; // no credentials for it (yet)
   const daily = body && typeof body === 'object' ? body.daily : undefined;
-  const { next, alert } = stepTraffic(state.traffic, { today, daily, host: hostname(site.siteUrl) });
+  const { next, alert } = stepTraffic(state.traffic, { today, daily, name });
   state.traffic = next;
   return alert;
 }
@@ -52,18 +52,20 @@ export async function runRound({ sites, states, switches, online = true, now = D
   const add = (site, alert) => {
     if (alert) found.push({ key: `${site.id}:${alert.key}`, site: site.id, kind: alert.kind, text: alert.text, at: now, read: false });
   };
+  // Alerts name the site as the switcher does: five sites on one host are told apart.
+  const names = buildSiteNames(sites);
   const outcomes = await Promise.all(sites.map((s) => checkSite(s, ping)));
   if (isOfflineRound(outcomes, online)) return { alerts: [], checked: true, offline: true };
   sites.forEach((site, i) => {
     const state = states[site.id] || (states[site.id] = emptyState());
     if (!switches.down) return;
-    const { next, alert } = stepLiveness(state.live, { answered: outcomes[i] === 'up', at: now, host: hostname(site.siteUrl), needSeen });
+    const { next, alert } = stepLiveness(state.live, { answered: outcomes[i] === 'up', at: now, name: names.get(String(site.id)), needSeen });
     state.live = next;
     add(site, alert);
   });
   if (switches.traffic) {
     const today = localDay(now);
-    const alerts = await Promise.all(sites.map((site, i) => (outcomes[i] === 'up' ? watchTraffic(site, states[site.id], today, readDaily) : null)));
+    const alerts = await Promise.all(sites.map((site, i) => (outcomes[i] === 'up' ? watchTraffic(site, names.get(String(site.id)), states[site.id], today, readDaily) : null)));
     sites.forEach((site, i) => add(site, alerts[i]));
   }
   return { alerts: found, checked: true, offline: false };

@@ -20,7 +20,8 @@ export function drawReportChart({ labels, datasets, marks }) {
   config.options.plugins.legend.display = true;
   config.options.plugins.legend.labels = { color: PAPER.text };
   config.options.scales = {
-    x: { ticks: { color: PAPER.text, maxRotation: 0, autoSkipPadding: 12 }, grid: { color: PAPER.grid } },
+    // The days as the Overview writes them, in the page's language.
+    x: { ticks: { ...config.options.scales.x.ticks, color: PAPER.text, maxRotation: 0, autoSkipPadding: 12 }, grid: { color: PAPER.grid } },
     y: { ...config.options.scales.y, ticks: { ...config.options.scales.y.ticks, color: PAPER.text }, grid: { color: PAPER.grid } },
   };
   let chart = null;

@@ -2,6 +2,7 @@
 // Figures arrive formatted by the caller; lists are cut here to the report's lengths.
 import { fmt } from '../ui/format.js';
 import { t } from '../i18n/i18n.js';
+import { formatDay, formatMoment } from '../i18n/formats.js';
 
 export const TOP_LIST = 10;
 export const TOP_AUDIENCE = 5;
@@ -15,10 +16,10 @@ const PERIOD_LABELS = {
   custom: 'export.customRange',
 };
 
-// "Last 30 days (2026-11-02 to 2026-12-01)"; the days only when they are known.
+// "Last 30 days (Nov 2, 2026 to Dec 1, 2026)"; the days only when they are known.
 export function describePeriod(period, range) {
   const label = t(PERIOD_LABELS[period] || PERIOD_LABELS['30d']);
-  return range ? t('report.range', { name: label, from: range.from, to: range.to }) : label;
+  return range ? t('report.range', { name: label, from: formatDay(range.from), to: formatDay(range.to) }) : label;
 }
 
 // The host part of a site address, reduced to letters, digits, dots and hyphens for a file name.
@@ -69,11 +70,8 @@ export function reportFileName(site, period) {
   return `vlt-report-${fitPart(part, room)}-${key}.pdf`;
 }
 
-// "2026-12-01 14:05" in the user's own clock.
-export function formatMadeAt(date) {
-  const two = (n) => String(n).padStart(2, '0');
-  return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())} ${two(date.getHours())}:${two(date.getMinutes())}`;
-}
+// "Dec 1, 2026, 2:05 PM", "01.12.2026, 14:05": in the user's own clock and the page's language.
+export const formatMadeAt = (date) => formatMoment(date);
 
 const listOf = (data, field) => (data && Array.isArray(data[field]) ? data[field] : []);
 
@@ -110,7 +108,8 @@ export function buildReportTables(answers) {
 
 // site: { label, siteUrl }; figures: [{ label, value, delta }] (delta: { text, tone }); notes:
 // [{ date, text }] of the period; chart: { labels, datasets, marks }; comparison: { note, chartAlt,
-// period } naming what the changes are measured against, null for a report without changes.
+// period, coverage } naming what the changes are measured against (coverage: why there are none,
+// for a site that went live inside the compared period, else ''), null for a report without changes.
 export function buildReport({ site, period, range, madeAt, figures, chart, answers, notes, comparison = null }) {
   return {
     title: t('report.title', { site: site.label || reportHost(site.siteUrl) }),
@@ -121,7 +120,10 @@ export function buildReport({ site, period, range, madeAt, figures, chart, answe
     figures,
     chart,
     comparison: comparison
-      ? { note: String(comparison.note), chartAlt: String(comparison.chartAlt), period: String(comparison.period ?? '') } : null,
+      ? {
+        note: String(comparison.note), chartAlt: String(comparison.chartAlt), period: String(comparison.period ?? ''),
+        coverage: String(comparison.coverage ?? ''),
+      } : null,
     tables: buildReportTables(answers),
     notes: notes.map((n) => ({ date: n.date, text: n.text })),
   };

@@ -9,7 +9,12 @@ import {
 import { readSiteList, pushSiteList } from '../api/api.js';
 import { isDesktopShell } from '../platform/desktop.js';
 import { esc } from '../ui/format.js';
+<<<<<<< HEAD
 import { t, tHtml } from '../i18n/i18n.js';
+=======
+import { buildSiteNames } from '../ui/site-name.js';
+import { t } from '../i18n/i18n.js';
+>>>>>>> h-report43
 
 export function hasActiveSite() {
   return !!state.activeId && state.sites.some((s) => s.id === state.activeId);
@@ -93,13 +98,20 @@ export function renderSiteSwitcher() {
   const menu = document.getElementById('vlt-site-menu');
   if (!label || !menu) return;
   const active = state.sites.find((s) => s.id === state.activeId);
-  label.textContent = active ? active.label : '—';
+  // Two sites of one label show their addresses too, in the button and in the menu.
+  const names = buildSiteNames(state.sites);
+  label.textContent = active ? names.get(String(active.id)) : '—';
   menu.innerHTML = state.sites.map((s) => {
     const cls = s.id === state.activeId ? 'vlt-site-menu-item vlt-active' : 'vlt-site-menu-item';
     const current = s.id === state.activeId ? ' aria-current="true"' : '';
     return `<div class="${cls}" data-id="${esc(s.id)}">` +
+<<<<<<< HEAD
       `<button type="button" class="vlt-site-menu-label"${current}>${esc(s.label)}</button>` +
       `<button type="button" class="vlt-site-menu-remove" data-remove-id="${esc(s.id)}" title="${tHtml('sites.removeTitle')}" aria-label="${tHtml('sites.remove', { site: esc(s.label) })}">×</button>` +
+=======
+      `<button type="button" class="vlt-site-menu-label"${current}>${esc(names.get(String(s.id)))}</button>` +
+      `<button type="button" class="vlt-site-menu-remove" data-remove-id="${esc(s.id)}" title="${t('sites.removeTitle')}" aria-label="${t('sites.remove', { site: esc(names.get(String(s.id))) })}">×</button>` +
+>>>>>>> h-report43
       '</div>';
   }).join('') + `<button type="button" id="vlt-site-menu-add-btn" class="vlt-site-menu-add">${tHtml('sites.add')}</button>`;
 }

@@ -2,6 +2,7 @@
 
 import { fmtPct } from './format.js';
 import { t, locale } from '../i18n/i18n.js';
+import { formatDay } from '../i18n/formats.js';
 
 const KINDS = { line: 'chart.line', bar: 'chart.bar', doughnut: 'chart.doughnut', pie: 'chart.pie' };
 const DAY = /^\d{4}-\d{2}-\d{2}/;
@@ -32,7 +33,7 @@ export function buildChartTable(type, data, title) {
     .reduce((sum, v) => sum + (Number.isFinite(Number(v)) ? Number(v) : 0), 0));
   if (round && datasets.length === 1) head.push(t('chart.share'));
   const rows = labels.map((label, i) => {
-    const row = [String(label ?? ''), ...datasets.map((ds) => toFigureText(ds.data?.[i]))];
+    const row = [first ? formatDay(label) : String(label ?? ''), ...datasets.map((ds) => toFigureText(ds.data?.[i]))];
     if (round && datasets.length === 1) row.push(shareText(datasets[0].data?.[i], totals[0]));
     return row;
   });

@@ -2,6 +2,7 @@
 import { noteMarksPlugin, NOTE_MARKS_ID } from './note-marks.js';
 import { describeChart, forgetChartTable } from './chart-table.js';
 import { fmtShortDay } from './format.js';
+import { formatDay } from '../i18n/formats.js';
 import { t, locale, onLanguageChange } from '../i18n/i18n.js';
 
 // canvas id -> the live chart drawn on it; a chart must be destroyed before its canvas is reused.
@@ -41,9 +42,14 @@ const DAY_TICKS = {
   },
 };
 
+// A tooltip over a day names it in full, in the page's language ("3 janv. 2027").
+const DAY_TOOLTIP = { callbacks: { title: (items) => (items.length ? formatDay(items[0].label) : '') } };
+
 const DAY = /^\d{4}-\d{2}-\d{2}$/;
+const isDayAxis = (labels) => Array.isArray(labels) && labels.length > 0 && labels.every((l) => DAY.test(String(l)));
 // Only an axis of days gets them: other labels (pages, products) must all stay readable.
-const xTicksFor = (labels) => (Array.isArray(labels) && labels.length && labels.every((l) => DAY.test(String(l))) ? { ticks: DAY_TICKS } : {});
+export const xTicksFor = (labels) => (isDayAxis(labels) ? { ticks: DAY_TICKS } : {});
+export const tooltipFor = (labels) => (isDayAxis(labels) ? DAY_TOOLTIP : {});
 
 // `marks` (optional): note markers, [{ date, index, texts }]; a chart given them keeps the plugin.
 export function buildLineConfig(labels, datasets, marks) {
@@ -67,7 +73,7 @@ export function buildLineConfig(labels, datasets, marks) {
       maintainAspectRatio: false,
       plugins: {
         legend: { display: datasets.length > 1 },
-        tooltip: { mode: 'index', intersect: false },
+        tooltip: { mode: 'index', intersect: false, ...tooltipFor(labels) },
       },
       scales: { x: xTicksFor(labels), y: { beginAtZero: true, ticks: { precision: 0 } } },
     },
@@ -97,7 +103,7 @@ export function buildBarConfig(labels, values, label, horizontal) {
       indexAxis: horizontal ? 'y' : 'x',
       responsive: true,
       maintainAspectRatio: false,
-      plugins: { legend: { display: false } },
+      plugins: { legend: { display: false }, ...(horizontal ? {} : { tooltip: tooltipFor(labels) }) },
       scales: {
         x: horizontal ? { beginAtZero: true, ticks: { precision: 0 } } : { beginAtZero: true, ticks: { precision: 0 }, ...xTicksFor(labels) },
         y: { ticks: { font: { size: 11 } } },

@@ -1,7 +1,6 @@
 // Formatters for figures shown in the views. Pure: no DOM, loadable by node:test.
-import { toDayStart } from '../lib/days.js';
 import { language, locale } from '../i18n/i18n.js';
-import { FORMATS } from '../i18n/formats.js';
+import { FORMATS, formatDay } from '../i18n/formats.js';
 
 const DASH = '—';
 
@@ -104,12 +103,4 @@ export function truncate(str, len) {
 }
 
 // A day label (YYYY-MM-DD) as a short date in the user's language ("Nov 20"); other text as it is.
-// Read as UTC so the day never moves with the user's time zone.
-export function fmtShortDay(label) {
-  const text = String(label ?? '');
-  const ms = toDayStart(text);
-  if (!Number.isFinite(ms)) return text;
-  const f = formats();
-  f.day ||= new Intl.DateTimeFormat(f.loc, { month: 'short', day: 'numeric', timeZone: 'UTC' });
-  return f.day.format(ms);
-}
+export const fmtShortDay = (label) => formatDay(label, 'short');

@@ -1,6 +1,7 @@
 // A Chart.js plugin drawing thin vertical markers at x positions of a line chart, with the marker's
 // text shown while the pointer is near it. Options: plugins.vltNotes.marks = [{ date, index, texts }].
 // Drawn on the canvas, so the texts never become markup.
+import { formatDay } from '../i18n/formats.js';
 
 export const NOTE_MARKS_ID = 'vltNotes';
 // Amber reads on the light and the dark surface alike and is not a palette colour.
@@ -26,7 +27,7 @@ function fitText(ctx, text, width) {
 
 function drawLabel(chart, mark, x) {
   const { ctx, chartArea } = chart;
-  const lines = [mark.date, ...mark.texts].map((t) => fitText(ctx, String(t), MAX_LABEL_PX));
+  const lines = [formatDay(mark.date), ...mark.texts].map((t) => fitText(ctx, String(t), MAX_LABEL_PX));
   const lineH = 15;
   const width = Math.min(MAX_LABEL_PX, Math.max(...lines.map((l) => ctx.measureText(l).width))) + 12;
   const height = lines.length * lineH + 8;

@@ -54,14 +54,14 @@ test('a site that stops answering gives one alert after the second check, and on
   await nextRound(ROUND);
   assert.equal(await t.page.locator('#vlt-alerts-count').textContent(), '1');
   assert.match(await t.page.getAttribute('#vlt-alerts-btn', 'aria-label'), /1 unread/);
-  assert.deepEqual(await alertTexts(), ['127.0.0.1 is not answering (since 09:11).']);
+  assert.deepEqual(await alertTexts(), ['Second is not answering (since 09:11).']);
 
   await nextRound(ROUND);
   assert.equal(await alertItems().count(), 1, 'said once while it lasts');
 
   other.clearFault('*');
   await nextRound(ROUND);
-  assert.deepEqual(await alertTexts(), ['127.0.0.1 answers again.', '127.0.0.1 is not answering (since 09:11).']);
+  assert.deepEqual(await alertTexts(), ['Second answers again.', 'Second is not answering (since 09:11).']);
 
   // Liveness goes without credentials; each site's series went with its own, never the other's.
   for (const [site, mine, theirs] of [[t.site, t.site.credentials, other.credentials], [other, other.credentials, t.site.credentials]]) {
@@ -100,11 +100,13 @@ test('no alert while every site fails at the network: that is this computer offl
 
 test('yesterday at three times a usual weekday gives one traffic alert, and the series is read once that day', async () => {
   t.site.setSpike('2026-12-01', 3);
-  await open([siteRecord(t.site)]);
+  // Two sites on one host with one label: the alert names the site by its label and its address.
+  await open([siteRecord(t.site), siteRecord(other, { id: 'site-2', label: 'Demo Shop' })]);
   await nextRound(FIRST_ROUND);
   const [text, ...rest] = await alertTexts();
   assert.deepEqual(rest, []);
-  assert.match(text, /^Traffic on 127\.0\.0\.1 yesterday: [\d,]+ pageviews, [\d.]+× a usual Tuesday\.$/);
+  const address = new URL(t.site.url).host.replace(/\./g, '\\.');
+  assert.match(text, new RegExp(`^Traffic on Demo Shop \\(${address}\\) yesterday: [\\d,]+ pageviews, [\\d.]+× a usual Tuesday\\.$`));
   const ratio = Number(text.match(/([\d.]+)×/)[1]);
   assert.ok(ratio >= 2, `ratio ${ratio}`);
   const [read] = seriesReads(t.site);
@@ -151,7 +153,7 @@ test('in a browser nothing is asked or shown until the user turns notifications 
   await waitUntil(() => t.page.evaluate(() => window.__asked === 1), { message: 'permission asked' });
   other.clearFault('*');
   await nextRound(ROUND);
-  assert.deepEqual(await t.page.evaluate(() => window.__shown), [{ title: 'Site answers again', body: '127.0.0.1 answers again.' }]);
+  assert.deepEqual(await t.page.evaluate(() => window.__shown), [{ title: 'Site answers again', body: 'Second answers again.' }]);
   assert.equal(JSON.parse((await readStorage(t.page)).vlt_alert_switches).notify, true);
 });
 

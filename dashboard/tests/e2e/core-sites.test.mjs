@@ -36,6 +36,18 @@ test('switching sends the reads to the other site with its own credentials', asy
   assert.equal(await t.page.locator('#vlt-site-menu').isHidden(), true);
 });
 
+test('two sites with one label: the switcher and its menu show each one\'s address beside it', async () => {
+  const twin = () => siteRecord(other, { id: 'b', label: 'Alpha' });
+  t.site.setUserSites([synced(A()), synced(twin())]);
+  await openDashboard(t.page, t.pageUrl, { sites: [A(), twin()] });
+  await readKpis(t.page);
+  const hostOf = (site) => new URL(site.url).host;
+  assert.equal(await t.page.textContent('#vlt-active-label'), `Alpha (${hostOf(t.site)})`);
+  await t.page.click('#vlt-switcher-btn');
+  assert.deepEqual(await t.page.locator('.vlt-site-menu-label').allTextContents(),
+    [`Alpha (${hostOf(t.site)})`, `Alpha (${hostOf(other)})`]);
+});
+
 test('the version badge follows the active site: switching to a site or removing the active one checks its plugin', async () => {
   await openBoth([true]);
   const badge = (text) => t.page.locator('#vlt-plugin-version', { hasText: new RegExp(`^${text.replaceAll('.', '\\.')}$`) }).waitFor();

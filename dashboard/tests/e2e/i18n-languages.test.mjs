@@ -169,7 +169,8 @@ test('a German user\'s report is German: its head, figures, sections and period'
     };
   });
   assert.deepEqual(report.meta, ['Zeitraum', 'Erstellt', 'Verglichen mit']);
-  assert.match(report.period, /^Letzte 7 Tage \(\d{4}-\d{2}-\d{2} bis \d{4}-\d{2}-\d{2}\)$/);
+  // German days, never the plugin's YYYY-MM-DD.
+  assert.match(report.period, /^Letzte 7 Tage \(\d{1,2}\. [A-ZÄÖÜ][a-zäöü]+\.? \d{4} bis \d{1,2}\. [A-ZÄÖÜ][a-zäöü]+\.? \d{4}\)$/);
   assert.deepEqual(report.figures, ['Seitenaufrufe', 'Sitzungen', 'Ø Zeit', 'Absprungrate']);
   assert.match(report.values[3], /^\d+,\d\u00a0%$/);
   assert.deepEqual(report.sections, ['Seitenaufrufe pro Tag', 'Top-Seiten', 'Top-Verweise', 'Top-Kampagnen', 'Geräte', 'Browser', 'Zeitzonen', 'Notizen']);
@@ -206,10 +207,10 @@ test('a German user\'s alerts are German: the panel, the alert and its notificat
   await round(10 * 60 * 1000);
   await t.page.click('#vlt-alerts-btn');
   assert.equal(await text('#vlt-alerts-title'), 'Warnungen');
-  assert.deepEqual(await t.page.locator('#vlt-alerts-panel .vlt-alert-text').allTextContents(), ['127.0.0.1 antwortet nicht (seit 09:11).']);
+  assert.deepEqual(await t.page.locator('#vlt-alerts-panel .vlt-alert-text').allTextContents(), ['Zweite antwortet nicht (seit 09:11).']);
   assert.match(await t.page.getAttribute('#vlt-alerts-btn', 'aria-label'), /^Warnungen: 1 ungelesen$/);
   assert.deepEqual(await t.page.evaluate(() => window.__shown),
-    [{ title: 'Website antwortet nicht', body: '127.0.0.1 antwortet nicht (seit 09:11).' }]);
+    [{ title: 'Website antwortet nicht', body: 'Zweite antwortet nicht (seit 09:11).' }]);
 });
 
 test('a German user\'s chat: German chips ask German questions, the model is asked to answer in German, the voice is German', async () => {

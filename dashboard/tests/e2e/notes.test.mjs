@@ -45,7 +45,7 @@ test('a note is added, edited and deleted; the list, the markers and storage fol
   await t.page.fill('#vlt-note-text', 'Launch <b>day</b>');
   await t.page.click('#vlt-note-save');
   await t.page.locator('#vlt-notes-list .vlt-note').waitFor();
-  assert.deepEqual(await listed(), [['2026-11-29', 'Launch <b>day</b>']], 'markup in a note is shown as text');
+  assert.deepEqual(await listed(), [['Nov 29, 2026', 'Launch <b>day</b>']], 'markup in a note is shown as text; the day as a person reads it');
   await t.page.waitForFunction(() => window.Chart.getChart('c-overview-daily').options.plugins.vltNotes.marks.length === 1);
   assert.deepEqual(await marks(), [['2026-11-29', ['Launch <b>day</b>']]]);
   const stored = JSON.parse((await readStorage(t.page)).vlt_notes);
@@ -90,7 +90,7 @@ test('only the period\'s notes of this site and of all sites are listed and mark
     ],
   });
   await t.page.locator('#vlt-notes-list .vlt-note').first().waitFor();
-  assert.deepEqual(await listed(), [['2026-11-28', 'Newsletter'], ['2026-12-01', 'Sale'], ['2026-12-01', 'Banner']]);
+  assert.deepEqual(await listed(), [['Nov 28, 2026', 'Newsletter'], ['Dec 1, 2026', 'Sale'], ['Dec 1, 2026', 'Banner']]);
   assert.deepEqual(await marks(), [['2026-11-28', ['Newsletter']], ['2026-12-01', ['Sale', 'Banner']]]);
 
   await openOverview({ vlt_notes: '[{"id":' });

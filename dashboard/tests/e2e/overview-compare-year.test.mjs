@@ -150,7 +150,7 @@ test('the report follows the choice: last year\'s figures, named beside each cha
     '▲ 12.4 % vs same period last year', '▼ 20.0 % vs same period last year', '0.0 % vs same period last year', '▼ 10.0 % vs same period last year',
   ]);
   const meta = await report.locator('.vlt-report-meta').evaluate((dl) => [...dl.querySelectorAll('dt')].map((dt) => [dt.textContent, dt.nextElementSibling.textContent]));
-  assert.deepEqual(meta.at(-1), ['Compared with', 'Same period last year (2025-11-26 to 2025-12-02)']);
+  assert.deepEqual(meta.at(-1), ['Compared with', 'Same period last year (Nov 26, 2025 to Dec 2, 2025)']);
   assert.equal(await report.locator('img.vlt-report-chart').getAttribute('alt'), 'Daily pageviews with the same period last year and the notes');
   assert.ok(t.site.requestsTo(isCompareRead).every(isYearRead), 'no previous period read for the report');
 });

@@ -65,8 +65,8 @@ test('Save report builds every section from the site\'s figures and opens the pr
   assert.equal(await report.locator('h1').textContent(), 'Demo Shop');
   assert.equal(await report.locator('.vlt-report-address').textContent(), t.site.url);
   const meta = await report.locator('.vlt-report-meta dd').allTextContents();
-  assert.equal(meta[0], 'Last 7 days (2026-11-28 to 2026-12-01)');
-  assert.match(meta[1], /^\d{4}-\d\d-\d\d \d\d:\d\d$/);
+  assert.equal(meta[0], 'Last 7 days (Nov 28, 2026 to Dec 1, 2026)');
+  assert.match(meta[1], /^[A-Z][a-z]{2} \d{1,2}, \d{4}, \d{1,2}:\d\d\s[AP]M$/, 'made as a person reads a time');
   const figures = await report.locator('.vlt-report-figure').evaluateAll((els) => els.map((el) => [
     el.querySelector('.vlt-report-figure-label').textContent, el.querySelector('.vlt-report-figure-value').textContent,
     el.querySelector('.vlt-report-delta').firstChild.textContent]));
@@ -82,7 +82,7 @@ test('Save report builds every section from the site\'s figures and opens the pr
   assert.deepEqual(await sectionRows('Devices'), [['1', 'desktop', '60'], ['2', 'mobile', '30']]);
   assert.deepEqual((await sectionRows('Browsers')).map((r) => r[1]), ['Firefox', 'Chrome', 'Safari', 'Edge', 'Opera']);
   assert.deepEqual(await sectionRows('Time Zones'), [['1', 'Europe/Berlin', '40']]);
-  assert.deepEqual(await report.locator('.vlt-report-notes li').allTextContents(), ['2026-11-29 Launch <script>']);
+  assert.deepEqual(await report.locator('.vlt-report-notes li').allTextContents(), ['Nov 29, 2026 Launch <script>']);
   assert.equal(await report.locator('script').count(), 0, 'note text stays text');
   const asked = t.site.requestsTo('pages').map((r) => r.query.limit);
   assert.ok(asked.includes('10'), 'the top ten are asked for');
@@ -172,9 +172,16 @@ test('in the desktop program the report goes to the PDF command, and the page sa
   assert.deepEqual(await t.page.evaluate(() => window.__calls), [['save_report_pdf', { name: 'vlt-report-Demo-Shop-7d.pdf' }]]);
   assert.equal(await t.page.evaluate(() => window.__printed), 0, 'no print dialog');
 
-  await t.page.evaluate(() => { window.__answer = 'Failed to save the report: No space left on device'; });
+  // The shell gives its reason; the page says in its own language that the report was not saved.
+  await t.page.evaluate(() => { window.__answer = 'No space left on device.'; });
   await t.page.click('#vlt-report-btn');
-  await t.page.waitForFunction(() => document.getElementById('vlt-report-status').textContent.startsWith('Failed'));
-  assert.equal(await t.page.textContent('#vlt-report-status'), 'Failed to save the report: No space left on device');
+  await t.page.waitForFunction(() => document.getElementById('vlt-report-status').textContent.startsWith('The report'));
+  assert.equal(await t.page.textContent('#vlt-report-status'), 'The report could not be saved: No space left on device.');
   assert.equal(await t.page.isEnabled('#vlt-report-btn'), true);
+
+  // A shell that still puts its English "Failed to save the report:" first: the page's sentence stands for it.
+  await t.page.evaluate(() => { window.__answer = 'Failed to save the report: printing took too long.'; });
+  await t.page.click('#vlt-report-btn');
+  await t.page.waitForFunction(() => document.getElementById('vlt-report-status').textContent.includes('too long'));
+  assert.equal(await t.page.textContent('#vlt-report-status'), 'The report could not be saved: printing took too long.');
 });

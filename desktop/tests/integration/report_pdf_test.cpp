@@ -1,6 +1,7 @@
-// "Save report" in the real shell against the stand-in site: the PDF lands in the download folder
-// with the page's name, with no dialog, is one to three A4 pages, holds the site's label, the four
-// figures and a top page as the Overview showed them, and keeps each table's heading with its rows.
+// "Save report" in the real shell against the stand-in site, in English and in German (GTK names
+// its print-to-file printer in the user's language): the PDF lands in the download folder with the
+// page's name, with no dialog, is one to three A4 pages, holds the site's label, the four figures
+// and a top page as the Overview showed them, and keeps each table's heading with its rows.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -27,14 +28,16 @@ constexpr const char* kPrelude = R"js(
   window.confirm = () => false;
 )js";
 
-// Page text as it is compared: without spaces, which letter spacing scatters into headings, and
-// with the ligatures the PDF's fonts use ("ﬁ") written out.
+// Page text as it is compared: without spaces (plain or non-breaking, as German figures have them:
+// "11,2 Tsd."), which letter spacing scatters into headings, and with the ligatures the PDF's
+// fonts use ("ﬁ") written out.
 std::string plain(std::string text) {
   static const std::pair<std::string_view, std::string_view> ligatures[] = {
       {"\xef\xac\x80", "ff"}, {"\xef\xac\x81", "fi"}, {"\xef\xac\x82", "fl"}, {"\xef\xac\x83", "ffi"}, {"\xef\xac\x84", "ffl"}};
   for (const auto& [from, to] : ligatures) {
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at)) text.replace(at, from.size(), to);
   }
+  for (auto at = text.find("\xc2\xa0"); at != std::string::npos; at = text.find("\xc2\xa0", at)) text.erase(at, 2);
   std::erase(text, ' ');
   return text;
 }
@@ -50,6 +53,13 @@ std::string output_of(const std::string& command) {
   return out;
 }
 
+// The page's own sentences around the saved file, in the language the test runs in.
+struct Sentences {
+  std::string building;      // while the report is made
+  std::string saved_before;  // "Report saved to " + path + saved_after
+  std::string saved_after;
+};
+
 class ReportPdfTest : public DisplayTest {
  protected:
   std::string page(const std::string& body) {
@@ -57,9 +67,42 @@ class ReportPdfTest : public DisplayTest {
     EXPECT_TRUE(run.ok) << run.error;
     return run.json;
   }
+  void save_and_check(const Sentences& says);
+};
+
+// The user's language is read when the web context is made and the web process starts: it is set
+// before the fixture's set-up and put back after its end.
+class GermanReportPdfTest : public ReportPdfTest {
+ protected:
+  void SetUp() override {
+    if (const char* value = g_getenv("LANGUAGE")) before_ = value;
+    had_ = g_getenv("LANGUAGE") != nullptr;
+    g_setenv("LANGUAGE", "de", TRUE);
+    ReportPdfTest::SetUp();
+  }
+  void TearDown() override {
+    ReportPdfTest::TearDown();
+    if (had_) {
+      g_setenv("LANGUAGE", before_.c_str(), TRUE);
+    } else {
+      g_unsetenv("LANGUAGE");
+    }
+  }
+
+ private:
+  std::string before_;
+  bool had_ = false;
 };
 
 TEST_F(ReportPdfTest, SaveReportWritesAnA4PdfWithTheSiteFiguresIntoTheDownloadFolder) {
+  save_and_check({"Preparing the report", "Report saved to ", "."});
+}
+
+TEST_F(GermanReportPdfTest, SaveReportWritesThePdfInGermanToo) {
+  save_and_check({"Bericht wird erstellt", "Bericht gespeichert unter ", "."});
+}
+
+void ReportPdfTest::save_and_check(const Sentences& says) {
   DemoSite site;
   auto printer = std::make_shared<WebViewPdfPrinter>();
   auto bridge = std::make_shared<Bridge>();
@@ -101,10 +144,10 @@ TEST_F(ReportPdfTest, SaveReportWritesAnA4PdfWithTheSiteFiguresIntoTheDownloadFo
   std::string status;
   ASSERT_TRUE(wait_until([&] {
     status = Json::parse(page("return document.getElementById('vlt-report-status').textContent;")).get<std::string>();
-    return !status.empty() && !status.starts_with("Preparing");
+    return !status.empty() && !status.starts_with(says.building);
   })) << status;
   result["status"] = status;
-  ASSERT_EQ(result["status"], "Report saved to " + file.string() + ".") << shown;
+  ASSERT_EQ(result["status"], says.saved_before + file.string() + says.saved_after) << shown;
   ASSERT_TRUE(fs::exists(file));
 
   std::string info = output_of("pdfinfo '" + file.string() + "'");
@@ -121,7 +164,7 @@ TEST_F(ReportPdfTest, SaveReportWritesAnA4PdfWithTheSiteFiguresIntoTheDownloadFo
   std::string text = output_of("pdftotext -layout '" + file.string() + "' -");
   EXPECT_NE(text.find("Demo Shop"), std::string::npos) << text;
   for (const auto& figure : result["figures"]) {
-    EXPECT_NE(text.find(figure.get<std::string>()), std::string::npos) << figure << "\n" << text;
+    EXPECT_NE(plain(text).find(plain(figure.get<std::string>())), std::string::npos) << figure << "\n" << text;
   }
   EXPECT_NE(text.find(result["firstPage"].get<std::string>()), std::string::npos) << text;
   EXPECT_TRUE(opened_.empty());

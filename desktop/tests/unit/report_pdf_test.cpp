@@ -103,14 +103,15 @@ TEST(ReportPdf, FailuresReachThePageAsOneSentence) {
   register_report_commands(bridge, printer);
   TempFolder home;
   printer->dir = home.path();
-  printer->fail = "Failed to save the report: the window is closed.";
+  printer->fail = "The window is closed.";
   BridgeReply reply = bridge.call("save_report_pdf", Json{{"name", "vlt-report-a-7d.pdf"}});
   EXPECT_FALSE(reply.ok);
-  EXPECT_EQ(reply.error, "Failed to save the report: the window is closed.");
+  EXPECT_EQ(reply.error, "The window is closed.");
 
   printer->dir.clear();
   reply = bridge.call("save_report_pdf", Json{{"name", "vlt-report-a-7d.pdf"}});
-  EXPECT_EQ(reply.error, "Failed to save the report: there is no page to print.");
+  // The page says "could not be saved" in its language; the shell gives only the reason.
+  EXPECT_EQ(reply.error, "There is no page to print.");
 }
 
 }  // namespace

@@ -472,4 +472,11 @@ export default {
   'portfolio.totalOf': { one: 'Summe von {shown} von {n} Website', other: 'Summe von {shown} von {n} Websites' },
   'spark.none': 'Seitenaufrufe pro Tag: keine Tage vorhanden',
   'spark.summary': { one: 'Seitenaufrufe an {n} Tag: niedrigster Wert {low}, höchster {high}, zuletzt {last}', other: 'Seitenaufrufe an {n} Tagen: niedrigster Wert {low}, höchster {high}, zuletzt {last}' },
+  // report save, young sites, site names, dates
+  'compare.previousNoData': 'keine Daten für den vorherigen Zeitraum',
+  'compare.previousPartial': 'vorheriger Zeitraum unvollständig',
+  'compare.yearPartial': 'Vorjahr unvollständig',
+  'compare.partialNote': 'Keine Veränderung angezeigt: Die Daten dieser Website beginnen am {date}, nach dem Beginn des Vergleichszeitraums ({from}).',
+  'portfolio.leftOut': { one: 'Die Veränderung lässt {n} Website aus, deren Daten erst im Vergleichszeitraum beginnen.', other: 'Die Veränderung lässt {n} Websites aus, deren Daten erst im Vergleichszeitraum beginnen.' },
+  'sites.labelAt': '{label} ({address})',
 };

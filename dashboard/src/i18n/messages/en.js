@@ -484,4 +484,11 @@ export default {
   'portfolio.totalOf': { one: 'Total of {shown} of {n} sites', other: 'Total of {shown} of {n} sites' },
   'spark.none': 'Daily pageviews: no days to show',
   'spark.summary': { one: 'Daily pageviews over {n} day: lowest {low}, highest {high}, last {last}', other: 'Daily pageviews over {n} days: lowest {low}, highest {high}, last {last}' },
+  // report save, young sites, site names, dates
+  'compare.previousNoData': 'no data for the previous period',
+  'compare.previousPartial': 'previous period incomplete',
+  'compare.yearPartial': 'last year incomplete',
+  'compare.partialNote': 'No change is shown: this site’s data begin on {date}, after the start of the compared period ({from}).',
+  'portfolio.leftOut': { one: 'The change leaves out {n} site whose data begin inside the compared period.', other: 'The change leaves out {n} sites whose data begin inside the compared period.' },
+  'sites.labelAt': '{label} ({address})',
 };

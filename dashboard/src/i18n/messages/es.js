@@ -472,4 +472,11 @@ export default {
   'portfolio.totalOf': { one: 'Total de {shown} de {n} sitio', many: 'Total de {shown} de {n} de sitios', other: 'Total de {shown} de {n} sitios' },
   'spark.none': 'Páginas vistas por día: no hay días que mostrar',
   'spark.summary': { one: 'Páginas vistas en {n} día: mínimo {low}, máximo {high}, último {last}', many: 'Páginas vistas en {n} de días: mínimo {low}, máximo {high}, último {last}', other: 'Páginas vistas en {n} días: mínimo {low}, máximo {high}, último {last}' },
+  // report save, young sites, site names, dates
+  'compare.previousNoData': 'sin datos del periodo anterior',
+  'compare.previousPartial': 'periodo anterior incompleto',
+  'compare.yearPartial': 'datos del año pasado incompletos',
+  'compare.partialNote': 'No se muestra ningún cambio: los datos de este sitio empiezan el {date}, después del inicio del periodo comparado ({from}).',
+  'portfolio.leftOut': { one: 'El cambio no incluye {n} sitio cuyos datos empiezan dentro del periodo comparado.', many: 'El cambio no incluye {n} de sitios cuyos datos empiezan dentro del periodo comparado.', other: 'El cambio no incluye {n} sitios cuyos datos empiezan dentro del periodo comparado.' },
+  'sites.labelAt': '{label} ({address})',
 };

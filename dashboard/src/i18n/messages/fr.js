@@ -473,4 +473,11 @@ export default {
   'portfolio.totalOf': { one: 'Total de {shown} sur {n}\u00a0site', many: 'Total de {shown} sur {n}\u00a0de sites', other: 'Total de {shown} sur {n}\u00a0sites' },
   'spark.none': 'Pages vues par jour\u00a0: aucun jour à afficher',
   'spark.summary': { one: 'Pages vues sur {n}\u00a0jour\u00a0: minimum {low}, maximum {high}, dernier {last}', many: 'Pages vues sur {n}\u00a0de jours\u00a0: minimum {low}, maximum {high}, dernier {last}', other: 'Pages vues sur {n}\u00a0jours\u00a0: minimum {low}, maximum {high}, dernier {last}' },
+  // report save, young sites, site names, dates
+  'compare.previousNoData': 'aucune donnée pour la période précédente',
+  'compare.previousPartial': 'période précédente incomplète',
+  'compare.yearPartial': 'données de l’an dernier incomplètes',
+  'compare.partialNote': 'Aucune évolution affichée\u00a0: les données de ce site commencent le {date}, après le début de la période comparée ({from}).',
+  'portfolio.leftOut': { one: 'L’évolution ne tient pas compte de {n}\u00a0site dont les données commencent pendant la période comparée.', many: 'L’évolution ne tient pas compte de {n}\u00a0de sites dont les données commencent pendant la période comparée.', other: 'L’évolution ne tient pas compte de {n}\u00a0sites dont les données commencent pendant la période comparée.' },
+  'sites.labelAt': '{label} ({address})',
 };

@@ -472,4 +472,11 @@ export default {
   'portfolio.totalOf': { other: '{n}サイト中{shown}サイトの合計' },
   'spark.none': '日別ページビュー: 表示する日がありません',
   'spark.summary': { other: '{n}日間の日別ページビュー: 最小 {low}、最大 {high}、最新 {last}' },
+  // report save, young sites, site names, dates
+  'compare.previousNoData': '前の期間のデータなし',
+  'compare.previousPartial': '前の期間のデータが不完全',
+  'compare.yearPartial': '前年のデータが不完全',
+  'compare.partialNote': 'このサイトのデータは{date}からで、比較期間の開始日（{from}）より後のため、増減は表示していません。',
+  'portfolio.leftOut': { other: '比較期間の途中からデータがある{n}サイトは、増減の合計に含めていません。' },
+  'sites.labelAt': '{label}（{address}）',
 };

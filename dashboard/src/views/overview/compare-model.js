@@ -5,6 +5,7 @@ import { toDayNumber, toDayText } from '../../lib/days.js';
 import { toNumber } from '../../lib/numbers.js';
 import { t, texts, language } from '../../i18n/i18n.js';
 import { fmtPct } from '../../ui/format.js';
+import { formatDay } from '../../i18n/formats.js';
 
 // What the comparison is called where it is shown, in the page's language.
 export const COMPARE_TEXTS = {
@@ -15,6 +16,8 @@ export const COMPARE_TEXTS = {
     report: 'compare.previousReport',
     reportChart: 'compare.previousChart',
     changes: 'compare.previousChanges',
+    noData: 'compare.previousNoData',
+    partial: 'compare.previousPartial',
   }),
   year: texts({
     line: 'compare.yearLine',
@@ -24,6 +27,7 @@ export const COMPARE_TEXTS = {
     report: 'compare.yearReport',
     reportChart: 'compare.yearChart',
     changes: 'compare.yearChanges',
+    partial: 'compare.yearPartial',
   }),
 };
 
@@ -31,7 +35,8 @@ export const COMPARE_TEXTS = {
 const CHAT_TEXTS = {
   previous: 'the previous period: the same number of days right before',
   year: 'the same period last year: 52 weeks earlier, so each weekday is compared with the same weekday',
-  noData: 'no data for last year',
+  noData: { previous: 'no data for the previous period', year: 'no data for last year' },
+  partial: (first) => `the site has data only since ${first}, after this period starts, so it is not compared`,
 };
 
 // 52 weeks, not a calendar year: a Monday is compared with a Monday.
@@ -86,6 +91,39 @@ export function hasNoData(data, choice) {
   return choice === 'year' && isEmptyAnswer(data);
 }
 
+// The first day the compared period's answer holds; null without one. The plugin answers no day
+// before a site's first, so a later first day than the period's own is a site not live yet.
+export function firstDataDay(previous) {
+  const days = (Array.isArray(previous && previous.daily) ? previous.daily : [])
+    .map((p) => toDayNumber(p && p.day)).filter((n) => n !== null);
+  return days.length ? toDayText(Math.min(...days)) : null;
+}
+
+// How much of the compared period (`range`, as buildCompareRange gives it) the site's answer
+// covers: 'none' (no day in it; for last year also days without a visit), 'partial' (its first day
+// with data comes after the period's first day), 'full'. A failed read, with no daily series, is
+// 'full': it is not a young site, it shows "—".
+//   compared 2026-10-27..2026-11-25, first day 2026-10-27 -> full
+//   compared 2026-10-27..2026-11-25, first day 2026-11-15 -> partial
+//   compared 2026-10-27..2026-11-25, no day              -> none
+export function coverageOf(previous, range, choice) {
+  if (!isComparing(choice) || !previous || !Array.isArray(previous.daily)) return 'full';
+  if (hasNoData(previous, choice)) return 'none';
+  const first = firstDataDay(previous);
+  if (first === null) return 'none';
+  return range && toDayNumber(first) > toDayNumber(range.dateFrom) ? 'partial' : 'full';
+}
+
+// The sentence beside the figures of a site that went live inside the compared period; '' else.
+export function describeCoverage(previous, range, choice) {
+  if (coverageOf(previous, range, choice) !== 'partial') return '';
+  return t('compare.partialNote', { date: formatDay(firstDataDay(previous)), from: formatDay(range.dateFrom) });
+}
+
+// The coverage of the answer `previous` compared with the answer `current`.
+export const coverageBeside = (current, previous, choice) =>
+  coverageOf(previous, buildCompareRange(current && current.daily, choice), choice);
+
 // For each current day, the views of the day `days` earlier; null where the previous series has none.
 export function alignPrevious(daily, previousDaily, days) {
   const byDay = new Map();
@@ -113,6 +151,12 @@ export const PREVIOUS_LINE_STYLE = { borderDash: [6, 4], fill: false, pointRadiu
 
 export const NO_DELTA = { text: '—', tone: 'none' };
 export const NO_YEAR_DATA = { get text() { return COMPARE_TEXTS.year.noData; }, tone: 'empty' };
+
+// What a change says where the site does not cover the compared period: no figure, the reason.
+export function uncoveredDelta(coverage, choice) {
+  const texts = textsOf(choice);
+  return { text: coverage === 'partial' ? texts.partial : texts.noData, tone: 'empty' };
+}
 
 // Made once: a formatter per call is slow where many changes are drawn together.
 const ONE_DECIMAL = new Intl.NumberFormat('en-US', { minimumFractionDigits: 1, maximumFractionDigits: 1 });
@@ -153,9 +197,11 @@ export function toSpokenChange(delta, choice = 'previous') {
 }
 
 // The four KPI changes in card order; all "—" without a previous answer, all "no data for last
-// year" when the year's answer holds no visit.
+// year" when the year's answer holds no visit, all saying so when the site went live inside the
+// compared period (a change then would measure the site's start, not its traffic).
 export function buildDeltas(current, previous, choice = 'previous') {
-  if (previous && hasNoData(previous, choice)) return KPI_FIELDS.map(() => NO_YEAR_DATA);
+  const coverage = coverageBeside(current, previous, choice);
+  if (coverage !== 'full') return KPI_FIELDS.map(() => uncoveredDelta(coverage, choice));
   return KPI_FIELDS.map(({ field, better }) =>
     (previous ? buildDelta(current && current[field], previous[field], better) : NO_DELTA));
 }
@@ -175,7 +221,10 @@ export function describeDelta(delta, choice = 'previous') {
 export function buildChatComparison(choice, range, data) {
   if (!isComparing(choice) || !range || !data || typeof data !== 'object') return null;
   const head = { compared_with: CHAT_TEXTS[choice], date_from: range.dateFrom, date_to: range.dateTo };
-  if (hasNoData(data, choice)) return { ...head, note: CHAT_TEXTS.noData };
+  const coverage = coverageOf(data, range, choice);
+  if (coverage === 'none') return { ...head, note: CHAT_TEXTS.noData[choice] };
+  // Figures of a period the site covers in part would read as a rise: the model is not given them.
+  if (coverage === 'partial') return { ...head, note: CHAT_TEXTS.partial(firstDataDay(data)) };
   const figures = KPI_FIELDS.filter(({ field }) => data[field] !== undefined && data[field] !== null)
     .map(({ field }) => [field, data[field]]);
   return figures.length ? { ...head, ...Object.fromEntries(figures) } : null;

@@ -3,7 +3,9 @@
 // new markup and no new chart.
 import { tmplKpiGrid, drawLineAfterPaint, updateLine } from '../../ui/charts.js';
 import { toKpiItems, toDailySeries } from './overview-model.js';
-import { buildDeltas, alignPrevious, toSpokenChange, hasNoData, PREVIOUS_LINE_STYLE, COMPARE_TEXTS } from './compare-model.js';
+import {
+  buildDeltas, alignPrevious, toSpokenChange, hasNoData, buildCompareRange, describeCoverage, PREVIOUS_LINE_STYLE, COMPARE_TEXTS,
+} from './compare-model.js';
 import { formatAsOf } from '../../ui/as-of.js';
 import { notesMarkup, bindNotes, showNotes } from './overview-notes.js';
 import { saveOverviewReport } from './overview-report.js';
@@ -20,7 +22,12 @@ function buildMarkup(data) {
   const items = toKpiItems(data).map((it) => ({ ...it, extra: '<div class="vlt-kpi-delta" aria-hidden="true"></div><div class="vlt-kpi-delta-spoken vlt-sr-only"></div>' }));
   return '<p id="vlt-ov-as-of" class="vlt-as-of" hidden></p>' +
     tmplKpiGrid(items) +
+<<<<<<< HEAD
     `<div class="vlt-chart-wrap"><canvas id="${CHART_ID}" data-chart-title="${tHtml('overview.daily')}"></canvas></div>` +
+=======
+    '<p id="vlt-ov-coverage" class="vlt-field-hint" hidden></p>' +
+    `<div class="vlt-chart-wrap"><canvas id="${CHART_ID}" data-chart-title="${t('overview.daily')}"></canvas></div>` +
+>>>>>>> h-report43
     notesMarkup() +
     '<div class="vlt-grid-2" style="margin-top:20px">' +
     tableCard(t('title.pages'), ['#', t('lists.page'), t('figures.views')], 'vlt-ov-pages-body') +
@@ -51,6 +58,11 @@ function writeCards(container, data, previous) {
     const spoken = card.querySelector('.vlt-kpi-delta-spoken');
     if (spoken) spoken.textContent = sentence;
   });
+  // A site that went live inside the compared period: the cards say "incomplete", this says why.
+  const note = container.querySelector('#vlt-ov-coverage');
+  if (!note) return;
+  note.textContent = previous ? describeCoverage(previous.data, buildCompareRange(data.daily, choice), choice) : '';
+  note.hidden = !note.textContent;
 }
 
 function writeAsOf(container, asOf) {

@@ -5,7 +5,7 @@ import { readAnswer } from '../../api/cached-read.js';
 import { readCompareChoice } from '../../store/compare-setting.js';
 import { toKpiItems, toDailySeries } from './overview-model.js';
 import {
-  buildCompareRange, buildDeltas, alignPrevious, hasNoData, isComparing, PREVIOUS_LINE_STYLE, COMPARE_TEXTS,
+  buildCompareRange, buildDeltas, alignPrevious, hasNoData, isComparing, describeCoverage, PREVIOUS_LINE_STYLE, COMPARE_TEXTS,
 } from './compare-model.js';
 import { previousParams } from './previous-period.js';
 import { periodNotes } from './overview-notes.js';
@@ -15,6 +15,7 @@ import { buildReportMarkup } from '../../report/report-markup.js';
 import { drawReportChart } from '../../report/report-chart.js';
 import { outputReport } from '../../report/report-output.js';
 import { t } from '../../i18n/i18n.js';
+import { formatDay } from '../../i18n/formats.js';
 
 export const REPORT_ID = 'vlt-report';
 export const REPORT_TEXTS = {
@@ -43,9 +44,9 @@ async function readReportAnswers(period, choice) {
   return { data, series, range, previous, answers: { pages, referrers, campaigns, audience } };
 }
 
-// "Same period last year (2025-11-26 to 2025-12-02)"; the days only when they are known.
+// "Same period last year (Nov 26, 2025 to Dec 2, 2025)"; the days only when they are known.
 function describeCompared(texts, range) {
-  return range ? t('report.range', { name: texts.line, from: range.dateFrom, to: range.dateTo }) : texts.line;
+  return range ? t('report.range', { name: texts.line, from: formatDay(range.dateFrom), to: formatDay(range.dateTo) }) : texts.line;
 }
 
 const activeSite = () => state.sites.find((s) => s.id === state.activeId) || { label: '', siteUrl: state.siteUrl };
@@ -66,8 +67,18 @@ export async function buildOverviewReport(now = new Date(), choice = readCompare
   return buildReport({
     site, period, range: rangeOfDaily(data.daily), madeAt: now, figures, answers, notes,
     chart: { labels: series.labels, datasets, marks: buildMarks(notes, series.labels) },
-    comparison: texts ? { note: texts.report, chartAlt: texts.reportChart, period: describeCompared(texts, range) } : null,
+    comparison: texts ? {
+      note: texts.report, chartAlt: texts.reportChart, period: describeCompared(texts, range),
+      coverage: describeCoverage(previous, range, choice),
+    } : null,
   });
+}
+
+// The shell rejects with its reason alone ("No space left on device."); an older shell put its own
+// English "Failed to save the report:" before it, which the page's sentence in its language replaces.
+export function failureReason(err) {
+  const reason = err && err.message ? err.message : String(err);
+  return reason.replace(/^Failed to save the report:\s*/, '');
 }
 
 // The report's element: outside the app's own markup, so print shows it alone.
@@ -95,9 +106,7 @@ export async function saveOverviewReport(button, status) {
     const out = await outputReport(reportFileName(site, period));
     say(out.saved ? REPORT_TEXTS.saved(out.saved) : '');
   } catch (err) {
-    const reason = err && err.message ? err.message : String(err);
-    // The shell's own sentences already say what failed.
-    say(/^Failed to /.test(reason) ? reason : REPORT_TEXTS.failed(reason));
+    say(REPORT_TEXTS.failed(failureReason(err)));
   } finally {
     button.disabled = false;
   }

@@ -43,7 +43,7 @@ export function totalsCellsHtml(totals) {
   return `<th scope="row">${esc(totals.text)}</th>` +
     `<td><span class="vlt-portfolio-total-figure">${esc(totals.pageviews)}</span>${deltaHtml(d[0])}</td>` +
     `<td><span class="vlt-portfolio-total-figure">${esc(totals.sessions)}</span>${deltaHtml(d[1])}</td>` +
-    `<td colspan="4" class="vlt-portfolio-note">${tHtml('portfolio.notSummed')}</td>`;
+    `<td colspan="4" class="vlt-portfolio-note">${esc(totals.note)}</td>`;
 }
 
 const sortOptions = (sort) => SORTS.map((s) =>

@@ -1,7 +1,7 @@
 // Every connected site side by side: one row of headline figures per site, its change on the
 // compared period, its state, the order the user chose and the totals. Pure: plain data in and out.
 import { toKpiItems } from '../overview/overview-model.js';
-import { buildDeltas, buildDelta, changePercent, describeDelta, hasNoData, isComparing } from '../overview/compare-model.js';
+import { buildDeltas, buildDelta, changePercent, describeDelta, coverageBeside, isComparing } from '../overview/compare-model.js';
 import { fmt } from '../../ui/format.js';
 import { KEYS } from '../../store/keys.js';
 import { toNumber } from '../../lib/numbers.js';
@@ -48,13 +48,16 @@ export function buildStatus({ outcome, asOf, hasFigures, error }, now = Date.now
 }
 
 // entry: { site, data, asOf, previous (the compared period's answer, or null), outcome, error }.
-// compare: the comparison chosen, 'previous', 'year' or 'off'. A site without last year's data
-// says so once, under its pageviews, and has no change to sort by.
+// compare: the comparison chosen, 'previous', 'year' or 'off'. A site without data for the whole
+// compared period (none for last year, or live only since a day inside it) says so once, under its
+// pageviews, and has no change to sort by.
+const covers = (entry, compare) => coverageBeside(entry.data, entry.previous, compare) === 'full';
+
 export function buildSiteRow(entry, compare, now) {
   const { site, data } = entry;
   const hasFigures = !!data && typeof data === 'object';
   const previous = isComparing(compare) && hasFigures ? entry.previous : null;
-  const empty = !!previous && hasNoData(previous, compare);
+  const empty = !!previous && !covers(entry, compare);
   const deltas = previous ? buildDeltas(data, previous, compare).map((d, i) => (empty && i > 0 ? null
     : { ...d, words: describeDelta(d, compare) })) : null;
   const daily = hasFigures && Array.isArray(data.daily) ? data.daily : [];
@@ -106,8 +109,8 @@ export function sortRows(rows, sort) {
 }
 
 // Pageviews and sessions summed over the sites with figures (visitors and rates do not add up);
-// each change over the sites that have that figure for both periods (a site with no visit last
-// year has none for last year).
+// each change over the sites that have that figure for both periods and data for the whole compared
+// period; `leftOut` counts the sites left out for their young data, which the note names.
 export function buildTotals(rows, entries, compare) {
   const shown = rows.filter((r) => r.pageviews !== null || r.sessions !== null);
   const total = (field) => shown.reduce((s, r) => s + (r[field] ?? 0), 0);
@@ -117,9 +120,14 @@ export function buildTotals(rows, entries, compare) {
     sessions: shown.length ? fmt(total('sessions')) : '—',
     text: shown.length === n ? t('portfolio.total', { n }) : t('portfolio.totalOf', { n, shown: shown.length }),
     deltas: null,
+    leftOut: 0,
+    note: t('portfolio.notSummed'),
   };
   if (!isComparing(compare) || !entries.some((e) => e.data && e.previous)) return out;
-  const compared = entries.filter((e) => e.data && e.previous && !hasNoData(e.previous, compare));
+  const paired = entries.filter((e) => e.data && e.previous);
+  const compared = paired.filter((e) => covers(e, compare));
+  out.leftOut = paired.length - compared.length;
+  if (out.leftOut) out.note += ` ${t('portfolio.leftOut', { n: out.leftOut })}`;
   out.deltas = ['pageviews', 'sessions'].map((field) => {
     let now = 0;
     let before = 0;

@@ -10,21 +10,21 @@ import { shiftDay, localDay as toDayKey } from '../../../src/lib/days.js';
 const MIN = 60 * 1000;
 // Local 14:05 on a fixed day, so the "since" text does not depend on the machine's time zone.
 const T0 = new Date(2026, 11, 2, 14, 5).getTime();
-const host = 'shop.example';
+const name = 'Demo Shop';
 
 // Runs checks in order from an empty state; answers the alerts' texts (null where none came).
 function run(checks) {
   let state;
   return checks.map(([minutes, answered]) => {
-    const { next, alert } = stepLiveness(state, { answered, at: T0 + minutes * MIN, host });
+    const { next, alert } = stepLiveness(state, { answered, at: T0 + minutes * MIN, name });
     state = next;
     return alert ? alert.text : null;
   });
 }
 
 test('a site is down after two failed checks at least five minutes apart, and back when it answers', () => {
-  const down = `${host} is not answering (since 14:05).`;
-  const up = `${host} answers again.`;
+  const down = `${name} is not answering (since 14:05).`;
+  const up = `${name} answers again.`;
   each([
     { name: 'one failure says nothing', checks: [[0, false]], want: [null] },
     { name: 'second failure ten minutes on', checks: [[0, false], [10, false]], want: [null, down] },
@@ -36,14 +36,14 @@ test('a site is down after two failed checks at least five minutes apart, and ba
     { name: 'an answer between failures breaks the streak', checks: [[0, false], [10, true], [20, false]], want: [null, null, null] },
     { name: 'answering without an alert before says nothing', checks: [[0, false], [1, true]], want: [null, null] },
     { name: 'a second outage is a new alert', checks: [[0, false], [10, false], [20, true], [30, false], [40, false]],
-      want: [null, down, up, null, `${host} is not answering (since 14:35).`] },
+      want: [null, down, up, null, `${name} is not answering (since 14:35).`] },
   ], (c) => assert.deepEqual(run(c.checks), c.want));
 });
 
 test('where a site must have been seen answering, one that never has is not called down', () => {
   let state;
   const texts = [[0, false], [10, false], [20, true], [30, false], [40, false]].map(([m, answered]) => {
-    const { next, alert } = stepLiveness(state, { answered, at: T0 + m * MIN, host, needSeen: true });
+    const { next, alert } = stepLiveness(state, { answered, at: T0 + m * MIN, name, needSeen: true });
     state = next;
     return alert ? alert.kind : null;
   });
@@ -53,7 +53,7 @@ test('where a site must have been seen answering, one that never has is not call
 test('failures a long gap apart (the program was closed) start a new streak', () => {
   const gap = STREAK_GAP_MS / MIN + 1;
   assert.deepEqual(run([[0, false], [gap, false]]), [null, null]);
-  assert.deepEqual(run([[0, false], [gap, false], [gap + 10, false]]).at(-1), `${host} is not answering (since ${toClock(T0 + gap * MIN)}).`);
+  assert.deepEqual(run([[0, false], [gap, false], [gap + 10, false]]).at(-1), `${name} is not answering (since ${toClock(T0 + gap * MIN)}).`);
   assert.ok(DOWN_AFTER_MS < CHECK_EVERY_MS, 'a second regular check is always far enough apart');
 });
 
@@ -89,37 +89,37 @@ const weeksBefore = (values) => Object.fromEntries(values.map((v, i) => [shiftDa
 test('yesterday against the median of the same weekday in the four weeks before', () => {
   each([
     { name: 'three times a usual Tuesday', daily: series(400, { [Y]: 1240, ...weeksBefore([400, 420, 380, 400]) }),
-      want: 'Traffic on shop.example yesterday: 1,240 pageviews, 3.1× a usual Tuesday.' },
-    { name: 'a drop to under half', daily: series(400, { [Y]: 160 }), want: 'Traffic on shop.example yesterday: 160 pageviews, 0.4× a usual Tuesday.' },
-    { name: 'exactly twice and 50 more', daily: series(100, { [Y]: 200 }), want: 'Traffic on shop.example yesterday: 200 pageviews, 2.0× a usual Tuesday.' },
+      want: 'Traffic on Demo Shop yesterday: 1,240 pageviews, 3.1× a usual Tuesday.' },
+    { name: 'a drop to under half', daily: series(400, { [Y]: 160 }), want: 'Traffic on Demo Shop yesterday: 160 pageviews, 0.4× a usual Tuesday.' },
+    { name: 'exactly twice and 50 more', daily: series(100, { [Y]: 200 }), want: 'Traffic on Demo Shop yesterday: 200 pageviews, 2.0× a usual Tuesday.' },
     { name: 'twice but fewer than 50 more', daily: series(40, { [Y]: 80 }), want: null },
     { name: 'half but fewer than 50 fewer', daily: series(90, { [Y]: 45 }), want: null },
     { name: 'just under twice', daily: series(100, { [Y]: 199 }), want: null },
     { name: 'other weekdays do not count', daily: series(10, { [Y]: 300, ...weeksBefore([300, 300, 300, 300]) }), want: null },
     { name: 'median of four is the mean of the middle two', daily: series(0, { [Y]: 500, ...weeksBefore([100, 200, 300, 10000]) }),
-      want: 'Traffic on shop.example yesterday: 500 pageviews, 2.0× a usual Tuesday.' },
+      want: 'Traffic on Demo Shop yesterday: 500 pageviews, 2.0× a usual Tuesday.' },
     { name: 'a usual day without traffic gives no verdict', daily: series(0, { [Y]: 500 }), want: null },
     { name: 'a missing week gives no verdict', daily: series(400, { [Y]: 1240 }).filter((r) => r.day !== shiftDay(Y, -21)), want: null },
     { name: 'no yesterday gives no verdict', daily: series(400).filter((r) => r.day !== Y), want: null },
     { name: 'not a list', daily: { day: Y }, want: null },
     { name: 'rows with junk are skipped', daily: [...series(400, { [Y]: 1240 }), null, { day: 5 }, { day: Y, views: 'x' }],
-      want: 'Traffic on shop.example yesterday: 1,240 pageviews, 3.1× a usual Tuesday.' },
+      want: 'Traffic on Demo Shop yesterday: 1,240 pageviews, 3.1× a usual Tuesday.' },
   ], (c) => {
-    const found = findTrafficChange(c.daily, Y, host);
+    const found = findTrafficChange(c.daily, Y, name);
     assert.equal(found ? found.text : null, c.want);
   });
 });
 
 test('the series is read once a day, and a day is alerted about once', () => {
   const daily = series(400, { [Y]: 1240 });
-  const first = stepTraffic(undefined, { today: '2026-12-02', daily, host });
+  const first = stepTraffic(undefined, { today: '2026-12-02', daily, name });
   assert.equal(first.alert.key, 'traffic:2026-12-01');
   assert.equal(needsTrafficRead(first.next, '2026-12-02'), false);
   assert.equal(needsTrafficRead(first.next, '2026-12-03'), true);
   // The same day read again (after the stored read day was lost) gives nothing new.
-  assert.equal(stepTraffic({ alerted: first.next.alerted }, { today: '2026-12-02', daily, host }).alert, null);
+  assert.equal(stepTraffic({ alerted: first.next.alerted }, { today: '2026-12-02', daily, name }).alert, null);
   // A quiet day keeps no alert day of its own.
-  const quiet = stepTraffic(first.next, { today: '2026-12-03', daily: series(400, { '2026-12-02': 400 }), host });
+  const quiet = stepTraffic(first.next, { today: '2026-12-03', daily: series(400, { '2026-12-02': 400 }), name });
   assert.equal(quiet.alert, null);
   assert.deepEqual(quiet.next, { read: '2026-12-03', alerted: '2026-12-01' });
 });

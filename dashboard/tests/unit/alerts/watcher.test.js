@@ -108,3 +108,18 @@ test('the states of sites no longer listed are dropped', async () => {
   await runRound({ sites: [siteA], states, switches: ON, now: T0, ping: async () => 200, readDaily: async () => flat(1) });
   assert.deepEqual(Object.keys(states), ['a']);
 });
+
+test('alerts name the site by its label, and by its address too where two sites on one host share it', async () => {
+  const shop = { id: 's', label: 'Demo Shop', siteUrl: 'http://127.0.0.1:8081', credentials: 'QQ==' };
+  const twin = { id: 't', label: 'Demo Shop', siteUrl: 'http://127.0.0.1:8082', credentials: 'Qg==' };
+  const blog = { id: 'b', label: 'Blog', siteUrl: 'http://127.0.0.1:8083', credentials: 'Qw==' };
+  const states = {};
+  const down = new HttpError(503);
+  const ping = async (url) => { if (!url.endsWith(':8083')) throw down; };
+  const round = (n) => runRound({ sites: [shop, twin, blog], states, switches: { down: true, traffic: false }, now: T0 + n * 10 * MIN, ping });
+  await round(0);
+  const { alerts } = await round(2);
+  assert.deepEqual(alerts.map((a) => a.text), [
+    'Demo Shop (127.0.0.1:8081) is not answering (since 09:00).', 'Demo Shop (127.0.0.1:8082) is not answering (since 09:00).',
+  ]);
+});

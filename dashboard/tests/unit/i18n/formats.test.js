@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { setLanguage } from '../../../src/i18n/i18n.js';
 import { fmt, fmtNumber, fmtSecs, fmtPct, fmtMoney, fmtShortDay } from '../../../src/ui/format.js';
 import { formatAsOf } from '../../../src/ui/as-of.js';
+import { formatDay, formatDayRange, formatMoment } from '../../../src/i18n/formats.js';
 import { PAGE_LANGUAGES } from '../../../../scripts/i18n-build.mjs';
 
 const catalogs = Object.fromEntries(await Promise.all(PAGE_LANGUAGES.map(async (lang) =>
@@ -16,6 +17,7 @@ const NOW = at(2026, 12, 15, 14, 50);
 
 const S = '\u00a0'; // non-breaking space
 const N = '\u202f'; // narrow non-breaking space (French groups)
+const T = '\u2009'; // thin space (around a span's dash)
 
 // [what, call, en, de, es, fr, ja]
 const TABLE = [
@@ -32,6 +34,12 @@ const TABLE = [
   ['fmtPct(33.333)', () => fmtPct(33.333), '33.3%', `33,3${S}%`, `33,3${S}%`, `33,3${S}%`, '33.3%'],
   ['fmtMoney(1234.5)', () => fmtMoney(1234.5), '$1,234.50', `1.234,50${S}$`, `1234,50${S}$`, `1${N}234,50${S}$`, '$1,234.50'],
   ['fmtShortDay("2026-11-20")', () => fmtShortDay('2026-11-20'), 'Nov 20', '20. Nov.', '20 nov', '20 nov.', '11月20日'],
+  ['formatDay("2027-01-03")', () => formatDay('2027-01-03'), 'Jan 3, 2027', '3. Jan. 2027', '3 ene 2027', '3 janv. 2027', '2027年1月3日'],
+  ['formatDay of no day', () => formatDay('soon'), 'soon', 'soon', 'soon', 'soon', 'soon'],
+  ['formatDayRange(Nov 2, Dec 1)', () => formatDayRange('2026-11-02', '2026-12-01'), `Nov 2${T}–${T}Dec 1, 2026`,
+    `2. Nov.${T}–${T}1. Dez. 2026`, `2 nov${T}–${T}1 dic 2026`, `2 nov.${T}–${T}1 déc. 2026`, '2026/11/02～2026/12/01'],
+  ['formatMoment(4 Jan 22:53)', () => formatMoment(new Date(2027, 0, 4, 22, 53)), `Jan 4, 2027, 10:53 PM`,
+    '04.01.2027, 22:53', '4 ene 2027, 22:53', '4 janv. 2027, 22:53', '2027/01/04 22:53'],
   ['as of today', () => formatAsOf(at(2026, 12, 15, 9, 5), NOW), 'as of 09:05', 'Stand 09:05', 'a las 09:05', 'état à 09:05', '09:05時点'],
   ['as of a day', () => formatAsOf(at(2026, 12, 3), NOW), 'as of 3 Dec', 'Stand 3. Dez.', 'al 3 dic', 'état au 3 déc.', '12月3日時点'],
   ['as of last year', () => formatAsOf(at(2025, 9, 3), NOW), 'as of 3 Sep 2025', 'Stand 3. Sept. 2025', 'al 3 sept 2025', 'état au 3 sept. 2025', '2025年9月3日時点'],

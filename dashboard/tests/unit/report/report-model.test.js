@@ -86,8 +86,9 @@ test('markup: every outside text escaped, each section there', () => {
     answers: { pages: { pages: [{ page: '<img src=x>', views: 3 }] }, referrers: { referrers: [] } },
     notes: [{ id: 'n', siteId: '*', date: '2026-11-30', text: '<script>x</script>' }],
   });
-  assert.equal(report.period, 'Last 7 days (2026-11-25 to 2026-12-01)');
-  assert.equal(report.madeAt, '2026-12-01 09:05');
+  // Dates as a person reads them, never as the plugin writes them.
+  assert.equal(report.period, 'Last 7 days (Nov 25, 2026 to Dec 1, 2026)');
+  assert.equal(report.madeAt, 'Dec 1, 2026, 9:05 AM');
   const html = buildReportMarkup(report, 'data:image/png;base64,AA"');
   for (const raw of ['<b>', '<img src=x>', '<script>', '"x', 'AA"']) assert.equal(html.includes(raw), false, raw);
   for (const part of ['A &lt;b&gt;', '&lt;img src=x&gt;', '&lt;script&gt;x&lt;/script&gt;', 'Could not load.', 'No data.']) assert.ok(html.includes(part), part);

@@ -19,7 +19,7 @@ test('a daily line with a period to compare: one row per day, one column per ser
     name: 'Daily pageviews, line chart',
     caption: 'Daily pageviews',
     head: ['Date', 'Pageviews', 'Previous period'],
-    rows: [['2026-11-30', '1,200', '—'], ['2026-12-01', '1,350', '990']],
+    rows: [['Nov 30, 2026', '1,200', '—'], ['Dec 1, 2026', '1,350', '990']], // days as a person reads them
   });
 });
 

@@ -121,3 +121,31 @@ test('line after paint: made once the frame showing the figures has run; at once
   frame();
   assert.equal(made.length, 3, 'made once');
 });
+
+// Where a person reads a day on a chart (its axis, its tooltip's title) it is written in the page's
+// language; the data keep the plugin's days. Other labels stay as they are.
+test('day charts write their days in the page\'s language, in the Overview and in a chat answer', async () => {
+  const { setLanguage } = await import('../../../src/i18n/i18n.js');
+  const { buildAiChartConfig } = await import('../../../src/ai/chart-config.js');
+  const fr = (await import('../../../src/i18n/messages/fr.js')).default;
+  const days = ['2027-01-02', '2027-01-03'];
+  const tick = (cfg) => cfg.options.scales.x.ticks.callback.call({ getLabelForValue: (i) => days[i] }, 1);
+  const title = (cfg) => cfg.options.plugins.tooltip.callbacks.title([{ label: '2027-01-03' }]);
+  setLanguage('fr', fr);
+  try {
+    const line = buildLineConfig(days, [{ label: 'Pages vues', data: [1, 2] }]);
+    const ai = buildAiChartConfig({ type: 'bar', labels: days, datasets: [{ label: 'Vues', data: [1, 2] }] });
+    each([
+      { name: 'Overview axis', got: tick(line), want: '3 janv.' },
+      { name: 'Overview tooltip', got: title(line), want: '3 janv. 2027' },
+      { name: 'chat axis', got: tick(ai), want: '3 janv.' },
+      { name: 'chat tooltip', got: title(ai), want: '3 janv. 2027' },
+      { name: 'chat axis level', got: ai.options.scales.x.ticks.maxRotation, want: 0 },
+    ], (c) => assert.equal(c.got, c.want, c.name));
+    assert.deepEqual(line.data.labels, days, 'the data keep the days');
+    const pages = buildLineConfig(['/', '/shop'], [{ label: 'x', data: [1, 2] }]);
+    assert.equal(pages.options.plugins.tooltip.callbacks, undefined, 'pages are not days');
+  } finally {
+    setLanguage('en');
+  }
+});

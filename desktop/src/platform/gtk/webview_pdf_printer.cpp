@@ -2,10 +2,17 @@
 
 #include <future>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "glib_ptr.h"
 #include "ui_thread.h"
+
+// GTK's printer list is declared in its unix-print folder, which the build does not put on the
+// include path; the functions themselves are in libgtk-3, linked already.
+#define __GTK_UNIX_PRINT_H_INSIDE__
+#include <unix-print/gtk/gtkprinter.h>
+#undef __GTK_UNIX_PRINT_H_INSIDE__
 
 namespace vlt {
 
@@ -14,6 +21,9 @@ struct WebViewPdfPrinter::Job {
   std::filesystem::path file;
   std::promise<std::string> done;  // empty text: written; else the reason it was not
   bool settled = false;
+  glib::chars_ptr uri;
+  std::string printer_name;  // GTK's print-to-file printer, named in the user's language
+  bool from_file_backend = false;
   glib::object_ptr<WebKitPrintOperation> operation;
   glib::SignalConnection finished;
   glib::SignalConnection failed;
@@ -37,16 +47,23 @@ void drop_later(JobPtr* holder) {
   }, holder);
 }
 
+// One sentence for the page, which puts it after its own "could not be saved".
+std::string sentence(std::string text) {
+  if (text.empty()) return "Printing failed.";
+  if (text.back() != '.' && text.back() != '!' && text.back() != '?') text += '.';
+  return text;
+}
+
 void on_failed(WebKitPrintOperation*, GError* error, gpointer data) {
   auto* holder = static_cast<JobPtr*>(data);
-  (*holder)->settle(error && error->message ? error->message : "the print operation failed");
+  (*holder)->settle(sentence(error && error->message ? error->message : ""));
 }
 
 void on_finished(WebKitPrintOperation*, gpointer data) {
   auto* holder = static_cast<JobPtr*>(data);
   std::error_code ec;
   bool written = std::filesystem::file_size((*holder)->file, ec) > 0 && !ec;
-  (*holder)->settle(written ? "" : "no file was written");
+  (*holder)->settle(written ? "" : "No file was written.");
   (*holder)->finished.reset();
   (*holder)->failed.reset();
   drop_later(holder);
@@ -59,6 +76,21 @@ glib::object_ptr<GtkPageSetup> a4_setup() {
   gtk_paper_size_free(a4);
   gtk_page_setup_set_orientation(setup.get(), GTK_PAGE_ORIENTATION_PORTRAIT);
   return setup;
+}
+
+// GTK names the printer that writes files in the user's language ("In Datei drucken"), and WebKit
+// looks the settings' printer up by that name: it is found by what it is. The file backend's
+// printer is virtual and takes PDF; another virtual one that takes PDF serves when it is missing.
+gboolean pick_printer(GtkPrinter* printer, gpointer data) {
+  WebViewPdfPrinter::Job& job = **static_cast<JobPtr*>(data);
+  if (!gtk_printer_is_virtual(printer) || !gtk_printer_accepts_pdf(printer)) return FALSE;
+  GtkPrintBackend* backend = gtk_printer_get_backend(printer);
+  bool file_backend = backend && std::string_view(G_OBJECT_TYPE_NAME(backend)) == "GtkPrintBackendFile";
+  if (job.printer_name.empty() || (file_backend && !job.from_file_backend)) {
+    job.printer_name = gtk_printer_get_name(printer);
+    job.from_file_backend = file_backend;
+  }
+  return file_backend ? TRUE : FALSE;  // TRUE ends the listing
 }
 
 }  // namespace
@@ -80,29 +112,43 @@ std::filesystem::path WebViewPdfPrinter::folder() const {
   return folder_;
 }
 
+WebKitWebView* WebViewPdfPrinter::view() const {
+  std::lock_guard lock(mutex_);
+  return view_;
+}
+
 gboolean WebViewPdfPrinter::start(gpointer data) {
   auto* holder = static_cast<JobPtr*>(data);
   Job& job = **holder;
-  WebKitWebView* view = nullptr;
-  {
-    std::lock_guard lock(job.printer->mutex_);
-    view = job.printer->view_;
-  }
-  if (!view) {
-    job.settle("the window is closed");
+  if (!job.printer->view()) {
+    job.settle("The window is closed.");
     delete holder;
     return G_SOURCE_REMOVE;
   }
-  glib::chars_ptr uri(g_filename_to_uri(job.file.c_str(), nullptr, nullptr));
-  if (!uri) {
-    job.settle("the file name cannot be used");
+  job.uri.reset(g_filename_to_uri(job.file.c_str(), nullptr, nullptr));
+  if (!job.uri) {
+    job.settle("The file name cannot be used.");
     delete holder;
     return G_SOURCE_REMOVE;
+  }
+  // The listing ends, at once or on a later turn of the loop, in print_listed, which owns the holder.
+  gtk_enumerate_printers(pick_printer, holder, print_listed, FALSE);
+  return G_SOURCE_REMOVE;
+}
+
+void WebViewPdfPrinter::print_listed(gpointer data) {
+  auto* holder = static_cast<JobPtr*>(data);
+  Job& job = **holder;
+  WebKitWebView* view = job.printer->view();
+  if (!view || job.printer_name.empty()) {
+    job.settle(view ? "GTK offers no printer that writes PDF files." : "The window is closed.");
+    delete holder;
+    return;
   }
   glib::object_ptr<GtkPrintSettings> settings(gtk_print_settings_new());
-  gtk_print_settings_set_printer(settings.get(), "Print to File");
+  gtk_print_settings_set_printer(settings.get(), job.printer_name.c_str());
   gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
-  gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri.get());
+  gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, job.uri.get());
   auto setup = a4_setup();
   job.operation.reset(webkit_print_operation_new(view));
   webkit_print_operation_set_print_settings(job.operation.get(), settings.get());
@@ -110,7 +156,6 @@ gboolean WebViewPdfPrinter::start(gpointer data) {
   job.failed = glib::SignalConnection(job.operation.get(), "failed", on_failed, holder);
   job.finished = glib::SignalConnection(job.operation.get(), "finished", on_finished, holder);
   webkit_print_operation_print(job.operation.get());
-  return G_SOURCE_REMOVE;
 }
 
 void WebViewPdfPrinter::print_pdf(const std::filesystem::path& file) {
@@ -121,10 +166,10 @@ void WebViewPdfPrinter::print_pdf(const std::filesystem::path& file) {
   run_on_ui_thread(start, new JobPtr(job));
   // The lock is not held here: the UI thread takes it to find the view.
   if (done.wait_for(time_limit) != std::future_status::ready) {
-    throw CommandError("Failed to save the report: printing did not finish in time.");
+    throw CommandError("Printing did not finish in time.");
   }
   std::string reason = done.get();
-  if (!reason.empty()) throw CommandError("Failed to save the report: " + reason + ".");
+  if (!reason.empty()) throw CommandError(reason);
 }
 
 }  // namespace vlt

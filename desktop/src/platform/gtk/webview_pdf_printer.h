@@ -30,9 +30,11 @@ class WebViewPdfPrinter : public PagePrinter, public std::enable_shared_from_thi
 
  private:
   static gboolean start(gpointer job);
+  static void print_listed(gpointer job);
+  WebKitWebView* view() const;
 
   mutable std::mutex mutex_;
-  WebKitWebView* view_ = nullptr;  // read on the UI thread only
+  WebKitWebView* view_ = nullptr;  // used on the UI thread only
   std::filesystem::path folder_;
 };
 

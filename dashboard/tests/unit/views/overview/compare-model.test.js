@@ -2,9 +2,10 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   buildPreviousRange, buildYearRange, buildCompareRange, alignPrevious, buildDelta, buildDeltas, toSpokenChange, describeDelta,
-  isEmptyAnswer, hasNoData, buildChatComparison,
+  isEmptyAnswer, hasNoData, buildChatComparison, coverageOf, describeCoverage,
 } from '../../../../src/views/overview/compare-model.js';
 import { each } from '../../helpers/each.js';
+import { shiftDay } from '../../../../src/lib/days.js';
 
 const series = (...days) => days.map((day, i) => ({ day, views: i + 1 }));
 
@@ -146,20 +147,61 @@ test('change texts name the comparison', () => {
   const cards = buildDeltas({ pageviews: 5, sessions: 4, avg_time: 3, bounce_rate: 2 }, empty, 'year');
   assert.deepEqual(cards.map((d) => [d.text, d.tone]), Array(4).fill(['no data for last year', 'empty']));
   assert.equal(toSpokenChange(cards[0], 'year'), 'no data for last year');
-  assert.deepEqual(buildDeltas({ pageviews: 5 }, empty, 'previous')[0], { text: '—', tone: 'none' }, 'the previous period as before');
+  assert.deepEqual(buildDeltas({ pageviews: 5 }, empty, 'previous')[0], { text: 'no data for the previous period', tone: 'empty' },
+    'a previous period without a day says so too');
 });
 
 test('the comparison told to the chat: which it is, its days, its figures, or no data', () => {
   const range = { dateFrom: '2025-11-26', dateTo: '2025-12-02', days: 364 };
   const year = 'the same period last year: 52 weeks earlier, so each weekday is compared with the same weekday';
   each([
-    { name: 'last year\'s figures', choice: 'year', data: { pageviews: 900, sessions: 300, avg_time: 61, bounce_rate: 0, daily: [] },
+    { name: 'last year\'s figures', choice: 'year', data: { pageviews: 900, sessions: 300, avg_time: 61, bounce_rate: 0, daily: [{ day: '2025-11-26', views: 90 }] },
       want: { compared_with: year, date_from: '2025-11-26', date_to: '2025-12-02', pageviews: 900, sessions: 300, avg_time: 61, bounce_rate: 0 } },
     { name: 'a site that was not live', choice: 'year', data: { pageviews: 0, sessions: 0, daily: [] },
       want: { compared_with: year, date_from: '2025-11-26', date_to: '2025-12-02', note: 'no data for last year' } },
-    { name: 'the previous period', choice: 'previous', data: { pageviews: 7, sessions: 2 },
+    { name: 'the previous period', choice: 'previous', data: { pageviews: 7, sessions: 2, daily: [{ day: '2025-11-26', views: 7 }] },
       want: { compared_with: 'the previous period: the same number of days right before', date_from: '2025-11-26', date_to: '2025-12-02', pageviews: 7, sessions: 2 } },
     { name: 'off', choice: 'off', data: { pageviews: 7 }, want: null },
-    { name: 'an answer without figures', choice: 'previous', data: { daily: [] }, want: null },
+    { name: 'a previous period without a day', choice: 'previous', data: { daily: [] },
+      want: { compared_with: 'the previous period: the same number of days right before', date_from: '2025-11-26', date_to: '2025-12-02', note: 'no data for the previous period' } },
+    { name: 'a site live only since a day inside it: no figures, which would read as a rise', choice: 'previous',
+      data: { pageviews: 70, sessions: 20, daily: [{ day: '2025-11-30', views: 30 }, { day: '2025-12-01', views: 40 }] },
+      want: { compared_with: 'the previous period: the same number of days right before', date_from: '2025-11-26', date_to: '2025-12-02',
+        note: 'the site has data only since 2025-11-30, after this period starts, so it is not compared' } },
+    { name: 'a failed read', choice: 'previous', data: {}, want: null },
   ], (c) => assert.deepEqual(buildChatComparison(c.choice, range, c.data), c.want));
+});
+
+// The plugin answers no day before a site's first: a compared period whose answer starts later than
+// the period itself is one the site went live in, and a change on it would measure the start.
+test('whether the site covers the compared period', () => {
+  const range = { dateFrom: '2026-11-05', dateTo: '2026-12-04', days: 30 };
+  const rows = (...days) => days.map((day) => ({ day, views: 3 }));
+  const zeros = (...days) => days.map((day) => ({ day, views: 0 }));
+  each([
+    { name: 'first day is the period\'s first', choice: 'previous', data: { pageviews: 9, daily: rows('2026-11-05', '2026-11-06') }, want: 'full' },
+    { name: 'first day one after the period\'s first', choice: 'previous', data: { pageviews: 9, daily: rows('2026-11-06', '2026-11-07') }, want: 'partial' },
+    { name: 'live since 2026-11-25: 10 days of 30', choice: 'previous', data: { pageviews: 900, daily: rows('2026-11-25', '2026-12-04') }, want: 'partial' },
+    { name: 'rows out of order: the earliest counts', choice: 'previous', data: { pageviews: 9, daily: rows('2026-11-20', '2026-11-05') }, want: 'full' },
+    { name: 'a quiet site: days without a visit from the start', choice: 'previous', data: { pageviews: 0, daily: zeros('2026-11-05', '2026-11-06') }, want: 'full' },
+    { name: 'no day at all', choice: 'previous', data: { pageviews: 0, sessions: 0, daily: [] }, want: 'none' },
+    { name: 'last year without a visit', choice: 'year', data: { pageviews: 0, sessions: 0, daily: zeros('2026-11-05') }, want: 'none' },
+    { name: 'last year from a day inside it', choice: 'year', data: { pageviews: 40, daily: rows('2026-11-30') }, want: 'partial' },
+    { name: 'a failed read shows "—", not a young site', choice: 'previous', data: {}, want: 'full' },
+    { name: 'no comparison', choice: 'off', data: { pageviews: 9, daily: rows('2026-11-30') }, want: 'full' },
+  ], (c) => assert.equal(coverageOf(c.data, range, c.choice), c.want, c.name));
+});
+
+test('a young site: no change on any card, and one sentence saying why with both days', () => {
+  const current = { pageviews: 2470, sessions: 900, avg_time: 60, bounce_rate: 40,
+    daily: Array.from({ length: 30 }, (_, i) => ({ day: shiftDay('2026-12-05', i), views: 80 })) };
+  const previous = { pageviews: 910, sessions: 300, avg_time: 50, bounce_rate: 45,
+    daily: Array.from({ length: 11 }, (_, i) => ({ day: shiftDay('2026-11-24', i), views: 80 })) };
+  assert.deepEqual(buildDeltas(current, previous, 'previous').map((d) => [d.text, d.tone]),
+    Array(4).fill(['previous period incomplete', 'empty']), 'not ▲ 171.4 %');
+  assert.equal(toSpokenChange(buildDeltas(current, previous, 'previous')[0]), 'previous period incomplete');
+  const range = buildCompareRange(current.daily, 'previous');
+  assert.equal(describeCoverage(previous, range, 'previous'),
+    'No change is shown: this site’s data begin on Nov 24, 2026, after the start of the compared period (Nov 5, 2026).');
+  assert.equal(describeCoverage({ ...previous, daily: [{ day: range.dateFrom, views: 1 }] }, range, 'previous'), '');
 });

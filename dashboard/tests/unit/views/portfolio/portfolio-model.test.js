@@ -9,13 +9,18 @@ const site = (id, label, port = 8000) => ({ id, label, siteUrl: `https://${label
 const answer = (pageviews, sessions, extra = {}) => ({
   pageviews, sessions, avg_time: 125, bounce_rate: 41.25, daily: [{ day: '2026-11-30', views: 5 }, { day: '2026-12-01', views: 7 }], ...extra,
 });
+// The compared period's answers hold days of their own period: the two days before, or 52 weeks back.
+const previousOf = (pageviews, sessions, extra = {}) =>
+  answer(pageviews, sessions, { daily: [{ day: '2026-11-28', views: 4 }, { day: '2026-11-29', views: 6 }], ...extra });
+const lastYearOf = (pageviews, sessions, extra = {}) =>
+  answer(pageviews, sessions, { daily: [{ day: '2025-12-01', views: 4 }, { day: '2025-12-02', views: 6 }], ...extra });
 const entry = (s, data, previous = null, more = {}) => ({ site: s, data, previous, asOf: undefined, outcome: 'live', ...more });
 // 2026-12-01 14:32 local time: "as of 14:32" the same day.
 const NOW = new Date(2026, 11, 1, 18, 0).getTime();
 const AT = new Date(2026, 11, 1, 14, 32).getTime();
 
 test('a site\'s row: the Overview\'s four figures and formats, its change with spoken words, its daily line', () => {
-  const row = buildSiteRow(entry(site('a', 'Shop'), answer(15320, 1000), answer(10000, 1250, { avg_time: 125, bounce_rate: 40 })), 'previous', NOW);
+  const row = buildSiteRow(entry(site('a', 'Shop'), answer(15320, 1000), previousOf(10000, 1250, { avg_time: 125, bounce_rate: 40 })), 'previous', NOW);
   assert.deepEqual(row.figures, ['15.3K', '1.0K', '2m 5s', '41.3%']);
   assert.deepEqual(row.deltas.map((d) => [d.text, d.tone, d.words]), [
     ['▲ 53.2 %', 'good', 'up 53.2 % on the previous period'],
@@ -30,7 +35,7 @@ test('a site\'s row: the Overview\'s four figures and formats, its change with s
 
 test('no change shown when Compare is off, or while the previous period has not come', () => {
   each([
-    { name: 'compare off', compare: 'off', previous: answer(10, 10) },
+    { name: 'compare off', compare: 'off', previous: previousOf(10, 10) },
     { name: 'previous not in yet', compare: 'previous', previous: null },
   ], (c) => {
     const row = buildSiteRow(entry(site('a', 'Shop'), answer(20, 20), c.previous), c.compare, NOW);
@@ -87,7 +92,7 @@ test('the remembered order: only a known one, else biggest change', () => {
 });
 
 test('totals: pageviews and sessions summed over the sites with figures, changes over those with both periods', () => {
-  const a = entry(site('a', 'A'), answer(1000, 400), answer(800, 400));
+  const a = entry(site('a', 'A'), answer(1000, 400), previousOf(800, 400));
   const b = entry(site('b', 'B'), answer('2500', 600), {}); // its comparison failed
   const c = entry(site('c', 'C'), null); // nothing yet
   const rows = [a, b, c].map((e) => buildSiteRow(e, 'previous', NOW));
@@ -102,7 +107,7 @@ test('totals: pageviews and sessions summed over the sites with figures, changes
 });
 
 test('compared with last year: the words say so; a site without last year\'s data says it once and sorts as unknown', () => {
-  const shop = entry(site('a', 'Shop'), answer(15320, 1000), answer(10000, 1250, { avg_time: 125, bounce_rate: 40 }));
+  const shop = entry(site('a', 'Shop'), answer(15320, 1000), lastYearOf(10000, 1250, { avg_time: 125, bounce_rate: 40 }));
   const young = entry(site('b', 'New Blog'), answer(800, 300), { pageviews: 0, sessions: 0, avg_time: 0, bounce_rate: 0, daily: [] });
   const failed = entry(site('c', 'Recipes'), answer(500, 200), {});
   const rows = [shop, young, failed].map((e) => buildSiteRow(e, 'year', NOW));
@@ -119,4 +124,21 @@ test('compared with last year: the words say so; a site without last year\'s dat
   assert.deepEqual(totals.deltas.map((d) => [d.text, d.words]), [
     ['▲ 53.2 %', 'up 53.2 % on the same period last year'], ['▼ 20.0 %', 'down 20.0 % on the same period last year'],
   ], 'only the sites with last year\'s figures');
+});
+
+test('a site live only since a day inside the previous period: no change, last in "biggest change", left out of the totals\' change', () => {
+  const shop = entry(site('a', 'Shop'), answer(1000, 400), previousOf(800, 400));
+  // Its previous answer starts on its first day, 2026-11-29, a day after the period's own first.
+  const young = entry(site('b', 'New Blog'), answer(5000, 2000), answer(1000, 500, { daily: [{ day: '2026-11-29', views: 9 }] }));
+  const rows = [shop, young].map((e) => buildSiteRow(e, 'previous', NOW));
+  assert.deepEqual(rows[1].deltas.map((d) => d && [d.text, d.tone, d.words]),
+    [['previous period incomplete', 'empty', 'previous period incomplete'], null, null, null]);
+  assert.equal(rows[1].change, null);
+  assert.deepEqual(sortRows(rows, 'change').map((r) => r.id), ['a', 'b'], 'its false rise does not lead');
+  const totals = buildTotals(rows, [shop, young], 'previous');
+  assert.deepEqual(totals.deltas.map((d) => d.text), ['▲ 25.0 %', '0.0 %'], 'Shop alone');
+  assert.equal(totals.pageviews, '6.0K', 'its figures still count in the sums');
+  assert.equal(totals.leftOut, 1);
+  assert.equal(totals.note, 'Time and rates are per site, not summed. The change leaves out 1 site whose data begin inside the compared period.');
+  assert.equal(buildTotals(rows.slice(0, 1), [shop], 'previous').note, 'Time and rates are per site, not summed.');
 });
