@@ -17,7 +17,7 @@ add_custom_command(
 add_library(vlt_platform STATIC ${VLT_PLATFORM_SOURCES} ${VLT_PLATFORM_GENERATED}/ipc_script.h)
 target_include_directories(vlt_platform PUBLIC ${VLT_GTK}
                            PRIVATE ${VLT_PLATFORM_GENERATED})
-target_link_libraries(vlt_platform PUBLIC vlt_core PkgConfig::GTK PkgConfig::WEBKIT)
+target_link_libraries(vlt_platform PUBLIC vlt_core PkgConfig::GTK PkgConfig::WEBKIT PRIVATE PkgConfig::GTK_PRINT)
 target_link_libraries(vlt_platform PRIVATE PkgConfig::LIBSECRET)
 
 add_executable(veltrano src/main.cpp)

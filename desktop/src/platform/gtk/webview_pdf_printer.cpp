@@ -5,14 +5,10 @@
 #include <string_view>
 #include <utility>
 
+#include <gtk/gtkunixprint.h>
+
 #include "glib_ptr.h"
 #include "ui_thread.h"
-
-// GTK's printer list is declared in its unix-print folder, which the build does not put on the
-// include path; the functions themselves are in libgtk-3, linked already.
-#define __GTK_UNIX_PRINT_H_INSIDE__
-#include <unix-print/gtk/gtkprinter.h>
-#undef __GTK_UNIX_PRINT_H_INSIDE__
 
 namespace vlt {
 

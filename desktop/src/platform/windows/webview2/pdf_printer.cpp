@@ -47,32 +47,32 @@ void WebView2PdfPrinter::print_pdf(const std::filesystem::path& file) {
     std::lock_guard<std::mutex> hold(mutex_);
     queue = queue_;
   }
-  if (!queue) throw CommandError("Failed to save the report: the window is closed.");
+  if (!queue) throw CommandError("The window is closed.");
   auto outcome = std::make_shared<Outcome>();
   std::future<std::string> told = outcome->promise.get_future();
   queue->post([this, outcome, file] {
     ComPtr<ICoreWebView2_7> printing;
     if (view_) view_->QueryInterface(IID_ICoreWebView2_7, reinterpret_cast<void**>(printing.put()));
-    if (!printing) return outcome->settle("this WebView2 runtime cannot print to PDF.");
+    if (!printing) return outcome->settle("This WebView2 runtime cannot print to PDF.");
     auto* handler = ComHandler<ICoreWebView2PrintToPdfCompletedHandler, HRESULT, BOOL>::make(
         IID_ICoreWebView2PrintToPdfCompletedHandler, [outcome](HRESULT hr, BOOL ok) {
-          outcome->settle(SUCCEEDED(hr) && ok ? "" : "the page could not be printed.");
+          outcome->settle(SUCCEEDED(hr) && ok ? "" : "The page could not be printed.");
           return S_OK;
         });
     HRESULT hr = printing->PrintToPdf(file.wstring().c_str(), nullptr, handler);
     handler->Release();
-    if (FAILED(hr)) outcome->settle("the page could not be printed.");
+    if (FAILED(hr)) outcome->settle("The page could not be printed.");
   });
   if (told.wait_for(time_limit) != std::future_status::ready) {
-    throw CommandError("Failed to save the report: printing took too long.");
+    throw CommandError("Printing did not finish in time.");
   }
   std::string problem;
   try {
     problem = told.get();
   } catch (const std::future_error&) {  // the window closed with the work unrun
-    throw CommandError("Failed to save the report: the window is closed.");
+    throw CommandError("The window is closed.");
   }
-  if (!problem.empty()) throw CommandError("Failed to save the report: " + problem);
+  if (!problem.empty()) throw CommandError(problem);
 }
 
 }  // namespace vlt
