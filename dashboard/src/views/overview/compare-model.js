@@ -100,12 +100,13 @@ export function alignPrevious(daily, previousDaily, days) {
   });
 }
 
-// 1: a rise is good; -1: a rise is bad (more visitors leaving at once).
+// 1: a rise is good; -1: a rise is bad (more visitors leaving at once). A rate changes by points:
+// 42.1 % to 42.6 % is half a point, not "1.2 %", which would read as points.
 export const KPI_FIELDS = [
   { field: 'pageviews', better: 1 },
   { field: 'sessions', better: 1 },
   { field: 'avg_time', better: 1 },
-  { field: 'bounce_rate', better: -1 },
+  { field: 'bounce_rate', better: -1, points: true },
 ];
 
 // The compared period's line: dashed and unfilled beside the current one.
@@ -129,13 +130,24 @@ export function changePercent(current, previous) {
   return ((now - before) / Math.abs(before)) * 100;
 }
 
-export function buildDelta(current, previous, better = 1) {
-  const change = changePercent(current, previous);
+// The change in points of a rate; null without both figures.
+export function changePoints(current, previous) {
+  const now = toNumber(current);
+  const before = toNumber(previous);
+  return now === null || before === null ? null : now - before;
+}
+
+const pointsText = (x) => t('compare.points', { amount: fmtPct(x).replace(/\s*%$/, '') });
+
+// points: the change of a rate, in points ("▲ 0.5 pt"), which has a base even where it was 0 %.
+export function buildDelta(current, previous, better = 1, points = false) {
+  const change = points ? changePoints(current, previous) : changePercent(current, previous);
   if (change === null) return NO_DELTA;
+  const format = points ? pointsText : percent;
   const tenths = Math.round(Math.abs(change) * 10);
-  if (tenths === 0) return { text: percent(0), tone: 'flat' };
+  if (tenths === 0) return { text: format(0), tone: 'flat' };
   const rise = change > 0;
-  return { text: `${rise ? '▲' : '▼'} ${percent(tenths / 10)}`, tone: rise === better > 0 ? 'good' : 'bad' };
+  return { text: `${rise ? '▲' : '▼'} ${format(tenths / 10)}`, tone: rise === better > 0 ? 'good' : 'bad' };
 }
 
 const textsOf = (choice) => COMPARE_TEXTS[choice] || COMPARE_TEXTS.previous;
@@ -156,8 +168,8 @@ export function toSpokenChange(delta, choice = 'previous') {
 // year" when the year's answer holds no visit.
 export function buildDeltas(current, previous, choice = 'previous') {
   if (previous && hasNoData(previous, choice)) return KPI_FIELDS.map(() => NO_YEAR_DATA);
-  return KPI_FIELDS.map(({ field, better }) =>
-    (previous ? buildDelta(current && current[field], previous[field], better) : NO_DELTA));
+  return KPI_FIELDS.map(({ field, better, points }) =>
+    (previous ? buildDelta(current && current[field], previous[field], better, points) : NO_DELTA));
 }
 
 // What a screen reader says for a change drawn as an arrow: "up 12.4 % on the previous period".
