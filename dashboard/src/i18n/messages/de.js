@@ -486,7 +486,7 @@ export default {
   'addSite.codeInvalid': 'Dieser Code stimmt nicht. Prüfen Sie ihn oder erzeugen Sie einen neuen und versuchen Sie es noch einmal.',
   'compare.points': '{amount}\u00a0Pp.',
   'chat.sends': 'Mit jeder Frage gesendet: {what}.',
-  'chat.sendsFigures': 'die Zahlen aus {views}',
+  'chat.sendsFigures': 'fünf Zusammenfassungen der Zahlen der Website ({views})',
   'chat.sendsNotes': { one: '{n} Notiz aus diesem Zeitraum', other: '{n} Notizen aus diesem Zeitraum' },
   'chat.sendsComparison': 'die Zahlen des Vergleichszeitraums',
   'chat.sendNotes': 'Meine Notizen mit den Fragen senden',

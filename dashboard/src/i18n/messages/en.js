@@ -498,7 +498,7 @@ export default {
   'addSite.codeInvalid': 'This code is not right. Check it, or generate a new one, and try again.',
   'compare.points': '{amount} pt',
   'chat.sends': 'Sent with each question: {what}.',
-  'chat.sendsFigures': 'the figures of {views}',
+  'chat.sendsFigures': "five summaries of the site's figures ({views})",
   'chat.sendsNotes': { one: '{n} note of this period', other: '{n} notes of this period' },
   'chat.sendsComparison': 'the figures of the compared period',
   'chat.sendNotes': 'Send my notes with questions',

@@ -486,7 +486,7 @@ export default {
   'addSite.codeInvalid': 'Este código no es correcto. Revísalo, o genera uno nuevo, y vuelve a intentarlo.',
   'compare.points': '{amount}\u00a0p.\u00a0p.',
   'chat.sends': 'Se envía con cada pregunta: {what}.',
-  'chat.sendsFigures': 'las cifras de {views}',
+  'chat.sendsFigures': 'cinco resúmenes de las cifras del sitio ({views})',
   'chat.sendsNotes': { one: '{n} nota de este periodo', many: '{n} de notas de este periodo', other: '{n} notas de este periodo' },
   'chat.sendsComparison': 'las cifras del periodo comparado',
   'chat.sendNotes': 'Enviar mis notas con las preguntas',

@@ -487,7 +487,7 @@ export default {
   'addSite.codeInvalid': 'Ce code n’est pas le bon. Vérifiez-le, ou générez-en un nouveau, puis réessayez.',
   'compare.points': '{amount}\u00a0pt',
   'chat.sends': 'Envoyé avec chaque question\u00a0: {what}.',
-  'chat.sendsFigures': 'les chiffres de {views}',
+  'chat.sendsFigures': 'cinq résumés des chiffres du site ({views})',
   'chat.sendsNotes': { one: '{n}\u00a0note de cette période', many: '{n}\u00a0de notes de cette période', other: '{n}\u00a0notes de cette période' },
   'chat.sendsComparison': 'les chiffres de la période comparée',
   'chat.sendNotes': 'Envoyer mes notes avec les questions',

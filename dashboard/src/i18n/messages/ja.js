@@ -486,7 +486,7 @@ export default {
   'addSite.codeInvalid': 'このコードは正しくありません。コードを確かめるか、新しいコードを生成して、もう一度お試しください。',
   'compare.points': '{amount}ポイント',
   'chat.sends': '質問ごとに送信される内容：{what}。',
-  'chat.sendsFigures': '{views}の数値',
+  'chat.sendsFigures': 'サイトの数値の要約5件（{views}）',
   'chat.sendsNotes': { other: 'この期間のメモ{n}件' },
   'chat.sendsComparison': '比較期間の数値',
   'chat.sendNotes': 'メモも質問と一緒に送信する',
