@@ -490,4 +490,7 @@ export default {
   'chat.sendsNotes': { one: '{n} Notiz aus diesem Zeitraum', other: '{n} Notizen aus diesem Zeitraum' },
   'chat.sendsComparison': 'die Zahlen des Vergleichszeitraums',
   'chat.sendNotes': 'Meine Notizen mit den Fragen senden',
+  'portfolio.headPageviews': 'Seiten\u00adaufrufe',
+  'portfolio.headBounceRate': 'Absprung\u00adrate',
+  'portfolio.headDaily': 'Seiten\u00adaufrufe pro Tag',
 };

@@ -502,4 +502,8 @@ export default {
   'chat.sendsNotes': { one: '{n} note of this period', other: '{n} notes of this period' },
   'chat.sendsComparison': 'the figures of the compared period',
   'chat.sendNotes': 'Send my notes with questions',
+  // All Sites' column heads: a long word there may break where its language lets it.
+  'portfolio.headPageviews': 'Pageviews',
+  'portfolio.headBounceRate': 'Bounce Rate',
+  'portfolio.headDaily': 'Daily pageviews',
 };

@@ -490,4 +490,7 @@ export default {
   'chat.sendsNotes': { one: '{n} nota de este periodo', many: '{n} de notas de este periodo', other: '{n} notas de este periodo' },
   'chat.sendsComparison': 'las cifras del periodo comparado',
   'chat.sendNotes': 'Enviar mis notas con las preguntas',
+  'portfolio.headPageviews': 'Páginas vistas',
+  'portfolio.headBounceRate': 'Tasa de rebote',
+  'portfolio.headDaily': 'Páginas vistas por día',
 };

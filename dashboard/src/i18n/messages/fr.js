@@ -491,4 +491,7 @@ export default {
   'chat.sendsNotes': { one: '{n}\u00a0note de cette période', many: '{n}\u00a0de notes de cette période', other: '{n}\u00a0notes de cette période' },
   'chat.sendsComparison': 'les chiffres de la période comparée',
   'chat.sendNotes': 'Envoyer mes notes avec les questions',
+  'portfolio.headPageviews': 'Pages vues',
+  'portfolio.headBounceRate': 'Taux de rebond',
+  'portfolio.headDaily': 'Pages vues par jour',
 };

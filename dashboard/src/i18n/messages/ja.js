@@ -490,4 +490,7 @@ export default {
   'chat.sendsNotes': { other: 'この期間のメモ{n}件' },
   'chat.sendsComparison': '比較期間の数値',
   'chat.sendNotes': 'メモも質問と一緒に送信する',
+  'portfolio.headPageviews': 'ページビュー',
+  'portfolio.headBounceRate': '直帰率',
+  'portfolio.headDaily': '日別ページビュー',
 };
