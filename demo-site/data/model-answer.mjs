@@ -33,7 +33,7 @@ const TOPICS = {
     const best = daily[views.indexOf(Math.max(...views))];
     return [
       w.daily(w.num(daily.length), w.num(views.reduce((a, b) => a + b, 0))),
-      chartBlock({ type: 'line', labels: daily.map((d) => String(d.day)), datasets: [{ label: w.pageviews, data: views }] }),
+      chartBlock({ type: 'line', labels: daily.map((d) => w.shortDay(d.day)), datasets: [{ label: w.pageviews, data: views }] }),
       w.busiest(w.day(best.day), w.num(best.views)),
     ].join('\n');
   },

@@ -76,11 +76,13 @@ const DAY_FORMS = {
   es: { dateStyle: 'short' },
   ja: { year: 'numeric', month: 'long', day: 'numeric' },
 };
-const dayIn = (lang) => (day) => {
+const dayIn = (lang, form = DAY_FORMS[lang]) => (day) => {
   const text = String(day);
   if (!/^\d{4}-\d{2}-\d{2}$/.test(text) || Number.isNaN(Date.parse(`${text}T00:00:00Z`))) return text;
-  return new Intl.DateTimeFormat(lang === 'en' ? 'en-US' : lang, { ...DAY_FORMS[lang], timeZone: 'UTC' }).format(new Date(`${text}T00:00:00Z`));
+  return new Intl.DateTimeFormat(lang === 'en' ? 'en-US' : lang, { ...form, timeZone: 'UTC' }).format(new Date(`${text}T00:00:00Z`));
 };
+// A chart's axis: day and month only ("Nov 20", "20. Nov.", "11月20日").
+const SHORT_DAY = { day: 'numeric', month: 'short' };
 
 const PHRASES = {
   en: {
@@ -198,5 +200,5 @@ const PHRASES = {
 // -> the answer's words and forms in `lang` (English for a language it does not speak).
 export function wordsIn(lang) {
   const code = Object.hasOwn(PHRASES, lang) ? lang : 'en';
-  return { ...PHRASES[code], num: numberIn(code), pct: percentIn(code), day: dayIn(code) };
+  return { ...PHRASES[code], num: numberIn(code), pct: percentIn(code), day: dayIn(code), shortDay: dayIn(code, SHORT_DAY) };
 }

@@ -60,7 +60,8 @@ test('answers are read off the "Data:" JSON and are the same every time', async 
   const json = /```chart\n(.*)\n```/.exec(chart)[1];
   const spec = JSON.parse(json);
   assert.equal(spec.type, 'line');
-  assert.deepEqual(spec.labels, data.overview.daily.map((d) => d.day));
+  const shortDay = new Intl.DateTimeFormat('en-US', { day: 'numeric', month: 'short', timeZone: 'UTC' });
+  assert.deepEqual(spec.labels, data.overview.daily.map((d) => shortDay.format(new Date(`${d.day}T00:00:00Z`))), 'days as a reader writes them');
   assert.deepEqual(spec.datasets[0].data, data.overview.daily.map((d) => d.views));
 
   const overview = await contentOf(await ask('What is my traffic overview?', data));
