@@ -485,6 +485,7 @@ export default {
   'addSite.codeExpired': 'Dieser Code ist abgelaufen. Erzeugen Sie einen neuen und geben Sie ihn hier ein.',
   'addSite.codeInvalid': 'Dieser Code stimmt nicht. Prüfen Sie ihn oder erzeugen Sie einen neuen und versuchen Sie es noch einmal.',
   'compare.points': '{amount}\u00a0Pp.',
+  'compare.pointsSpoken': { one: '{amount} Prozentpunkte', other: '{amount} Prozentpunkte' },
   'chat.sends': 'Mit jeder Frage gesendet: {what}.',
   'chat.sendsFigures': 'fünf Zusammenfassungen der Zahlen der Website ({views})',
   'chat.sendsNotes': { one: '{n} Notiz aus diesem Zeitraum', other: '{n} Notizen aus diesem Zeitraum' },

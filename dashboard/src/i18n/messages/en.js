@@ -497,6 +497,7 @@ export default {
   'addSite.codeExpired': 'This code has expired. Generate a new one and enter it here.',
   'addSite.codeInvalid': 'This code is not right. Check it, or generate a new one, and try again.',
   'compare.points': '{amount} pt',
+  'compare.pointsSpoken': { one: '{amount} percentage points', other: '{amount} percentage points' },
   'chat.sends': 'Sent with each question: {what}.',
   'chat.sendsFigures': "five summaries of the site's figures ({views})",
   'chat.sendsNotes': { one: '{n} note of this period', other: '{n} notes of this period' },

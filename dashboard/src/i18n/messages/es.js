@@ -485,6 +485,7 @@ export default {
   'addSite.codeExpired': 'Este código ha caducado. Genera uno nuevo e introdúcelo aquí.',
   'addSite.codeInvalid': 'Este código no es correcto. Revísalo, o genera uno nuevo, y vuelve a intentarlo.',
   'compare.points': '{amount}\u00a0p.\u00a0p.',
+  'compare.pointsSpoken': { one: '{amount} punto porcentual', many: '{amount} puntos porcentuales', other: '{amount} puntos porcentuales' },
   'chat.sends': 'Se envía con cada pregunta: {what}.',
   'chat.sendsFigures': 'cinco resúmenes de las cifras del sitio ({views})',
   'chat.sendsNotes': { one: '{n} nota de este periodo', many: '{n} de notas de este periodo', other: '{n} notas de este periodo' },

@@ -486,6 +486,7 @@ export default {
   'addSite.codeExpired': 'Ce code a expiré. Générez-en un nouveau et saisissez-le ici.',
   'addSite.codeInvalid': 'Ce code n’est pas le bon. Vérifiez-le, ou générez-en un nouveau, puis réessayez.',
   'compare.points': '{amount}\u00a0pt',
+  'compare.pointsSpoken': { one: '{amount}\u00a0point de pourcentage', many: '{amount}\u00a0points de pourcentage', other: '{amount}\u00a0points de pourcentage' },
   'chat.sends': 'Envoyé avec chaque question\u00a0: {what}.',
   'chat.sendsFigures': 'cinq résumés des chiffres du site ({views})',
   'chat.sendsNotes': { one: '{n}\u00a0note de cette période', many: '{n}\u00a0de notes de cette période', other: '{n}\u00a0notes de cette période' },

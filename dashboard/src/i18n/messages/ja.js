@@ -485,6 +485,7 @@ export default {
   'addSite.codeExpired': 'このコードは期限切れです。新しいコードを生成して、ここに入力してください。',
   'addSite.codeInvalid': 'このコードは正しくありません。コードを確かめるか、新しいコードを生成して、もう一度お試しください。',
   'compare.points': '{amount}ポイント',
+  'compare.pointsSpoken': { other: '{amount}ポイント' },
   'chat.sends': '質問ごとに送信される内容：{what}。',
   'chat.sendsFigures': 'サイトの数値の要約5件（{views}）',
   'chat.sendsNotes': { other: 'この期間のメモ{n}件' },

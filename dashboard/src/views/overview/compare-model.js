@@ -137,7 +137,8 @@ export function changePoints(current, previous) {
   return now === null || before === null ? null : now - before;
 }
 
-const pointsText = (x) => t('compare.points', { amount: fmtPct(x).replace(/\s*%$/, '') });
+const pointsAmount = (x) => fmtPct(x).replace(/\s*%$/, '');
+const pointsText = (x) => t('compare.points', { amount: pointsAmount(x) });
 
 // points: the change of a rate, in points ("▲ 0.5 pt"), which has a base even where it was 0 %.
 export function buildDelta(current, previous, better = 1, points = false) {
@@ -147,7 +148,10 @@ export function buildDelta(current, previous, better = 1, points = false) {
   const tenths = Math.round(Math.abs(change) * 10);
   if (tenths === 0) return { text: format(0), tone: 'flat' };
   const rise = change > 0;
-  return { text: `${rise ? '▲' : '▼'} ${format(tenths / 10)}`, tone: rise === better > 0 ? 'good' : 'bad' };
+  const delta = { text: `${rise ? '▲' : '▼'} ${format(tenths / 10)}`, tone: rise === better > 0 ? 'good' : 'bad' };
+  // "pt" is for the eye; a screen reader says the words.
+  if (points) delta.spoken = t('compare.pointsSpoken', { amount: pointsAmount(tenths / 10), n: tenths / 10 });
+  return delta;
 }
 
 const textsOf = (choice) => COMPARE_TEXTS[choice] || COMPARE_TEXTS.previous;
@@ -158,8 +162,9 @@ export function toSpokenChange(delta, choice = 'previous') {
   const texts = textsOf(choice);
   const text = String(delta?.text ?? '');
   if (delta?.tone === 'empty') return text;
-  if (text.startsWith('▲')) return t('compare.up', { amount: text.slice(1).trim(), against: texts.against });
-  if (text.startsWith('▼')) return t('compare.down', { amount: text.slice(1).trim(), against: texts.against });
+  const amount = delta?.spoken ?? text.slice(1).trim();
+  if (text.startsWith('▲')) return t('compare.up', { amount, against: texts.against });
+  if (text.startsWith('▼')) return t('compare.down', { amount, against: texts.against });
   if (delta?.tone === 'flat') return t('compare.flat', { against: texts.against });
   return texts.missing;
 }
@@ -179,7 +184,7 @@ export function describeDelta(delta, choice = 'previous') {
   if (delta && delta.tone === 'empty') return text;
   if (!text || delta.tone === 'none') return texts.missing;
   if (delta.tone === 'flat') return t('compare.flat', { against: texts.against });
-  return t(text.startsWith('▲') ? 'compare.up' : 'compare.down', { amount: text.slice(2), against: texts.against });
+  return t(text.startsWith('▲') ? 'compare.up' : 'compare.down', { amount: delta.spoken ?? text.slice(2), against: texts.against });
 }
 
 // The compared period as the chat's model is told it, beside the overview figures: which comparison

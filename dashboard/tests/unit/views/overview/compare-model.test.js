@@ -68,8 +68,12 @@ test('a rate changes by points, not by per cent of itself', () => {
     { name: 'from 0 % there is still a change', now: 12.5, before: 0, want: { text: '▲ 12.5 pt', tone: 'bad' } },
     { name: 'no change', now: 40, before: 40.04, want: { text: '0.0 pt', tone: 'flat' } },
     { name: 'no previous rate', now: 40, before: null, want: { text: '—', tone: 'none' } },
-  ], (c) => assert.deepEqual(buildDelta(c.now, c.before, -1, true), c.want));
-  assert.equal(describeDelta(buildDelta(42.6, 42.1, -1, true)), 'up 0.5 pt on the previous period');
+  ], (c) => {
+    const { text, tone } = buildDelta(c.now, c.before, -1, true);
+    assert.deepEqual({ text, tone }, c.want);
+  });
+  assert.equal(describeDelta(buildDelta(42.6, 42.1, -1, true)), 'up 0.5 percentage points on the previous period', '"pt" is for the eye');
+  assert.equal(toSpokenChange(buildDelta(38, 40.25, -1, true), 'year'), 'down 2.3 percentage points on the same period last year');
 });
 
 test('a change as a screen reader says it', () => {
