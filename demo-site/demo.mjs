@@ -5,6 +5,8 @@
 //                           [--spike <factor>] [--down-after <minutes>] [--young YYYY-MM-DD]
 // --young makes the last site one that went live on that day: it answers no day before it, so a
 // period compared with one that starts earlier is covered only in part.
+// Press Enter in the terminal for a fresh app code for every site (a code is good for one use and 15
+// minutes; a code that expired or was guessed wrong five times is replaced and printed too).
 // --spike counts yesterday's visits of the first site `factor` times over and --down-after makes it
 // fail with 503 after that many minutes: the program's alerts then have something to say.
 // With --open the program is started too, and the sites stop when the program exits.
@@ -18,6 +20,7 @@ import { parseArgs } from 'node:util';
 import { fileURLToPath } from 'node:url';
 import { startDemoSite } from './index.mjs';
 import { loadDemoState, saveDemoState, toSiteOptions } from './lib/demo-state.mjs';
+import { listenForCodeRequests } from './lib/code-requests.mjs';
 
 const DEFAULT_STATE = fileURLToPath(new URL('../build/demo-site-state.json', import.meta.url));
 
@@ -42,7 +45,22 @@ const { values } = parseArgs({
 });
 
 if (values.help) {
-  console.log('usage: node demo-site/demo.mjs [--port N] [--seed N] [--today YYYY-MM-DD] [--hostile] [--empty] [--no-shop] [--model-latency ms] [--plugin-version x.y.z] [--open <program>] [--state <file>] [--sites N] [--spike <factor>] [--down-after <minutes>] [--young YYYY-MM-DD]');
+  console.log(`usage: node demo-site/demo.mjs [options]
+  --port N               first port (default 8787; 0: any free one)
+  --seed N               seed of the generated figures (default 1)
+  --today YYYY-MM-DD     the site's today (default: the real one)
+  --young YYYY-MM-DD     the last site went live that day: no visits recorded before it
+  --hostile              site texts full of markup and odd characters
+  --empty                a site with no visits at all
+  --no-shop              no WooCommerce
+  --model-latency ms     delay of the stand-in model service's answers
+  --plugin-version x.y.z the plugin version the site reports
+  --open <program>       start the program too; the sites stop when it exits
+  --state <file>         where password, code and account list are kept (default build/demo-site-state.json)
+  --sites N              N sites (1 to 50) on the ports from --port up
+  --spike <factor>       yesterday's visits of the first site counted that many times over
+  --down-after <minutes> the first site answers 503 after that long
+While it runs, press Enter in this terminal for a fresh app code.`);
   process.exit(0);
 }
 
@@ -55,6 +73,10 @@ const downAfter = values['down-after'] === undefined ? null : Number(values['dow
 if (!Number.isInteger(port) || port < 0 || port > 65535 || !Number.isInteger(seed) || !(modelLatencyMs >= 0) ||
     (spike !== null && !(Number.isInteger(spike) && spike >= 0)) || (downAfter !== null && !(downAfter >= 0))) {
   console.error('demo: --port, --seed, --model-latency, --spike and --down-after take whole numbers');
+  process.exit(2);
+}
+if (values.young !== undefined && !/^\d{4}-\d{2}-\d{2}$/.test(values.young)) {
+  console.error('demo: --young takes a day as YYYY-MM-DD');
   process.exit(2);
 }
 if (!Number.isInteger(count) || count < 1 || count > 50 || (port > 0 && port + count - 1 > 65535)) {
@@ -110,14 +132,15 @@ sites.forEach((site, i) => {
   console.log(`${count > 1 ? `${nameOf(i)}: ` : ''}Veltrano demo site running at ${site.url}
   Site URL:              ${site.url}
   Username:              ${site.user}
-  App code:              ${site.otp}   (one use, 15 minutes; the next one is printed here)
+  App code:              ${site.otp}   (one use, 15 minutes; press Enter here for a new one)
   Application password:  ${site.password}
   Page served by the site (nonce mode): ${site.appUrl}
   AI endpoint (AI Settings, provider "Custom", no key): ${site.model.endpoint}
   AI models:             ${site.model.models.join(', ')}`);
 });
-console.log('Stop with Ctrl+C.');
+console.log('Press Enter for a fresh app code. Stop with Ctrl+C.');
 started = true;
+listenForCodeRequests(process.stdin, sites);
 
 const [first] = sites;
 if (spike !== null) {

@@ -35,11 +35,12 @@ export function handleVerifyOtp(req, res, { site, body }) {
   }
   const verdict = site.checkOtp(otp);
   if (verdict === 'expired') {
-    sendError(res, 400, 'vlt_otp_expired', 'This code has expired. Generate a new one from your profile.');
+    // The stand-in has no profile page: its codes are printed where it runs.
+    sendError(res, 400, 'vlt_otp_expired', 'This code has expired. The demo site has printed a new one in its terminal.');
     return;
   }
   if (verdict !== 'ok') {
-    sendError(res, 400, 'vlt_invalid_otp', 'Invalid code. Check the code on your profile page and try again.');
+    sendError(res, 400, 'vlt_invalid_otp', 'Invalid code. Use the app code the demo site printed in its terminal (press Enter there for a new one).');
     return;
   }
   sendData(res, { verified: true, site_url: site.canonicalUrl, username: site.user, site_label: site.options.label });

@@ -98,7 +98,11 @@ export function createSiteState(input = {}) {
         else options.onChange?.();
         return 'wrong';
       }
-      if (options.now() - state.otpIssuedAt > OTP_LIFETIME_MS) return 'expired';
+      // An expired code is replaced at once, so the demo's terminal shows the next one.
+      if (options.now() - state.otpIssuedAt > OTP_LIFETIME_MS) {
+        state.issueOtp();
+        return 'expired';
+      }
       state.issueOtp();
       return 'ok';
     },

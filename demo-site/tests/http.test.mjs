@@ -130,7 +130,27 @@ test('five wrong guesses burn the code; an old code expires', async () => {
   site.reset({ now: () => now, otp: '424242' });
   now = 15 * 60 * 1000 + 1;
   const res = await post('verify-otp', { otp: '424242' });
-  assert.equal((await res.json()).code, 'vlt_otp_expired');
+  const body = await res.json();
+  assert.equal(body.code, 'vlt_otp_expired');
+  assert.doesNotMatch(body.message, /profile/, 'the stand-in has no profile page to send anyone to');
+  assert.notEqual(site.otp, '424242', 'a fresh code is there at once');
+  assert.equal((await post('verify-otp', { otp: site.otp })).status, 200, 'and it works');
+});
+
+test('Enter in the demo\'s terminal gives every site a fresh code; other lines are ignored', async () => {
+  const { PassThrough } = await import('node:stream');
+  const { listenForCodeRequests } = await import('../lib/code-requests.mjs');
+  const issued = [];
+  const sites = [{ issueOtp: () => issued.push('a') }, { issueOtp: () => issued.push('b') }];
+  const input = new PassThrough();
+  const stop = listenForCodeRequests(input, sites);
+  const seen = (n) => new Promise((resolve) => { const tick = () => (issued.length >= n ? resolve() : setImmediate(tick)); tick(); });
+  input.write('\n');
+  await seen(2);
+  input.write('hello\nN\n');
+  await seen(4);
+  stop();
+  assert.deepEqual(issued, ['a', 'b', 'a', 'b']);
 });
 
 test('cross-origin answers for the desktop shell and loopback pages only', async () => {

@@ -60,7 +60,8 @@ test('answers are read off the "Data:" JSON and are the same every time', async 
   const json = /```chart\n(.*)\n```/.exec(chart)[1];
   const spec = JSON.parse(json);
   assert.equal(spec.type, 'line');
-  assert.deepEqual(spec.labels, data.overview.daily.map((d) => d.day));
+  const shortDay = new Intl.DateTimeFormat('en-US', { day: 'numeric', month: 'short', timeZone: 'UTC' });
+  assert.deepEqual(spec.labels, data.overview.daily.map((d) => shortDay.format(new Date(`${d.day}T00:00:00Z`))), 'days as a reader writes them');
   assert.deepEqual(spec.datasets[0].data, data.overview.daily.map((d) => d.views));
 
   const overview = await contentOf(await ask('What is my traffic overview?', data));
@@ -163,4 +164,36 @@ test('bad requests get OpenAI-shaped errors', async () => {
   const logged = site.model.requestsTo('chat/completions');
   assert.equal(logged[0].body, '{nope', 'unparsable bodies are logged as text');
   assert.deepEqual(logged[1].body, { model: 'm' });
+});
+
+// Every chip of every language, as the page sends it, gets its topic, in the chip's language.
+test('the quick questions of every catalog are understood, and answered in their language', async () => {
+  const { readQuestion } = await import('../data/model-words.mjs');
+  const data = {
+    overview: { pageviews: 12345, sessions: 3000, bounce_rate: 41.5, avg_time: 75, daily: [{ day: '2026-11-20', views: 12345 }] },
+    pages: [{ page: '/shop/', views: 1500 }], audience: { browser_labels: [{ label: 'Firefox', count: 1234 }] },
+    referrers: [{ domain: 'x.example', sessions: 1200, pageviews: 2500 }],
+  };
+  const TOPICS = { overviewQ: 'overview', pagesQ: 'pages', browsersQ: 'browsers', referrersQ: 'referrers', chartQ: 'chart', bounceQ: 'bounce' };
+  for (const lang of ['en', 'de', 'fr', 'es', 'ja']) {
+    const catalog = (await import(`../../dashboard/src/i18n/messages/${lang}.js`)).default;
+    for (const [key, topic] of Object.entries(TOPICS)) {
+      assert.deepEqual(readQuestion(catalog[`quick.${key}`]), { topic, lang }, `${lang} ${key}`);
+      assert.deepEqual(readQuestion(catalog[`quick.${key.slice(0, -1)}`]), { topic, lang }, `${lang} the chip's label`);
+    }
+  }
+  const system = (extra = '') => ({ role: 'system', content: `P${extra}\n\nData:\n${JSON.stringify(data)}` });
+  const answer = (question, extra) => composeAnswer([system(extra), { role: 'user', content: question }]);
+  const cases = [
+    ['Diagramm der Seitenaufrufe', /^Hier sind Ihre \*\*Seitenaufrufe pro Tag\*\*.*insgesamt 12\.345\):\n```chart\n.*"label":"Seitenaufrufe".*\n```\nStärkster Tag: \*\*20\.11\.2026\*\*/s, 'German chip: a chart, German numbers and day'],
+    ['Wie entwickelt sich meine Absprungrate?', /^Ihre Absprungrate liegt bei \*\*41,5\u00a0%\*\* über \*\*3\.000\*\* Sitzungen/, 'German rate'],
+    ['Quels navigateurs mes visiteurs utilisent-ils\u00a0?', /^Vos visiteurs utilisent ces navigateurs\u00a0:\n- \*\*Firefox\*\* — 1\u202f234$/, 'French grouping'],
+    ['¿De dónde viene mi tráfico?', /^Tu tráfico viene de:\n- \*\*x\.example\*\* — 1200 sesiones, 2500 páginas vistas$/, 'Spanish: four digits stay ungrouped'],
+    ['日別ページビューのグラフを見せて', /最も多かった日：\*\*2026年11月20日\*\*（\*\*12,345\*\*ページビュー）$/, 'Japanese chart'],
+    ['Zeig mir ein Diagramm meiner Browser', /^Ihre Besucher nach Browser:\n```chart/, 'a German question typed freely'],
+    ['Show me my top pages', /^Your top pages this period:/, 'English asked on a German page is answered in English', '\n\nAlways answer in German (Deutsch).'],
+    ['Und sonst?', /^\*\*12\.345\*\* Seitenaufrufe/, 'no topic: the overview, in the language the page asked for', '\n\nAlways answer in German (Deutsch).'],
+  ];
+  for (const [question, want, name, extra] of cases) assert.match(answer(question, extra), want, name);
+  assert.match(composeAnswer([{ role: 'user', content: 'Diagramm der Seitenaufrufe' }]), /^In dieser Anfrage finde ich keine Daten/, 'no data, in German');
 });

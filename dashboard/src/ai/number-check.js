@@ -5,7 +5,7 @@
 // every list's length, and each numeric field summed over a list. A number in the answer matches a
 // figure when it rounds to it at the precision shown: "8.8K" is 8,750 to 8,850, "43%" is 42.5 to 43.5
 // (or a share 0.425 to 0.435), "2m 5s" is 125 seconds.
-import { t } from '../i18n/i18n.js';
+import { t, locale, language } from '../i18n/i18n.js';
 
 const MONTHS = 'jan|feb|mar|apr|may|jun|jul|aug|sep|sept|oct|nov|dec|january|february|march|april|june|july'
   + '|august|september|october|november|december';
@@ -146,18 +146,33 @@ export function collectFigures(data) {
   return [...new Set(out)];
 }
 
+// The decimal mark of the page's language: an answer in German writes 12.345 for twelve thousand
+// and 41,8 % for a rate.
+export const decimalMarkOf = (tag) => new Intl.NumberFormat(tag).formatToParts(1.5).find((p) => p.type === 'decimal')?.value ?? '.';
+
+// A text of a language that writes a decimal comma, its numbers in the marks read below and the
+// same length, so every position stays: "12.345" -> "12,345", "41,8" -> "41.8". Days ("20.11.2026")
+// and versions ("2.4.26") are not grouped thousands and stay as written.
+export function toPointNumbers(text) {
+  const grouped = /^\d{1,3}(?:\.\d{3})+(?:,\d+)?$/;
+  const decimal = /^\d+,\d+$/;
+  return text.replace(/\d+(?:[.,]\d+)+/g, (run) => (grouped.test(run) || decimal.test(run)
+    ? run.replace(/[.,]/g, (c) => (c === '.' ? ',' : '.')) : run));
+}
+
 // -> [{ start, end, text, found }] for each number of the text that is checked; exempt numbers (years,
 // dates, times, versions, ranks, list marks, ordinals, "24/7") are left out. `listCounts`: the item
-// counts of the answer's own lists, which also count as figures.
-export function checkNumbers(text, figures, listCounts = []) {
+// counts of the answer's own lists, which also count as figures. `decimal`: the language's decimal mark.
+export function checkNumbers(text, figures, listCounts = [], decimal = decimalMarkOf(locale || language)) {
   const all = [...figures, ...listCounts];
   const out = [];
-  const s = String(text ?? '');
+  const original = String(text ?? '');
+  const s = decimal === ',' ? toPointNumbers(original) : original;
   for (let i = 0; i < s.length; i++) {
     if (!/\d/.test(s[i]) || (i > 0 && /[\p{L}\d_]/u.test(s[i - 1]))) continue;
     if (i > 1 && /[.,]/.test(s[i - 1]) && /\d/.test(s[i - 2])) continue;
     const found = readNumberAt(s, i);
-    if (!found.exempt) out.push({ start: i, end: found.end, text: s.slice(i, found.end), found: matches(found, all) });
+    if (!found.exempt) out.push({ start: i, end: found.end, text: original.slice(i, found.end), found: matches(found, all) });
     i = found.end - 1;
   }
   return out;

@@ -1,11 +1,7 @@
 // The report as printable markup. Pure: every text from the site or the user goes through esc.
 import { esc } from '../ui/format.js';
-<<<<<<< HEAD
 import { t, tHtml, texts } from '../i18n/i18n.js';
-=======
-import { t, texts } from '../i18n/i18n.js';
 import { formatDay } from '../i18n/formats.js';
->>>>>>> h-report43
 
 const cell = (v) => esc(v === undefined || v === null ? '' : String(v));
 
@@ -59,12 +55,8 @@ export function buildReportMarkup(report, chartImage) {
     + (comparison && comparison.period ? `<dt>${REPORT_MARKUP_TEXTS.comparedWith}</dt><dd>${cell(comparison.period)}</dd>` : '')
     + '</dl></header>'
     + figuresMarkup(report.figures, comparison)
-<<<<<<< HEAD
-    + `<section class="vlt-report-daily"><h2>${tHtml('overview.daily')}</h2>${chart}</section>`
-=======
     + (comparison && comparison.coverage ? `<p class="vlt-report-empty vlt-report-coverage">${cell(comparison.coverage)}</p>` : '')
-    + `<section class="vlt-report-daily"><h2>${t('overview.daily')}</h2>${chart}</section>`
->>>>>>> h-report43
+    + `<section class="vlt-report-daily"><h2>${tHtml('overview.daily')}</h2>${chart}</section>`
     + `<div class="vlt-report-tables">${report.tables.map(tableMarkup).join('')}</div>`
     + `<section class="vlt-report-notes-section"><h2>${tHtml('notes.title')}</h2>${notesMarkup(report.notes)}</section>`;
 }

@@ -3,6 +3,7 @@
 import { fmt } from '../ui/format.js';
 import { t } from '../i18n/i18n.js';
 import { formatDay, formatMoment } from '../i18n/formats.js';
+import { deviceWord } from '../i18n/site-words.js';
 
 export const TOP_LIST = 10;
 export const TOP_AUDIENCE = 5;
@@ -94,7 +95,7 @@ export function buildReportTables(answers) {
     table('report.campaigns', ['campaigns.campaign', 'figures.sessions'], answers.campaigns,
       (d) => topRows(listOf(d, 'campaigns'), TOP_LIST, (r) => r.campaign, (r) => r.sessions)),
     table('report.devices', ['audience.viewport', 'figures.sessions'], audience,
-      (d) => topRows(listOf(d, 'by_viewport'), TOP_AUDIENCE, (r) => r.label, (r) => r.count)),
+      (d) => topRows(listOf(d, 'by_viewport'), TOP_AUDIENCE, (r) => deviceWord(r.label), (r) => r.count)),
     table('quick.browsers', ['lists.browser', 'figures.sessions'], audience,
       (d) => topRows(listOf(d, 'by_browser'), TOP_AUDIENCE, (r) => r.label, (r) => r.count)),
     // The plugin records no place; where a site sends countries they are shown, else time zones.

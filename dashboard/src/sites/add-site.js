@@ -61,7 +61,14 @@ export function hideAddSiteOverlay() {
   opener = null;
 }
 
-const refusalText = (body) => (body && typeof body === 'object' && body.message ? String(body.message) : t('addSite.codeRefused'));
+// The plugin's own codes for a refused code have texts of ours in every language; another refusal
+// shows the site's message, and one without a message the flow's.
+const REFUSALS = { vlt_otp_expired: 'addSite.codeExpired', vlt_invalid_otp: 'addSite.codeInvalid' };
+const refusalText = (body) => {
+  if (!body || typeof body !== 'object') return t('addSite.codeRefused');
+  if (typeof body.code === 'string' && Object.hasOwn(REFUSALS, body.code)) return t(REFUSALS[body.code]);
+  return body.message ? String(body.message) : t('addSite.codeRefused');
+};
 
 // The verified record of the plugin's answer, or an Error whose message is for the user: the site's
 // refusal text or the flow's; for an answer that is not the plugin's JSON (a proxy's error page)

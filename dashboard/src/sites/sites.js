@@ -9,12 +9,8 @@ import {
 import { readSiteList, pushSiteList } from '../api/api.js';
 import { isDesktopShell } from '../platform/desktop.js';
 import { esc } from '../ui/format.js';
-<<<<<<< HEAD
-import { t, tHtml } from '../i18n/i18n.js';
-=======
 import { buildSiteNames } from '../ui/site-name.js';
-import { t } from '../i18n/i18n.js';
->>>>>>> h-report43
+import { t, tHtml } from '../i18n/i18n.js';
 
 export function hasActiveSite() {
   return !!state.activeId && state.sites.some((s) => s.id === state.activeId);
@@ -105,13 +101,8 @@ export function renderSiteSwitcher() {
     const cls = s.id === state.activeId ? 'vlt-site-menu-item vlt-active' : 'vlt-site-menu-item';
     const current = s.id === state.activeId ? ' aria-current="true"' : '';
     return `<div class="${cls}" data-id="${esc(s.id)}">` +
-<<<<<<< HEAD
-      `<button type="button" class="vlt-site-menu-label"${current}>${esc(s.label)}</button>` +
-      `<button type="button" class="vlt-site-menu-remove" data-remove-id="${esc(s.id)}" title="${tHtml('sites.removeTitle')}" aria-label="${tHtml('sites.remove', { site: esc(s.label) })}">×</button>` +
-=======
       `<button type="button" class="vlt-site-menu-label"${current}>${esc(names.get(String(s.id)))}</button>` +
-      `<button type="button" class="vlt-site-menu-remove" data-remove-id="${esc(s.id)}" title="${t('sites.removeTitle')}" aria-label="${t('sites.remove', { site: esc(names.get(String(s.id))) })}">×</button>` +
->>>>>>> h-report43
+      `<button type="button" class="vlt-site-menu-remove" data-remove-id="${esc(s.id)}" title="${tHtml('sites.removeTitle')}" aria-label="${tHtml('sites.remove', { site: esc(names.get(String(s.id))) })}">×</button>` +
       '</div>';
   }).join('') + `<button type="button" id="vlt-site-menu-add-btn" class="vlt-site-menu-add">${tHtml('sites.add')}</button>`;
 }

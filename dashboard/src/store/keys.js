@@ -25,6 +25,8 @@ export const KEYS = {
   roomProbe: 'vlt_room_probe',
   language: 'vlt_language',
   messages: 'vlt_messages',
+  // 'off' when the user keeps the period's notes out of the chat's questions.
+  aiSendNotes: 'vlt_ai_send_notes',
 };
 
 // The KEYS that begin a family of keys instead of naming one: the rest of each key names the request

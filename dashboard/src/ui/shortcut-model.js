@@ -34,6 +34,11 @@ export function buildViewShortcuts(views) {
 // and is left to the field, the browser or the desktop.
 export function resolveShortcut(key, pending = null) {
   const none = { action: null, pending: null };
+  // "[" and "]" are read from the character typed: where a layout types them with AltGr (German,
+  // French, Spanish) Windows reports Ctrl+Alt as well. Cmd+[ stays the browser's "back".
+  if ((key.key === '[' || key.key === ']') && !key.metaKey && !key.typing && pending !== 'g') {
+    return { action: { type: 'period', step: key.key === '[' ? -1 : 1 }, pending: null };
+  }
   if (key.ctrlKey || key.altKey || key.metaKey) return none;
   if (key.key === 'Escape') return { action: { type: 'escape' }, pending: null };
   if (key.typing) return none;

@@ -85,14 +85,22 @@ test('step one refuses bad input before asking the site', async () => {
   assert.equal(t.site.requests.length + t.site.preflights.length, 0);
 });
 
+const refuse = (body) => t.site.setRoute('verify-otp', (req, res) => {
+  res.writeHead(400, { 'Content-Type': 'application/json', 'Access-Control-Allow-Origin': '*' });
+  res.end(JSON.stringify(body));
+});
+
 test('step one shows what went wrong at the site', async () => {
   const cases = [
-    { name: 'refused with a message', arrange: () => {}, code: () => (t.site.otp === '000000' ? '111111' : '000000'),
-      message: /^Invalid code\. Check the code on your profile page and try again\.$/ },
-    { name: 'refused without a message', arrange: () => t.site.setRoute('verify-otp', (req, res) => {
-      res.writeHead(400, { 'Content-Type': 'application/json', 'Access-Control-Allow-Origin': '*' });
-      res.end('{"code":"vlt_invalid_otp"}');
-    }), code: () => t.site.otp, message: /^Invalid or expired code\. Please generate a new one from your WordPress profile\.$/ },
+    // The plugin's own refusals read in the page's words, whatever the site's message says.
+    { name: 'a wrong code', arrange: () => {}, code: () => (t.site.otp === '000000' ? '111111' : '000000'),
+      message: /^This code is not right\. Check it, or generate a new one, and try again\.$/ },
+    { name: 'an expired code', arrange: () => refuse({ code: 'vlt_otp_expired', message: 'This code has expired. Generate a new one from your profile.' }),
+      code: () => t.site.otp, message: /^This code has expired\. Generate a new one and enter it here\.$/ },
+    { name: 'another refusal, with a message', arrange: () => refuse({ code: 'vlt_locked', message: 'Too many tries. Wait a minute.' }),
+      code: () => t.site.otp, message: /^Too many tries\. Wait a minute\.$/ },
+    { name: 'refused without a message', arrange: () => refuse({}),
+      code: () => t.site.otp, message: /^Invalid or expired code\. Please generate a new one from your WordPress profile\.$/ },
     { name: 'not JSON', arrange: () => t.site.setFault('verify-otp', { notJson: true }), code: () => t.site.otp,
       message: /^Could not reach the site\. Please try again\.$/ },
     { name: 'a proxy\'s HTML error page', arrange: () => t.site.setFault('verify-otp', { status: 502, notJson: true }), code: () => t.site.otp,

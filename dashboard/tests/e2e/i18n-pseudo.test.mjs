@@ -6,7 +6,10 @@ import assert from 'node:assert/strict';
 import {
   useDashboard, openDashboard, siteRecord, readKpis, providerRecord, answerText,
 } from './helpers/index.mjs';
-import { usePseudoLanguage, PSEUDO_STORAGE, pseudoText, strayWords, collectSiteWords, escapes } from './helpers/pseudo.mjs';
+import {
+  usePseudoLanguage, PSEUDO_STORAGE, pseudoText, strayWords, collectSiteWords, escapes,
+  isoDates, collectKnownLabels, untranslatedLabels, headOverlaps,
+} from './helpers/pseudo.mjs';
 
 const t = useDashboard({ seed: 36, today: '2026-12-01', synced: true, site: { shop: true } });
 
@@ -145,6 +148,11 @@ test('the welcome screen and both steps of adding a site, with their errors', as
   await t.page.locator('#vlt-add-otp-error:not([hidden])').waitFor();
   await check('a wrong address', words, '#vlt-add-site *');
   await t.page.fill('#vlt-add-site-url', t.site.url);
+  // The site's refusal comes with its code, and a known code reads in the page's words, not the site's English.
+  await t.page.fill('#vlt-add-otp', t.site.otp === '000000' ? '111111' : '000000');
+  await t.page.click('#vlt-add-verify-btn');
+  await t.page.locator('#vlt-add-otp-error:not([hidden])').waitFor();
+  assert.equal(await t.page.textContent('#vlt-add-otp-error'), pseudoText('addSite.codeInvalid'));
   await t.page.fill('#vlt-add-otp', t.site.otp);
   await t.page.click('#vlt-add-verify-btn');
   await t.page.locator('#vlt-add-step-2:not([hidden])').waitFor();
@@ -171,3 +179,69 @@ test('the chat with an answer, and without a provider', async () => {
   await settled('ai-chat');
   await check('no provider', words);
 });
+
+// PENDING: places where the page still writes days as the plugin sends them (the daily charts'
+// tables), left to the change that writes every day in the reader's own form. The walk leaves them
+// out; the todo test after it holds them until that change lands, then they come out of this list.
+const ISO_DAYS_PENDING = ['overview: text', 'woocommerce: text'];
+
+test('the site\'s known labels in the page\'s words, and no day in the plugin\'s form, in every view', async () => {
+  await t.page.setViewportSize({ width: 1280, height: 800 });
+  const labels = collectKnownLabels(t.page);
+  await open();
+  await readKpis(t.page);
+  const views = await t.page.$$eval('.vlt-nav-link', (els) => els.map((e) => e.dataset.view));
+  const untranslated = [];
+  const days = [];
+  for (const view of views) {
+    await t.page.evaluate((id) => document.querySelector(`.vlt-nav-link[data-view="${id}"]`).click(), view);
+    await settled(view);
+    for (const toggle of await t.page.$$('.vlt-view.vlt-active [id$="-table-toggle"]')) await toggle.click();
+    untranslated.push(...(await untranslatedLabels(t.page, labels)).map((f) => `${view}: ${f}`));
+    // One line a place: "overview: text (30 days, 2026-11-02 …)".
+    const places = new Map();
+    for (const f of await isoDates(t.page)) {
+      const [where, day] = f.split(/: (?=\d{4}-)/);
+      places.set(where, [...(places.get(where) || []), day]);
+    }
+    for (const [where, list] of places) days.push(`${view}: ${where} (${list.length}, ${list[0]} …)`);
+  }
+  assert.ok(['0-10s', '1 page', 'Desktop'].every((l) => labels.has(l)), `the site sent its buckets and devices: ${[...labels]}`);
+  assert.deepEqual(untranslated, [], 'known site labels shown as sent');
+  assert.deepEqual(days.filter((d) => !ISO_DAYS_PENDING.some((place) => d.startsWith(`${place} (`))), [], 'days in the plugin\'s form');
+});
+
+test('PENDING: the daily charts\' tables write their days in the reader\'s form', { todo: 'days are being written in the reader\'s form elsewhere' }, async () => {
+  await t.page.setViewportSize({ width: 1280, height: 800 });
+  await open();
+  await readKpis(t.page);
+  const days = [];
+  for (const view of ISO_DAYS_PENDING.map((place) => place.split(':')[0])) {
+    await t.page.evaluate((id) => document.querySelector(`.vlt-nav-link[data-view="${id}"]`).click(), view);
+    await settled(view);
+    for (const toggle of await t.page.$$('.vlt-view.vlt-active [id$="-table-toggle"]')) await toggle.click();
+    days.push(...(await isoDates(t.page)).slice(0, 1).map((f) => `${view}: ${f}`));
+  }
+  assert.deepEqual(days, []);
+});
+
+// German has the page's longest words; five sites make the longest total.
+for (const width of [390, 1200, 1280]) {
+  test(`German at ${width} px: no column head runs into its neighbour and no total is cut, in any view`, async () => {
+    await t.page.setViewportSize({ width, height: 900 });
+    await t.page.emulateMedia({ reducedMotion: 'reduce' });
+    const labels = ['Demo Shop', 'Gartenblog', 'Rezepte', 'Reiseberichte', 'Nachrichten'];
+    const sites = labels.map((label, i) => siteRecord(t.site, { id: `s${i}`, label }));
+    await openDashboard(t.page, t.pageUrl, { sites, storage: { vlt_language: 'de', vlt_ai_provider: providerRecord(t.site) } });
+    await readKpis(t.page);
+    const views = await t.page.$$eval('.vlt-nav-link', (els) => els.map((e) => e.dataset.view));
+    const found = [];
+    for (const view of views) {
+      await t.page.evaluate((id) => document.querySelector(`.vlt-nav-link[data-view="${id}"]`).click(), view);
+      await t.page.locator('#vlt-loading').waitFor({ state: 'hidden' });
+      if (view === 'portfolio') await t.page.locator('.vlt-portfolio-status[data-state="live"]').nth(4).waitFor();
+      found.push(...(await headOverlaps(t.page)).map((f) => `${view}: ${f}`));
+    }
+    assert.deepEqual(found, []);
+  });
+}

@@ -140,3 +140,34 @@ test('notes are exported as a file and a file is imported, merged by id; a malfo
   assert.deepEqual(JSON.parse((await readStorage(t.page)).vlt_notes),
     [note('a', '2026-11-28', 'New text'), note('b', '2026-11-29', 'Kept'), note('c', '2026-11-30', 'Added', '*')]);
 });
+
+test('the chat says what goes with each question; notes kept back stay out of it, and the choice is kept', async () => {
+  const notes = [note('a', '2026-11-28', 'Private: salary review'), note('b', '2026-11-30', 'Launch')];
+  await openChat(t, providerRecord(t.site), { vlt_period: '7d', vlt_notes: notes });
+  const sends = t.page.locator('#vlt-ai-sends-text');
+  await t.page.waitForFunction(() => /2 notes/.test(document.getElementById('vlt-ai-sends-text').textContent));
+  assert.equal(await sends.textContent(), 'Sent with each question: five summaries of the site\'s figures '
+    + '(Overview, Pages, Audience, Referrers, Behavior), 2 notes of this period, and the figures of the compared period.');
+  assert.equal(await t.page.isChecked('#vlt-ai-send-notes'), true, 'notes go unless kept back');
+
+  await t.page.uncheck('#vlt-ai-send-notes');
+  assert.equal(await sends.textContent(), 'Sent with each question: five summaries of the site\'s figures '
+    + '(Overview, Pages, Audience, Referrers, Behavior) and the figures of the compared period.');
+  let sent = t.site.model.waitForRequest('chat/completions');
+  await ask(t.page, 'What happened after the launch?', 2);
+  let body = JSON.stringify((await sent).body);
+  assert.doesNotMatch(body, /salary|Launch\b/, 'no note in the request');
+  const system = (await sent).body.messages[0].content;
+  assert.ok(JSON.parse(system.slice(system.indexOf('Data:\n') + 6)).overview.comparison, 'the compared period, as said');
+  assert.equal((await readStorage(t.page)).vlt_ai_send_notes, 'off');
+
+  await t.page.reload();
+  await t.page.click('[data-view="ai-chat"]');
+  await t.page.locator('#vlt-ai-send-notes').waitFor();
+  assert.equal(await t.page.isChecked('#vlt-ai-send-notes'), false, 'kept across a reload');
+  await t.page.check('#vlt-ai-send-notes');
+  sent = t.site.model.waitForRequest('chat/completions');
+  await ask(t.page, 'And now?', 2); // the history replayed holds one answer, and no greeting
+  body = (await sent).body.messages[0].content;
+  assert.deepEqual(JSON.parse(body.slice(body.indexOf('Data:\n') + 6)).notes.map((n) => n.text), ['Private: salary review', 'Launch']);
+});

@@ -72,6 +72,20 @@ test('"[" and "]" step through the period menu and stop at its ends', async () =
   assert.equal(periods().length, before);
 });
 
+// German, French and Spanish layouts type "[" and "]" with AltGr, which Windows reports as Ctrl+Alt.
+test('"[" and "]" typed with AltGr step the period too', async () => {
+  await open();
+  const select = t.page.locator('#vlt-period-select');
+  let asked = t.site.waitForRequest(ownRead);
+  await t.page.keyboard.press('Control+Alt+]');
+  await asked;
+  assert.equal(await select.inputValue(), '90d');
+  asked = t.site.waitForRequest(ownRead);
+  await t.page.keyboard.press('Control+Alt+[');
+  await asked;
+  assert.equal(await select.inputValue(), '30d');
+});
+
 test('"r" reads the current view again at once', async () => {
   await open();
   assert.equal(count('overview'), 1);
@@ -98,11 +112,11 @@ test('nothing fires while typing in a field or the chat, or with Ctrl, Alt or Me
 
   await t.page.evaluate(() => document.activeElement.blur());
   const sent = t.site.requests.length;
-  for (const combo of ['Alt+r', 'Control+]', 'Meta+?', 'Alt+g']) await t.page.keyboard.press(combo);
+  for (const combo of ['Alt+r', 'Meta+]', 'Meta+?', 'Alt+g']) await t.page.keyboard.press(combo);
   await t.page.keyboard.press('o');
   assert.equal(await activeView(), 'export', 'Alt+g then o is not "g o"');
   assert.equal(await sheetShown(), false);
-  assert.equal(await t.page.locator('#vlt-period-select').inputValue(), '30d', 'Ctrl+] left alone');
+  assert.equal(await t.page.locator('#vlt-period-select').inputValue(), '30d', 'Cmd+] left alone');
   // Back on the cached Overview a plain key still works, and it is the first thing to reach the site
   // (a refresh above would have emptied the cache and read the Overview again for 30 days).
   await t.page.click('.vlt-nav-link[data-view="overview"]');

@@ -66,11 +66,11 @@ test('every site in a row: its own credentials, the Overview\'s figures and chan
   await waitForChanges();
   assert.deepEqual(await readRows(), [
     { id: 'recipes', label: 'Recipes', figures: ['5.0K', '1.2K', '—', '0.0%'], status: 'live', spoken: 'up 100.0 % on the previous period',
-      changes: [['▲ 100.0 %', 'good'], ['0.0 %', 'flat'], ['▼ 100.0 %', 'bad'], ['▼ 100.0 %', 'good']] },
+      changes: [['▲ 100.0 %', 'good'], ['0.0 %', 'flat'], ['▼ 100.0 %', 'bad'], ['▼ 10.0 pt', 'good']] },
     { id: 'blog', label: 'Garden Blog', figures: ['2.4K', '900', '1m 0s', '50.0%'], status: 'live', spoken: 'down 40.0 % on the previous period',
-      changes: [['▼ 40.0 %', 'bad'], ['▼ 10.0 %', 'bad'], ['0.0 %', 'flat'], ['▼ 9.1 %', 'good']] },
+      changes: [['▼ 40.0 %', 'bad'], ['▼ 10.0 %', 'bad'], ['0.0 %', 'flat'], ['▼ 5.0 pt', 'good']] },
     { id: 'shop', label: 'Demo Shop', figures: ['15.3K', '5.1K', '2m 5s', '41.3%'], status: 'live', spoken: 'up 9.4 % on the previous period',
-      changes: [['▲ 9.4 %', 'good'], ['0.0 %', 'flat'], ['▲ 25.0 %', 'good'], ['▲ 3.1 %', 'bad']] },
+      changes: [['▲ 9.4 %', 'good'], ['0.0 %', 'flat'], ['▲ 25.0 %', 'good'], ['▲ 1.3 pt', 'bad']] },
   ]);
   assert.deepEqual(await t.page.$$eval('.vlt-portfolio-total-figure', (els) => els.map((e) => e.textContent)), ['22.7K', '7.2K']);
   assert.equal(await t.page.textContent('.vlt-portfolio-total th'), 'Total of 3 sites');

@@ -21,6 +21,13 @@ export function buildChatMarkup({ configured, model, showMic, showStop }) {
       + QUICK_QUESTIONS.map((q) => `<button type="button" class="vlt-ai-chip" data-q="${esc(q.question)}">${esc(q.label)}</button>`).join('')
       + '</div>'
     : '';
+  // What each question takes along, said before it goes; the text is filled in by the view.
+  const sends = configured
+    ? '<div id="vlt-ai-sends" class="vlt-ai-sends vlt-quiet" style="flex:none;font-size:12px;display:flex;flex-wrap:wrap;gap:4px 12px;align-items:center;">'
+      + '<span id="vlt-ai-sends-text"></span>'
+      + `<label style="display:inline-flex;gap:4px;align-items:center;cursor:pointer;"><input type="checkbox" id="vlt-ai-send-notes">${tHtml('chat.sendNotes')}</label>`
+      + '</div>'
+    : '';
   const empty = configured ? '' : `<p class="vlt-quiet" style="text-align:center;font-size:13px;margin:24px 0;">${tHtml('chat.configureFirst')}</p>`;
   const mic = showMic
     ? `<button type="button" id="vlt-ai-mic" title="${tHtml('voice.speakQuestion')}" style="flex:none;width:40px;height:40px;font-size:18px;border:1px solid #ddd;background:#fff;border-radius:8px;cursor:pointer;transition:all .2s;">🎤</button>`
@@ -40,6 +47,7 @@ export function buildChatMarkup({ configured, model, showMic, showStop }) {
     + `<div id="vlt-ai-insights" style="margin-top:6px;background:#f8f9fa;border:1px solid #e9ecef;border-radius:8px;padding:8px 10px;font-size:13px;">${SNAPSHOT_TEXTS.loading}</div>`
     + '</div>'
     + chips
+    + sends
     + `<div id="vlt-ai-messages" style="flex:1;min-height:200px;overflow-y:auto;background:#fff;border:1px solid #e9ecef;border-radius:8px;padding:14px;">${empty}</div>`
     + `<div id="vlt-ai-typing" class="vlt-quiet" style="display:none;align-items:center;gap:4px;font-size:12px;flex:none;">${dot(0)}${dot(0.2)}${dot(0.4)}<span style="margin-left:6px;">${tHtml('chat.thinking')}</span></div>`
     + '<div style="display:flex;gap:8px;align-items:flex-end;flex:none;">'

@@ -20,6 +20,9 @@ import { loadChatHistory, appendChatRecord, clearChatHistory, limitMessage } fro
 import { requestChatAnswer } from '../../ai/client.js';
 import { withPeriodNotes } from '../../notes/chat-notes.js';
 import { withComparison } from './chat-comparison.js';
+import { readSendNotes, writeSendNotes, describeSends } from '../../ai/chat-sends.js';
+import { readCompareChoice } from '../../store/compare-setting.js';
+import { isComparing } from '../overview/compare-model.js';
 import { createVoice, recognitionConstructor, hasSynthesis } from '../../ai/voice.js';
 import { addAiMessage, isNearEnd, SPEAK_EVENT } from './ai-message.js';
 import { buildChatMarkup, buildSnapshotMarkup, snapshotFailedMarkup } from './ai-chat-markup.js';
@@ -47,11 +50,23 @@ function loadSnapshot(view) {
   const reuse = relabelOnly === state.cache && lastSnapshot && lastSnapshot.key === key;
   (reuse ? lastSnapshot.read : (lastSnapshot = { key, read: fetchTools(view, SNAPSHOT_LIMIT) }).read).then(
     ({ bodies, storedAt }) => {
+      if (current === view) updateSends(view, buildSiteContext(bodies));
       view.els.insights.innerHTML = buildSnapshotMarkup(buildSnapshotItems(bodies),
         storedAt === undefined ? '' : formatAsOf(storedAt === null ? NaN : storedAt));
     },
     () => { view.els.insights.innerHTML = snapshotFailedMarkup(); },
   );
+}
+
+// The line saying what goes with each question: the notes counted over the days the site's own
+// overview covers (`context`, once the snapshot is in), else over the period counted from today.
+function updateSends(view, context = view.sendsContext) {
+  view.sendsContext = context;
+  if (!view.els.sends) return;
+  const include = readSendNotes();
+  view.els.sendNotes.checked = include;
+  const notes = include ? (withPeriodNotes(context || {}).notes || []).length : 0;
+  view.els.sends.textContent = describeSends({ notes, comparing: isComparing(readCompareChoice()) });
 }
 
 function updateMsgCount(view) {
@@ -125,7 +140,8 @@ async function askProvider(view, question) {
   try {
     const { bodies, storedAt } = await fetchTools(view, QUESTION_LIMIT);
     const figures = await withComparison(buildSiteContext(bodies), view.siteUrl);
-    const context = withStoredMark(withPeriodNotes(figures), storedAt);
+    // The notes go only while the user lets them, as the line above the chat says.
+    const context = withStoredMark(readSendNotes() ? withPeriodNotes(figures) : figures, storedAt);
     const body = buildChatRequest(context, question, view.record.model);
     const answer = await requestChatAnswer({ endpoint: view.record.endpoint, apiKey, body });
     return { ...answer, context };
@@ -190,6 +206,10 @@ function wire(view) {
     autoResize(view);
     doSend(view);
   });
+  els.sendNotes.addEventListener('change', () => {
+    writeSendNotes(els.sendNotes.checked);
+    updateSends(view);
+  });
   if (els.mic) els.mic.addEventListener('click', () => view.voice.toggleMic());
   if (els.stop) els.stop.addEventListener('click', () => view.voice.stopSpeaking());
   // Not away from a menu or dialog the user opened meanwhile: moving focus out would close it.
@@ -225,7 +245,9 @@ export function renderAiChat(container, nav = {}) {
       messages: q('vlt-ai-messages'), insights: q('vlt-ai-insights'), input: q('vlt-ai-input'), send: q('vlt-ai-send'),
       typing: q('vlt-ai-typing'), count: q('vlt-ai-msg-count'), mic: q('vlt-ai-mic'), stop: q('vlt-ai-stop-speech'),
       status: q('vlt-ai-voice-status'), chevron: q('vlt-ai-insights-chevron'), chips: q('vlt-ai-quick-actions'),
+      sends: q('vlt-ai-sends-text'), sendNotes: q('vlt-ai-send-notes'),
     },
+    sendsContext: null,
   };
   view.voice = createVoice({
     record: view.record, els: view.els, win, recognitionAllowed,
@@ -240,6 +262,7 @@ export function renderAiChat(container, nav = {}) {
     area.scrollTop = place === null ? area.scrollHeight : place;
   } else if (configured) addAiMessage(view.els.messages, 'ai', CHAT_TEXTS.greeting);
   updateMsgCount(view);
+  updateSends(view);
 
   q('vlt-ai-toggle-insights').addEventListener('click', () => {
     const hide = !view.els.insights.hidden;

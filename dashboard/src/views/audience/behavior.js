@@ -7,6 +7,7 @@ import { drawBar, drawDoughnut } from '../../ui/charts.js';
 import { takeTicket } from '../latest-load.js';
 import { readStoredFirst } from '../stored-first.js';
 import { t, tHtml } from '../../i18n/i18n.js';
+import { bucketWord } from '../../i18n/site-words.js';
 
 function pageRows(list) {
   const rows = Array.isArray(list) ? list : [];
@@ -38,7 +39,7 @@ export function renderBehavior(container) {
     setLoading(false);
     if (!Array.isArray(data.time_histogram)) throw missing('time_histogram');
     if (!Array.isArray(data.session_depth)) throw missing('session_depth');
-    drawBar('c-beh-time', data.time_histogram.map((b) => b?.bucket), data.time_histogram.map((b) => b?.count), t('figures.sessions'));
-    drawDoughnut('c-beh-depth', data.session_depth.map((b) => b?.bucket), data.session_depth.map((b) => b?.count));
+    drawBar('c-beh-time', data.time_histogram.map((b) => bucketWord(b?.bucket)), data.time_histogram.map((b) => b?.count), t('figures.sessions'));
+    drawDoughnut('c-beh-depth', data.session_depth.map((b) => bucketWord(b?.bucket)), data.session_depth.map((b) => b?.count));
   }).catch((err) => { if (isCurrent()) handleApiError(err, container); });
 }

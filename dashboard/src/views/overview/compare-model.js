@@ -138,12 +138,13 @@ export function alignPrevious(daily, previousDaily, days) {
   });
 }
 
-// 1: a rise is good; -1: a rise is bad (more visitors leaving at once).
+// 1: a rise is good; -1: a rise is bad (more visitors leaving at once). A rate changes by points:
+// 42.1 % to 42.6 % is half a point, not "1.2 %", which would read as points.
 export const KPI_FIELDS = [
   { field: 'pageviews', better: 1 },
   { field: 'sessions', better: 1 },
   { field: 'avg_time', better: 1 },
-  { field: 'bounce_rate', better: -1 },
+  { field: 'bounce_rate', better: -1, points: true },
 ];
 
 // The compared period's line: dashed and unfilled beside the current one.
@@ -173,13 +174,28 @@ export function changePercent(current, previous) {
   return ((now - before) / Math.abs(before)) * 100;
 }
 
-export function buildDelta(current, previous, better = 1) {
-  const change = changePercent(current, previous);
+// The change in points of a rate; null without both figures.
+export function changePoints(current, previous) {
+  const now = toNumber(current);
+  const before = toNumber(previous);
+  return now === null || before === null ? null : now - before;
+}
+
+const pointsAmount = (x) => fmtPct(x).replace(/\s*%$/, '');
+const pointsText = (x) => t('compare.points', { amount: pointsAmount(x) });
+
+// points: the change of a rate, in points ("▲ 0.5 pt"), which has a base even where it was 0 %.
+export function buildDelta(current, previous, better = 1, points = false) {
+  const change = points ? changePoints(current, previous) : changePercent(current, previous);
   if (change === null) return NO_DELTA;
+  const format = points ? pointsText : percent;
   const tenths = Math.round(Math.abs(change) * 10);
-  if (tenths === 0) return { text: percent(0), tone: 'flat' };
+  if (tenths === 0) return { text: format(0), tone: 'flat' };
   const rise = change > 0;
-  return { text: `${rise ? '▲' : '▼'} ${percent(tenths / 10)}`, tone: rise === better > 0 ? 'good' : 'bad' };
+  const delta = { text: `${rise ? '▲' : '▼'} ${format(tenths / 10)}`, tone: rise === better > 0 ? 'good' : 'bad' };
+  // "pt" is for the eye; a screen reader says the words.
+  if (points) delta.spoken = t('compare.pointsSpoken', { amount: pointsAmount(tenths / 10), n: tenths / 10 });
+  return delta;
 }
 
 const textsOf = (choice) => COMPARE_TEXTS[choice] || COMPARE_TEXTS.previous;
@@ -190,8 +206,9 @@ export function toSpokenChange(delta, choice = 'previous') {
   const texts = textsOf(choice);
   const text = String(delta?.text ?? '');
   if (delta?.tone === 'empty') return text;
-  if (text.startsWith('▲')) return t('compare.up', { amount: text.slice(1).trim(), against: texts.against });
-  if (text.startsWith('▼')) return t('compare.down', { amount: text.slice(1).trim(), against: texts.against });
+  const amount = delta?.spoken ?? text.slice(1).trim();
+  if (text.startsWith('▲')) return t('compare.up', { amount, against: texts.against });
+  if (text.startsWith('▼')) return t('compare.down', { amount, against: texts.against });
   if (delta?.tone === 'flat') return t('compare.flat', { against: texts.against });
   return texts.missing;
 }
@@ -202,8 +219,8 @@ export function toSpokenChange(delta, choice = 'previous') {
 export function buildDeltas(current, previous, choice = 'previous') {
   const coverage = coverageBeside(current, previous, choice);
   if (coverage !== 'full') return KPI_FIELDS.map(() => uncoveredDelta(coverage, choice));
-  return KPI_FIELDS.map(({ field, better }) =>
-    (previous ? buildDelta(current && current[field], previous[field], better) : NO_DELTA));
+  return KPI_FIELDS.map(({ field, better, points }) =>
+    (previous ? buildDelta(current && current[field], previous[field], better, points) : NO_DELTA));
 }
 
 // What a screen reader says for a change drawn as an arrow: "up 12.4 % on the previous period".
@@ -213,7 +230,7 @@ export function describeDelta(delta, choice = 'previous') {
   if (delta && delta.tone === 'empty') return text;
   if (!text || delta.tone === 'none') return texts.missing;
   if (delta.tone === 'flat') return t('compare.flat', { against: texts.against });
-  return t(text.startsWith('▲') ? 'compare.up' : 'compare.down', { amount: text.slice(2), against: texts.against });
+  return t(text.startsWith('▲') ? 'compare.up' : 'compare.down', { amount: delta.spoken ?? text.slice(2), against: texts.against });
 }
 
 // The compared period as the chat's model is told it, beside the overview figures: which comparison

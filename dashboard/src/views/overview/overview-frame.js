@@ -22,12 +22,8 @@ function buildMarkup(data) {
   const items = toKpiItems(data).map((it) => ({ ...it, extra: '<div class="vlt-kpi-delta" aria-hidden="true"></div><div class="vlt-kpi-delta-spoken vlt-sr-only"></div>' }));
   return '<p id="vlt-ov-as-of" class="vlt-as-of" hidden></p>' +
     tmplKpiGrid(items) +
-<<<<<<< HEAD
-    `<div class="vlt-chart-wrap"><canvas id="${CHART_ID}" data-chart-title="${tHtml('overview.daily')}"></canvas></div>` +
-=======
     '<p id="vlt-ov-coverage" class="vlt-field-hint" hidden></p>' +
-    `<div class="vlt-chart-wrap"><canvas id="${CHART_ID}" data-chart-title="${t('overview.daily')}"></canvas></div>` +
->>>>>>> h-report43
+    `<div class="vlt-chart-wrap"><canvas id="${CHART_ID}" data-chart-title="${tHtml('overview.daily')}"></canvas></div>` +
     notesMarkup() +
     '<div class="vlt-grid-2" style="margin-top:20px">' +
     tableCard(t('title.pages'), ['#', t('lists.page'), t('figures.views')], 'vlt-ov-pages-body') +

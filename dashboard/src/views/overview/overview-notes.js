@@ -6,12 +6,8 @@ import { setLineMarks } from '../../ui/charts.js';
 import { readNotes, saveNote, deleteNote } from '../../notes/notes-store.js';
 import { selectNotes, buildMarks, ALL_SITES, MAX_NOTE_LENGTH } from '../../notes/notes-model.js';
 import { isDay, localDay } from '../../lib/days.js';
-<<<<<<< HEAD
 import { tHtml, texts } from '../../i18n/i18n.js';
-=======
-import { t, texts } from '../../i18n/i18n.js';
 import { formatDay } from '../../i18n/formats.js';
->>>>>>> h-report43
 
 export const NOTE_TEXTS = texts({
   empty: 'notes.empty',
@@ -48,13 +44,8 @@ export function periodNotes(siteId, labels) {
 }
 
 function noteItem(n) {
-<<<<<<< HEAD
   const scope = n.siteId === ALL_SITES ? `<span class="vlt-note-scope">${tHtml('notes.allSites')}</span>` : '';
-  return `<li class="vlt-note" data-note-id="${esc(n.id)}"><time datetime="${esc(n.date)}">${esc(n.date)}</time>`
-=======
-  const scope = n.siteId === ALL_SITES ? `<span class="vlt-note-scope">${t('notes.allSites')}</span>` : '';
   return `<li class="vlt-note" data-note-id="${esc(n.id)}"><time datetime="${esc(n.date)}">${esc(formatDay(n.date))}</time>`
->>>>>>> h-report43
     + `<span class="vlt-note-text">${esc(n.text)}</span>${scope}<span class="vlt-note-tools">`
     + `<button type="button" class="vlt-btn vlt-btn-ghost vlt-btn-sm" data-note-edit="${esc(n.id)}">${tHtml('notes.edit')}</button>`
     + `<button type="button" class="vlt-btn vlt-btn-ghost vlt-btn-sm" data-note-delete="${esc(n.id)}">${tHtml('notes.delete')}</button>`

@@ -5,7 +5,7 @@ import { SORTS } from './portfolio-model.js';
 import { buildSparkPath, describeSpark, SPARK_WIDTH, SPARK_HEIGHT } from './spark-model.js';
 import { tHtml } from '../../i18n/i18n.js';
 
-const HEADS = ['figures.pageviews', 'figures.sessions', 'figures.avgTimeKpi', 'figures.bounceRate'];
+const HEADS = ['portfolio.headPageviews', 'figures.sessions', 'figures.avgTimeKpi', 'portfolio.headBounceRate'];
 
 // The arrow is for the eye; the words are what a screen reader says instead.
 function deltaHtml(delta) {
@@ -71,7 +71,7 @@ export function frameHtml({ rows, totals, sort, single, compareNote = '' }) {
     `<caption class="vlt-sr-only">${tHtml('portfolio.caption')}</caption>` +
     `<thead><tr><th scope="col"${sortedBy(sort, 0)}>${tHtml('addSite.site')}</th>` +
     HEADS.map((h, i) => `<th scope="col"${sortedBy(sort, i + 1)}>${tHtml(h)}</th>`).join('') +
-    `<th scope="col">${tHtml('overview.daily')}</th><th scope="col">${tHtml('portfolio.status')}</th></tr></thead>` +
+    `<th scope="col">${tHtml('portfolio.headDaily')}</th><th scope="col">${tHtml('portfolio.status')}</th></tr></thead>` +
     `<tbody id="vlt-portfolio-rows">${rows.map(rowHtml).join('')}</tbody>` +
     `<tfoot><tr class="vlt-portfolio-total">${totalsCellsHtml(totals)}</tr></tfoot>` +
     '</table></div>';

@@ -131,3 +131,102 @@ export function escapes(page, scope = 'body *') {
     return out;
   }, scope);
 }
+
+// What a person reads on screen: the text and accessible names of what is shown, and the labels
+// of every chart drawn (its data's labels and the ticks its axes write). Code and keys excluded.
+function readableTexts(page) {
+  return page.evaluate(() => {
+    const skip = document.createElement('style');
+    skip.textContent = 'pre, code, kbd { display: none !important; }';
+    document.head.append(skip);
+    const out = [['text', document.body.innerText]];
+    skip.remove();
+    const shown = (el) => el.getClientRects().length > 0 && !el.closest('[hidden]');
+    for (const el of document.querySelectorAll('[aria-label], [title], [placeholder], img[alt]')) {
+      if (!shown(el)) continue;
+      for (const attr of ['aria-label', 'title', 'placeholder', 'alt']) {
+        if (el.hasAttribute(attr)) out.push([`${el.tagName.toLowerCase()}${el.id ? '#' + el.id : ''}[${attr}]`, el.getAttribute(attr)]);
+      }
+    }
+    for (const chart of Object.values(window.Chart?.instances || {})) {
+      const id = chart.canvas?.id || 'a chart';
+      if (!chart.canvas?.isConnected || !shown(chart.canvas)) continue;
+      out.push([`${id} labels`, (chart.data.labels || []).map(String).join('\n')]);
+      for (const [axis, scale] of Object.entries(chart.scales || {})) {
+        out.push([`${id} ${axis} ticks`, (scale.ticks || []).map((tick) => [].concat(tick.label ?? '').join(' ')).join('\n')]);
+      }
+    }
+    return out;
+  });
+}
+
+// Days written as the plugin sends them (2026-11-20) where a person reads them: -> ['where: day', …].
+export async function isoDates(page) {
+  const found = [];
+  for (const [where, text] of await readableTexts(page)) {
+    for (const m of String(text).matchAll(/\b\d{4}-\d{2}-\d{2}\b/g)) found.push(`${where}: ${m[0]}`);
+  }
+  return [...new Set(found)];
+}
+
+// The labels the site sends that the page knows and writes in its own words (the Behavior buckets,
+// the Audience device classes), gathered from the site's answers as they come.
+export function collectKnownLabels(page) {
+  const labels = new Set();
+  page.on('response', async (res) => {
+    if (!/\/wp-json\/vlt\/v1\/(behavior|audience)\b/.test(res.url())) return;
+    try {
+      const { data } = await res.json();
+      for (const b of [...(data?.time_histogram || []), ...(data?.session_depth || [])]) labels.add(String(b.bucket));
+      for (const d of data?.by_viewport || []) labels.add(String(d.label));
+    } catch {
+      // not the plugin's JSON: nothing to gather
+    }
+  });
+  return labels;
+}
+
+// Known labels shown as the site sent them, outside the pseudo-language's brackets: -> ['where: label', …].
+export async function untranslatedLabels(page, labels) {
+  const unwrap = (text) => {
+    let before;
+    let out = String(text);
+    do {
+      before = out;
+      out = out.replace(/⟦[^⟦⟧]*⟧/g, ' ');
+    } while (out !== before);
+    return out;
+  };
+  const found = [];
+  const escape = (s) => s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  for (const [where, text] of await readableTexts(page)) {
+    const rest = unwrap(text);
+    for (const label of labels) {
+      if (new RegExp(`(^|[^\\p{L}\\d])${escape(label)}(?![\\p{L}\\d])`, 'u').test(rest)) found.push(`${where}: ${label}`);
+    }
+  }
+  return [...new Set(found)];
+}
+
+// Column heads whose words run past their cell into the next one, and total rows cut short: -> ['…'].
+export function headOverlaps(page, scope = '.vlt-view.vlt-active') {
+  return page.evaluate((sel) => {
+    const out = [];
+    for (const th of document.querySelectorAll(`${sel} thead th`)) {
+      if (!th.getClientRects().length || th.closest('.vlt-sr-only, [hidden]')) continue;
+      const cell = th.getBoundingClientRect();
+      const range = document.createRange();
+      range.selectNodeContents(th);
+      for (const r of range.getClientRects()) {
+        if (r.width && (r.right > cell.right + 0.5 || r.left < cell.left - 0.5)) {
+          out.push(`head "${th.textContent.trim()}" runs out of its cell`);
+          break;
+        }
+      }
+    }
+    for (const cell of document.querySelectorAll(`${sel} tfoot th, ${sel} tfoot td`)) {
+      if (cell.getClientRects().length && cell.scrollWidth > cell.clientWidth + 1) out.push(`total "${cell.textContent.trim()}" is cut`);
+    }
+    return out;
+  }, scope);
+}

@@ -19,7 +19,7 @@ test('an answer with a chart, and the exact body on the wire', async () => {
   const got = await ask('Show me a chart of daily pageviews');
   assert.equal(got.kind, 'answer');
   const { charts } = extractChartBlocks(got.text);
-  assert.deepEqual(charts[0].spec, { type: 'line', labels: ['2026-11-30', '2026-12-01'], datasets: [{ label: 'Pageviews', data: [15, 25] }] });
+  assert.deepEqual(charts[0].spec, { type: 'line', labels: ['Nov 30', 'Dec 1'], datasets: [{ label: 'Pageviews', data: [15, 25] }] });
   const sent = site.model.requestsTo('chat/completions')[0];
   assert.deepEqual(sent.body, buildChatRequest(context, 'Show me a chart of daily pageviews', 'veltrano-demo'));
   assert.equal(sent.headers.authorization, undefined, 'no key, no header');

@@ -48,6 +48,23 @@ test('numbers of an answer are matched against the figures sent, false friends l
   }
 });
 
+// An answer in a language that writes a decimal comma: [text, the numbers checked, name].
+const COMMA_CASES = [
+  ['Sie hatten 8.812 Seitenaufrufe.', [['8.812', true]], 'German thousands'],
+  ['Absprungrate 42,7\u00a0% bei 1.250.000 Aufrufen.', [['42,7\u00a0%', true], ['1.250.000', true]], 'a decimal comma and two groups'],
+  ['Vous avez eu 8\u202f812 pages vues, 42,7\u00a0%.', [['8\u202f812', true], ['42,7\u00a0%', true]], 'French narrow spaces'],
+  ['Tuviste 8812 páginas vistas y 9.999 visitas.', [['8812', true], ['9.999', false]], 'Spanish: an invented figure still found'],
+  ['Am 20.11.2026 mit Version 2.4.26.', [], 'a day and a version stay exempt'],
+];
+
+test('in a language with a decimal comma its own number forms are read', () => {
+  for (const [text, want, name] of COMMA_CASES) {
+    const got = checkNumbers(text, FIGURES, [], ',').map((n) => [n.text, n.found]);
+    assert.deepEqual(got, want, name);
+  }
+  assert.deepEqual(checkNumbers('You had 8,812 pageviews.', FIGURES, [], '.').map((n) => n.found), [true], 'English as before');
+});
+
 test('spans point into the text, so the page can mark exactly them', () => {
   const text = 'We saw 9,999 visits and 8.8K pageviews.';
   const spans = checkNumbers(text, FIGURES);

@@ -78,6 +78,18 @@ test('tables: ten of each list, five of each audience breakdown, failures told a
   assert.equal(buildReportTables({ audience: { by_timezone: [] } })[5].title, 'Time Zones', 'no countries: time zones');
 });
 
+test('devices the plugin names are in the report\'s language; another name stays as sent', async () => {
+  const { setLanguage } = await import('../../../src/i18n/i18n.js');
+  const { default: DE } = await import('../../../src/i18n/messages/de.js');
+  setLanguage('de', DE);
+  try {
+    const audience = { by_viewport: [{ label: 'Mobile', count: 5 }, { label: 'Desktop', count: 4 }, { label: 'TV', count: 1 }] };
+    assert.deepEqual(buildReportTables({ audience })[3].rows.map(([name]) => name), ['Smartphone', 'Computer', 'TV']);
+  } finally {
+    setLanguage('en');
+  }
+});
+
 test('markup: every outside text escaped, each section there', () => {
   const report = buildReport({
     site: { label: 'A <b>', siteUrl: 'https://a.example/"x' }, period: '7d', range: { from: '2026-11-25', to: '2026-12-01' },

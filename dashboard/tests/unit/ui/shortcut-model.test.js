@@ -23,13 +23,24 @@ test('keys to actions', () => {
   ]) assert.deepEqual(resolveShortcut(key, pending), { action, pending: after }, name);
 });
 
+test('[ and ] are read from the character, whatever the modifiers that typed it', () => {
+  for (const [key, step, name] of [
+    [press('[', { ctrlKey: true, altKey: true }), -1, 'AltGr+8 on a German layout under Windows (Ctrl+Alt)'],
+    [press(']', { ctrlKey: true, altKey: true }), 1, 'AltGr+9 on a German layout under Windows'],
+    [press('[', { altKey: true }), -1, 'Option+5 on a German Mac layout'],
+    [press(']', { altKey: true }), 1, 'AltGr on Linux may report Alt'],
+  ]) assert.deepEqual(resolveShortcut(key), { action: { type: 'period', step }, pending: null }, name);
+  assert.deepEqual(resolveShortcut(press('[', { ctrlKey: true, altKey: true }), 'g'), { action: null, pending: null }, 'g then [ is forgotten');
+});
+
 test('never while typing, never with Ctrl, Alt or Meta', () => {
   for (const [key, pending, name] of [
     [press('r', { typing: true }), null, 'r typed in a field'],
     [press('?', { typing: true }), null, '? typed in the chat'],
     [press('o', { typing: true }), 'g', 'g then o typed'],
     [press('r', { ctrlKey: true }), null, 'Ctrl+R reloads in the browser'],
-    [press('[', { altKey: true }), null, 'Alt+['],
+    [press('[', { metaKey: true }), null, 'Cmd+[ is the browser\'s back'],
+    [press(']', { ctrlKey: true, altKey: true, typing: true }), null, '] typed with AltGr in a field'],
     [press('?', { metaKey: true }), null, 'Meta+?'],
     [press('Escape', { ctrlKey: true }), null, 'Ctrl+Escape is the desktop\'s'],
   ]) assert.deepEqual(resolveShortcut(key, pending), { action: null, pending: null }, name);

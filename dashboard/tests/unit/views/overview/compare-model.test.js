@@ -57,9 +57,24 @@ test('the four changes in card order; bounce rate is the one where less is bette
   const now = { pageviews: 110, sessions: 90, avg_time: 60, bounce_rate: 55 };
   const before = { pageviews: 100, sessions: 100, avg_time: 60, bounce_rate: 50 };
   assert.deepEqual(buildDeltas(now, before).map((d) => [d.text, d.tone]), [
-    ['▲ 10.0 %', 'good'], ['▼ 10.0 %', 'bad'], ['0.0 %', 'flat'], ['▲ 10.0 %', 'bad'],
+    ['▲ 10.0 %', 'good'], ['▼ 10.0 %', 'bad'], ['0.0 %', 'flat'], ['▲ 5.0 pt', 'bad'],
   ]);
   assert.deepEqual(buildDeltas(now, null).map((d) => d.text), ['—', '—', '—', '—']);
+});
+
+test('a rate changes by points, not by per cent of itself', () => {
+  each([
+    { name: '42.1 % to 42.6 % is half a point', now: 42.6, before: 42.1, want: { text: '▲ 0.5 pt', tone: 'bad' } },
+    { name: 'a fall of the bounce rate is good', now: 38, before: 40.25, want: { text: '▼ 2.3 pt', tone: 'good' } },
+    { name: 'from 0 % there is still a change', now: 12.5, before: 0, want: { text: '▲ 12.5 pt', tone: 'bad' } },
+    { name: 'no change', now: 40, before: 40.04, want: { text: '0.0 pt', tone: 'flat' } },
+    { name: 'no previous rate', now: 40, before: null, want: { text: '—', tone: 'none' } },
+  ], (c) => {
+    const { text, tone } = buildDelta(c.now, c.before, -1, true);
+    assert.deepEqual({ text, tone }, c.want);
+  });
+  assert.equal(describeDelta(buildDelta(42.6, 42.1, -1, true)), 'up 0.5 percentage points on the previous period', '"pt" is for the eye');
+  assert.equal(toSpokenChange(buildDelta(38, 40.25, -1, true), 'year'), 'down 2.3 percentage points on the same period last year');
 });
 
 test('a change as a screen reader says it', () => {

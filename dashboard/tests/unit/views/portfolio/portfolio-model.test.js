@@ -26,7 +26,7 @@ test('a site\'s row: the Overview\'s four figures and formats, its change with s
     ['▲ 53.2 %', 'good', 'up 53.2 % on the previous period'],
     ['▼ 20.0 %', 'bad', 'down 20.0 % on the previous period'],
     ['0.0 %', 'flat', 'no change on the previous period'],
-    ['▲ 3.1 %', 'bad', 'up 3.1 % on the previous period'],
+    ['▲ 1.3 pt', 'bad', 'up 1.3 percentage points on the previous period'], // a rate changes by points
   ]);
   assert.equal(Math.round(row.change * 10) / 10, 53.2);
   assert.deepEqual(row.daily, [5, 7]);
@@ -113,7 +113,7 @@ test('compared with last year: the words say so; a site without last year\'s dat
   const rows = [shop, young, failed].map((e) => buildSiteRow(e, 'year', NOW));
   assert.deepEqual(rows[0].deltas.map((d) => d.words), [
     'up 53.2 % on the same period last year', 'down 20.0 % on the same period last year',
-    'no change on the same period last year', 'up 3.1 % on the same period last year',
+    'no change on the same period last year', 'up 1.3 percentage points on the same period last year',
   ]);
   assert.deepEqual(rows[1].deltas.map((d) => d && [d.text, d.tone, d.words]),
     [['no data for last year', 'empty', 'no data for last year'], null, null, null]);
