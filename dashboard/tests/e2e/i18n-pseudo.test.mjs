@@ -180,11 +180,6 @@ test('the chat with an answer, and without a provider', async () => {
   await check('no provider', words);
 });
 
-// PENDING: places where the page still writes days as the plugin sends them (the daily charts'
-// tables), left to the change that writes every day in the reader's own form. The walk leaves them
-// out; the todo test after it holds them until that change lands, then they come out of this list.
-const ISO_DAYS_PENDING = ['overview: text', 'woocommerce: text'];
-
 test('the site\'s known labels in the page\'s words, and no day in the plugin\'s form, in every view', async () => {
   await t.page.setViewportSize({ width: 1280, height: 800 });
   const labels = collectKnownLabels(t.page);
@@ -208,21 +203,7 @@ test('the site\'s known labels in the page\'s words, and no day in the plugin\'s
   }
   assert.ok(['0-10s', '1 page', 'Desktop'].every((l) => labels.has(l)), `the site sent its buckets and devices: ${[...labels]}`);
   assert.deepEqual(untranslated, [], 'known site labels shown as sent');
-  assert.deepEqual(days.filter((d) => !ISO_DAYS_PENDING.some((place) => d.startsWith(`${place} (`))), [], 'days in the plugin\'s form');
-});
-
-test('PENDING: the daily charts\' tables write their days in the reader\'s form', { todo: 'days are being written in the reader\'s form elsewhere' }, async () => {
-  await t.page.setViewportSize({ width: 1280, height: 800 });
-  await open();
-  await readKpis(t.page);
-  const days = [];
-  for (const view of ISO_DAYS_PENDING.map((place) => place.split(':')[0])) {
-    await t.page.evaluate((id) => document.querySelector(`.vlt-nav-link[data-view="${id}"]`).click(), view);
-    await settled(view);
-    for (const toggle of await t.page.$$('.vlt-view.vlt-active [id$="-table-toggle"]')) await toggle.click();
-    days.push(...(await isoDates(t.page)).slice(0, 1).map((f) => `${view}: ${f}`));
-  }
-  assert.deepEqual(days, []);
+  assert.deepEqual(days, [], 'days in the plugin\'s form');
 });
 
 // German has the page's longest words; five sites make the longest total.
