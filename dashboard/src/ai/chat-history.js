@@ -1,7 +1,8 @@
 // Chat histories, one per site address, in local storage through the page's storage module.
 import { KEYS } from '../store/keys.js';
 import { readJson, writeText, removeKey } from '../store/storage.js';
-import { t, localeOr } from '../i18n/i18n.js';
+import { t } from '../i18n/i18n.js';
+import { fmtNumber } from '../i18n/formats.js';
 
 export const HISTORY_LIMIT = 100;
 // What one message may hold, and all of a site's history together, in characters. An honest
@@ -11,8 +12,7 @@ export const MESSAGE_CHAR_LIMIT = 20000;
 export const HISTORY_CHAR_LIMIT = 200000;
 
 export function cutNote(length) {
-  const count = (n) => n.toLocaleString(localeOr('en-US'));
-  return t('chat.cutNote', { length: count(length), limit: count(MESSAGE_CHAR_LIMIT) });
+  return t('chat.cutNote', { length: fmtNumber(length), limit: fmtNumber(MESSAGE_CHAR_LIMIT) });
 }
 
 // -> the text as it is shown and stored: within the limit as it is; longer, its start (never half

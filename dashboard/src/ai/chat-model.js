@@ -37,10 +37,12 @@ export const CHAT_TEXTS = texts({
 });
 
 // The model is asked for the page's language; the figures it is sent stay as the site gave them.
-// The language named in English and in itself ("German (Deutsch)").
+// The prompt is written in English, so a model answers in it unasked; another language is named
+// in English and in itself ("German (Deutsch)").
+const PROMPT_LANGUAGE = 'en';
 function answerIn() {
-  if (language === 'en') return '';
-  return `\n\nAlways answer in ${new Intl.DisplayNames('en', { type: 'language' }).of(language)} (${LANGUAGES[language]}).`;
+  if (language === PROMPT_LANGUAGE) return '';
+  return `\n\nAlways answer in ${new Intl.DisplayNames(PROMPT_LANGUAGE, { type: 'language' }).of(language)} (${LANGUAGES[language]}).`;
 }
 
 export const DEFAULT_CHAT_MODEL = 'gpt-4o-mini';

@@ -1,6 +1,7 @@
 // The five ai/tool summaries a question is grounded in, and the snapshot shown above the chat.
 // Pure: requests are described here and sent by the site client; bodies come back in tool order.
-import { esc, fmt, fmtPct } from '../ui/format.js';
+import { esc } from '../ui/format.js';
+import { fmt, fmtPct } from '../i18n/formats.js';
 import { buildParams } from '../api/api-url.js';
 import { tHtml, textsHtml } from '../i18n/i18n.js';
 

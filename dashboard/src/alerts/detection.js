@@ -1,7 +1,8 @@
 // The alert rules, pure: whether a site is down or back, whether a round says the computer is
 // offline, and whether yesterday's traffic stands out against the same weekday in the weeks before.
-import { shiftDay, toDayStart } from '../lib/days.js';
-import { t, language, localeOr } from '../i18n/i18n.js';
+import { shiftDay } from '../lib/days.js';
+import { t } from '../i18n/i18n.js';
+import { fmtNumber, fmtOneDecimal, formatClock, formatWeekday } from '../i18n/formats.js';
 
 export const FIRST_CHECK_MS = 60 * 1000;
 export const CHECK_EVERY_MS = 10 * 60 * 1000;
@@ -13,19 +14,6 @@ export const STREAK_GAP_MS = 3 * CHECK_EVERY_MS;
 export const SERIES_DAYS = 35;
 
 const MIN_CHANGE = 50;
-
-const pad = (n) => String(n).padStart(2, '0');
-
-// "Tuesday" in English, as every language names its days.
-function weekdayOf(day) {
-  return new Date(toDayStart(day)).toLocaleDateString(localeOr('en-US'), { weekday: 'long', timeZone: 'UTC' });
-}
-
-
-export function toClockTime(time) {
-  const d = new Date(time);
-  return `${pad(d.getHours())}:${pad(d.getMinutes())}`;
-}
 
 // outcome of one site in a round: 'up' (any answer under 500), 'down' (time limit or 5xx),
 // 'unreachable' (a network failure). When every site is unreachable, it is this computer's network.
@@ -51,7 +39,7 @@ export function stepLiveness(prev, { answered, at, name, needSeen = false }) {
   if (at - failSince < DOWN_AFTER_MS) return { next: { failSince, lastCheck: at, seen }, alert: null };
   return {
     next: { failSince, lastCheck: at, downSince: failSince, seen },
-    alert: { kind: 'down', key: `down:${failSince}`, text: t('alerts.down', { host: name, since: toClockTime(failSince) }) },
+    alert: { kind: 'down', key: `down:${failSince}`, text: t('alerts.down', { host: name, since: formatClock(failSince) }) },
   };
 }
 
@@ -86,9 +74,8 @@ export function findTrafficChange(daily, yesterday, name) {
   const drop = views <= usual / 2 && usual - views >= MIN_CHANGE;
   if (!spike && !drop) return null;
   const ratio = views / usual;
-  const count = t('alerts.pageviews', { n: views, count: views.toLocaleString(localeOr('en-US')) });
-  const times = language === 'en' ? ratio.toFixed(1) : ratio.toLocaleString(localeOr(), { minimumFractionDigits: 1, maximumFractionDigits: 1 });
-  const text = t('alerts.traffic', { host: name, count, ratio: times, weekday: weekdayOf(yesterday) });
+  const count = t('alerts.pageviews', { n: views, count: fmtNumber(views) });
+  const text = t('alerts.traffic', { host: name, count, ratio: fmtOneDecimal(ratio), weekday: formatWeekday(yesterday) });
   return { ratio, views, text };
 }
 

@@ -2,7 +2,8 @@
 // "Mark all as read" and the switches. The panel tells its owner through callbacks:
 // onMarkRead(), onSwitch(name, on) -> a promise of the value that holds (a refused permission says no).
 import { esc } from '../ui/format.js';
-import { t, tHtml, localeOr, onLanguageChange } from '../i18n/i18n.js';
+import { t, tHtml, onLanguageChange } from '../i18n/i18n.js';
+import { formatClock, formatMarkMoment } from '../i18n/formats.js';
 import { translatePage } from '../ui/page-texts.js';
 import { markPopupOpen } from '../ui/topbar-button.js';
 
@@ -25,9 +26,7 @@ let lastCheck = null;
 
 const byId = (id) => document.getElementById(id);
 
-function toTime(at) {
-  return new Date(at).toLocaleString(localeOr('en-GB'), { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' });
-}
+const toTime = formatMarkMoment;
 
 export function buildAlertItems(alerts) {
   return alerts.map((a) => `<li class="vlt-alert${a.read ? '' : ' vlt-alert-unread'}" data-kind="${esc(a.kind)}">` +
@@ -149,7 +148,7 @@ export function showLastCheck(at, offline) {
   const line = byId('vlt-alerts-checked');
   if (!line) return;
   lastCheck = [at, offline];
-  const time = new Date(at).toLocaleTimeString(localeOr('en-GB'), { hour: '2-digit', minute: '2-digit' });
+  const time = formatClock(at);
   line.textContent = t(offline ? 'alerts.checkedOffline' : 'alerts.checked', { time });
   line.hidden = false;
 }

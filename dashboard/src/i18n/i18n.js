@@ -30,8 +30,6 @@ const codeOf = (tag) => String(tag).toLowerCase().split('-')[0];
 const browserTags = (nav = globalThis.navigator) => (nav ? [...(nav.languages || []), nav.language].filter(Boolean) : []);
 const known = (code) => Object.hasOwn(LANGUAGES, code);
 
-// English keeps the locale (or the fixed form) a text was always written in.
-export const localeOr = (english) => (language === 'en' ? english : locale);
 export const onLanguageChange = (fn) => listeners.push(fn);
 
 // `messages`: the catalog of `code` (none for English). Listeners redraw what is on screen.

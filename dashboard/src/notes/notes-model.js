@@ -1,7 +1,8 @@
 // Notes on the timeline: a day and a short text, for one site or for all of them. Pure: checking,
 // filtering, editing and merging lists of notes, and the notes file.
 import { isDay, toDayNumber, toDayText, firstOfMonth } from '../lib/days.js';
-import { t, localeOr } from '../i18n/i18n.js';
+import { t } from '../i18n/i18n.js';
+import { fmtNumber } from '../i18n/formats.js';
 
 export const ALL_SITES = '*';
 export const MAX_NOTE_LENGTH = 280;
@@ -98,8 +99,7 @@ export function parseNotesFile(text) {
   const list = Array.isArray(value) ? value : value && value.kind === NOTES_FILE_KIND ? value.notes : null;
   if (!Array.isArray(list)) throw new NotesFileError(t('notes.notNotes'));
   if (list.length > MAX_IMPORT_NOTES) {
-    const count = (n) => n.toLocaleString(localeOr('en-US'));
-    throw new NotesFileError(t('notes.tooMany', { count: count(list.length), max: count(MAX_IMPORT_NOTES) }));
+    throw new NotesFileError(t('notes.tooMany', { count: fmtNumber(list.length), max: fmtNumber(MAX_IMPORT_NOTES) }));
   }
   const notes = list.map(toNote);
   const bad = notes.findIndex((n) => !n);

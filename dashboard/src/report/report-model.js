@@ -1,8 +1,7 @@
 // The report of one site and period: what it holds, as plain data, and its file name. Pure.
 // Figures arrive formatted by the caller; lists are cut here to the report's lengths.
-import { fmt } from '../ui/format.js';
 import { t } from '../i18n/i18n.js';
-import { formatDay, formatMoment } from '../i18n/formats.js';
+import { formatDay, formatMoment, fmt } from '../i18n/formats.js';
 import { deviceWord } from '../i18n/site-words.js';
 
 export const TOP_LIST = 10;

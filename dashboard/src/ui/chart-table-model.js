@@ -1,8 +1,7 @@
 // A chart's figures as a table, and the chart's spoken name. Pure: takes Chart.js's type and data.
 
-import { fmtPct } from './format.js';
-import { t, locale } from '../i18n/i18n.js';
-import { formatDay } from '../i18n/formats.js';
+import { t } from '../i18n/i18n.js';
+import { formatDay, fmtFigure, fmtPct } from '../i18n/formats.js';
 
 const KINDS = { line: 'chart.line', bar: 'chart.bar', doughnut: 'chart.doughnut', pie: 'chart.pie' };
 const DAY = /^\d{4}-\d{2}-\d{2}/;
@@ -13,7 +12,7 @@ export function toFigureText(value) {
   if (v === null || v === undefined || v === '') return '—';
   const n = Number(v);
   if (!Number.isFinite(n)) return String(v);
-  return n.toLocaleString(locale, { maximumFractionDigits: 2 });
+  return fmtFigure(n);
 }
 
 function shareText(value, total) {

@@ -1,8 +1,7 @@
 // Chart helpers: one look for every statistics chart, at most one live chart per canvas.
 import { noteMarksPlugin, NOTE_MARKS_ID } from './note-marks.js';
 import { describeChart, forgetChartTable } from './chart-table.js';
-import { fmtShortDay } from './format.js';
-import { formatDay } from '../i18n/formats.js';
+import { formatDay, fmtShortDay } from '../i18n/formats.js';
 import { t, locale, onLanguageChange } from '../i18n/i18n.js';
 
 // canvas id -> the live chart drawn on it; a chart must be destroyed before its canvas is reused.

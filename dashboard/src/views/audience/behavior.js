@@ -2,7 +2,8 @@
 import { state } from '../../store/state.js';
 import { handleApiError } from '../../ui/view-error.js';
 import { setLoading } from '../../ui/screen.js';
-import { fmt, esc } from '../../ui/format.js';
+import { esc } from '../../ui/format.js';
+import { fmt } from '../../i18n/formats.js';
 import { drawBar, drawDoughnut } from '../../ui/charts.js';
 import { takeTicket } from '../latest-load.js';
 import { readStoredFirst } from '../stored-first.js';

@@ -2,10 +2,11 @@
 import {
   EXIT, createExplorer, buildStepTotals, buildFunnel, colHeader, itemPercent, isClickable, selectItem,
 } from './flow-model.js';
-import { esc, pctText } from '../../ui/format.js';
-import { t, tHtml, locale } from '../../i18n/i18n.js';
+import { esc } from '../../ui/format.js';
+import { fmtNumber, pctText } from '../../i18n/formats.js';
+import { t, tHtml } from '../../i18n/i18n.js';
 
-const grouped = (n) => Number(n).toLocaleString(locale);
+const grouped = (n) => fmtNumber(Number(n));
 
 function funnelEl(totals) {
   const steps = buildFunnel(totals);

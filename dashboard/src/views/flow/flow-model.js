@@ -1,5 +1,5 @@
 // Pure model of the user-flow path explorer: steps, transitions, funnel and cascading selection.
-import { fmtPct, pctText } from '../../ui/format.js';
+import { fmtPct, pctText } from '../../i18n/formats.js';
 import { t } from '../../i18n/i18n.js';
 
 export const EXIT = '(exit)';

@@ -1,7 +1,8 @@
 // Pure markup of the click statistics: the Clicks table rows and chart labels, the Heatmap element table.
-import { fmt, esc, truncate } from '../../ui/format.js';
+import { esc, truncate } from '../../ui/format.js';
+import { fmt, fmtNumber } from '../../i18n/formats.js';
 import { cutText, tagBadge } from './heat-paint.js';
-import { t, tHtml, localeOr } from '../../i18n/i18n.js';
+import { t, tHtml } from '../../i18n/i18n.js';
 
 export function clickRowsHtml(clicks) {
   return (clicks || []).map((row) => '<tr>'
@@ -46,7 +47,7 @@ export function clickTable(clicks) {
 // The heat map in words, for screen readers: the page, its interactions and its busiest elements
 // with their click counts. Plain text; whoever puts it into markup escapes it.
 export function buildHeatmapSummary(path, total, clicks, top = 5) {
-  const count = (n) => (Number(n) || 0).toLocaleString(localeOr('en-US'));
+  const count = (n) => fmtNumber(Number(n) || 0);
   const list = (Array.isArray(clicks) ? clicks : [])
     .filter((row) => row && Number(row.count) > 0)
     .sort((a, b) => Number(b.count) - Number(a.count))

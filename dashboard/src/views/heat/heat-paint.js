@@ -1,5 +1,6 @@
 // Pure parts of the click heat map: colour ramp, dot geometry, hit test, tooltip text and placement.
-import { fmt, esc, pctText } from '../../ui/format.js';
+import { esc } from '../../ui/format.js';
+import { fmt, pctText } from '../../i18n/formats.js';
 import { t, tHtml } from '../../i18n/i18n.js';
 import { toNumber } from '../../lib/numbers.js';
 

@@ -1,6 +1,7 @@
 // Campaigns: medium filter taken from the first answer, bar chart and the table with shares.
 import { state } from '../../store/state.js';
-import { fmt, esc, truncate } from '../../ui/format.js';
+import { esc, truncate } from '../../ui/format.js';
+import { fmt } from '../../i18n/formats.js';
 import { drawBar } from '../../ui/charts.js';
 import { buildCampaignsParams, buildShares, shareCell, distinctMediums, campaignChartLabel } from './list-model.js';
 import { selectHtml, readControl, fillResults } from './list-view.js';

@@ -1,5 +1,6 @@
 // Pure shaping shared by the filterable list views: select options, share column, request parameters.
-import { esc, fmtShare } from '../../ui/format.js';
+import { esc } from '../../ui/format.js';
+import { fmtShare } from '../../i18n/formats.js';
 
 // An option item is a plain string (value and label) or {value, label}.
 export function optionValue(item) {

@@ -1,6 +1,7 @@
 // Top Pages: filter bar with sorting, bar chart of the first ten pages and the page table.
 import { state } from '../../store/state.js';
-import { fmt, fmtSecs, esc, truncate } from '../../ui/format.js';
+import { esc, truncate } from '../../ui/format.js';
+import { fmt, fmtSecs } from '../../i18n/formats.js';
 import { drawBar } from '../../ui/charts.js';
 import { buildPagesParams, sortLink } from './list-model.js';
 import { selectHtml, readControl, fillResults } from './list-view.js';

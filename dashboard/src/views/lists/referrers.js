@@ -1,6 +1,7 @@
 // Referrers: landing-page filter, bar chart of the first ten domains and the table with shares.
 import { state } from '../../store/state.js';
-import { fmt, esc } from '../../ui/format.js';
+import { esc } from '../../ui/format.js';
+import { fmt } from '../../i18n/formats.js';
 import { drawBar } from '../../ui/charts.js';
 import { buildReferrersParams, buildShares, shareCell } from './list-model.js';
 import { selectHtml, readControl, fillResults } from './list-view.js';

@@ -3,9 +3,8 @@
 // current one. Pure.
 import { toDayNumber, toDayText } from '../../lib/days.js';
 import { toNumber } from '../../lib/numbers.js';
-import { t, texts, language } from '../../i18n/i18n.js';
-import { fmtPct } from '../../ui/format.js';
-import { formatDay } from '../../i18n/formats.js';
+import { t, texts } from '../../i18n/i18n.js';
+import { formatDay, fmtPct } from '../../i18n/formats.js';
 
 // What the comparison is called where it is shown, in the page's language.
 export const COMPARE_TEXTS = {
@@ -159,10 +158,8 @@ export function uncoveredDelta(coverage, choice) {
   return { text: coverage === 'partial' ? texts.partial : texts.noData, tone: 'empty' };
 }
 
-// Made once: a formatter per call is slow where many changes are drawn together.
-const ONE_DECIMAL = new Intl.NumberFormat('en-US', { minimumFractionDigits: 1, maximumFractionDigits: 1 });
-// English writes a change "12.4 %"; another language as it writes any rate.
-const percent = (x) => (language === 'en' ? `${ONE_DECIMAL.format(x)} %` : fmtPct(x));
+// A change in per cent is written as every rate is ("12.4%", "12,4 %").
+const percent = fmtPct;
 
 // "▲ 12.4 %" / "▼ 3.1 %" with the tone its direction deserves; "—" without a previous figure to
 // divide by. A change that rounds to nothing is neither good nor bad.

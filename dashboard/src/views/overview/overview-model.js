@@ -1,5 +1,6 @@
 // Shaping of the Overview's answers into KPI items, chart series and table rows. Pure.
-import { fmt, fmtSecs, fmtPct, esc } from '../../ui/format.js';
+import { esc } from '../../ui/format.js';
+import { fmt, fmtSecs, fmtPct } from '../../i18n/formats.js';
 import { t, tHtml } from '../../i18n/i18n.js';
 
 export function toKpiItems(data) {

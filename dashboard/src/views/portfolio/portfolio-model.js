@@ -2,7 +2,7 @@
 // compared period, its state, the order the user chose and the totals. Pure: plain data in and out.
 import { toKpiItems } from '../overview/overview-model.js';
 import { buildDeltas, buildDelta, changePercent, describeDelta, coverageBeside, isComparing } from '../overview/compare-model.js';
-import { fmt } from '../../ui/format.js';
+import { fmt } from '../../i18n/formats.js';
 import { KEYS } from '../../store/keys.js';
 import { toNumber } from '../../lib/numbers.js';
 import { formatAsOf } from '../../ui/as-of.js';

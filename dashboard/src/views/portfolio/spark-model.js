@@ -1,6 +1,6 @@
 // The small line of daily pageviews in each site's row: an SVG path in a fixed box, and the words
 // a screen reader gets in its place. Pure.
-import { fmt } from '../../ui/format.js';
+import { fmt } from '../../i18n/formats.js';
 import { t } from '../../i18n/i18n.js';
 
 export const SPARK_WIDTH = 120;

@@ -1,5 +1,6 @@
 // Pure shaping of the shop figures: defaults, conversion funnel and revenue text.
-import { fmt, fmtPct, fmtMoney, esc, truncate } from '../../ui/format.js';
+import { esc, truncate } from '../../ui/format.js';
+import { fmt, fmtPct, fmtMoney } from '../../i18n/formats.js';
 import { t, tHtml } from '../../i18n/i18n.js';
 
 export function isShopActive(data) {

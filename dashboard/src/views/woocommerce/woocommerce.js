@@ -2,7 +2,7 @@
 import { state } from '../../store/state.js';
 import { handleApiError } from '../../ui/view-error.js';
 import { setLoading } from '../../ui/screen.js';
-import { fmt } from '../../ui/format.js';
+import { fmt } from '../../i18n/formats.js';
 import { drawBar, tmplKpiGrid } from '../../ui/charts.js';
 import { isShopActive, readFunnel, revenueText, buildFunnelRows, revenueChartData, productRowsHtml } from './woo-model.js';
 import { takeTicket } from '../latest-load.js';

@@ -4,9 +4,8 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { setLanguage } from '../../../src/i18n/i18n.js';
-import { fmt, fmtNumber, fmtSecs, fmtPct, fmtMoney, fmtShortDay } from '../../../src/ui/format.js';
 import { formatAsOf } from '../../../src/ui/as-of.js';
-import { formatDay, formatDayRange, formatMoment } from '../../../src/i18n/formats.js';
+import { formatDay, formatDayRange, formatMoment, fmt, fmtNumber, fmtSecs, fmtPct, fmtMoney, fmtShortDay } from '../../../src/i18n/formats.js';
 import { PAGE_LANGUAGES } from '../../../../scripts/i18n-build.mjs';
 
 const catalogs = Object.fromEntries(await Promise.all(PAGE_LANGUAGES.map(async (lang) =>

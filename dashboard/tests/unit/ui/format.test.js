@@ -1,6 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fmt, fmtSecs, fmtPct, fmtMoney, esc, truncate } from '../../../src/ui/format.js';
+import { esc, truncate } from '../../../src/ui/format.js';
+import { fmt, fmtSecs, fmtPct, fmtMoney } from '../../../src/i18n/formats.js';
 import { each } from '../helpers/each.js';
 
 // A case is [arguments, expected, name?].
