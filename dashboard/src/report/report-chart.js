@@ -1,6 +1,6 @@
 // The report's daily chart as an image: drawn once on a canvas of its own at print size and kept
 // as a data URL, so the printout neither depends on a live chart resizing nor on the theme.
-import { buildLineConfig } from '../ui/charts.js';
+import { buildLineConfig, makeChart } from '../ui/charts.js';
 
 const WIDTH = 720;
 const HEIGHT = 260;
@@ -26,7 +26,7 @@ export function drawReportChart({ labels, datasets, marks }) {
   };
   let chart = null;
   try {
-    chart = new Chart(canvas, config);
+    chart = makeChart(canvas, config);
     return chart.toBase64Image('image/png');
   } catch {
     return '';

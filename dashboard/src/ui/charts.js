@@ -2,7 +2,7 @@
 import { noteMarksPlugin, NOTE_MARKS_ID } from './note-marks.js';
 import { describeChart, forgetChartTable } from './chart-table.js';
 import { formatDay, fmtShortDay } from '../i18n/formats.js';
-import { t, locale, onLanguageChange } from '../i18n/i18n.js';
+import { t, locale } from '../i18n/i18n.js';
 
 // canvas id -> the live chart drawn on it; a chart must be destroyed before its canvas is reused.
 const charts = new Map();
@@ -159,11 +159,6 @@ function applyMotion() {
   globalThis.Chart.defaults.animation = motionQuery.matches ? false : chartAnimation;
 }
 
-// Chart.js writes its ticks' and tooltips' figures in the page's language too.
-onLanguageChange(() => {
-  if (globalThis.Chart) globalThis.Chart.defaults.locale = locale;
-});
-
 export function followReducedMotion() {
   const Chart = globalThis.Chart;
   if (!Chart || typeof globalThis.matchMedia !== 'function' || motionQuery) return;
@@ -240,10 +235,16 @@ export function destroyCharts() {
   charts.clear();
 }
 
+// Every chart is made here, in the page's language at that moment: Chart.js writes its ticks' and
+// tooltips' figures in the locale of its options.
+export function makeChart(canvas, config) {
+  return new globalThis.Chart(canvas, { ...config, options: { ...config.options, locale } });
+}
+
 function draw(id, config) {
   const el = resolveCanvas(id);
   if (!el) return null;
-  return registerChart(id, new globalThis.Chart(el, config));
+  return registerChart(id, makeChart(el, config));
 }
 
 export function drawLine(id, labels, datasets, marks) {

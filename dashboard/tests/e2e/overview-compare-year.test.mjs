@@ -54,9 +54,9 @@ const cardChanges = () => t.page.$$eval('#vlt-view-overview .vlt-kpi-card', (car
 }));
 
 const YEAR_CHANGES = [
-  ['▲ 12.4 %', 'good', 'up 12.4 % on the same period last year'],
-  ['▼ 20.0 %', 'bad', 'down 20.0 % on the same period last year'],
-  ['0.0 %', 'flat', 'no change on the same period last year'],
+  ['▲ 12.4%', 'good', 'up 12.4% on the same period last year'],
+  ['▼ 20.0%', 'bad', 'down 20.0% on the same period last year'],
+  ['0.0%', 'flat', 'no change on the same period last year'],
   ['▼ 5.0 pt', 'good', 'down 5.0 percentage points on the same period last year'],
 ];
 const YEAR_LINE = { label: 'Same period last year', data: [10, 11, 12, null, 13, 14, 15], dashed: true };
@@ -148,7 +148,7 @@ test('the report follows the choice: last year\'s figures, named beside each cha
   await t.page.waitForFunction(() => window.__printed === 1);
   const report = t.page.locator('#vlt-report');
   assert.deepEqual(await report.locator('.vlt-report-delta').allTextContents(), [
-    '▲ 12.4 % vs same period last year', '▼ 20.0 % vs same period last year', '0.0 % vs same period last year', '▼ 5.0 pt vs same period last year',
+    '▲ 12.4% vs same period last year', '▼ 20.0% vs same period last year', '0.0% vs same period last year', '▼ 5.0 pt vs same period last year',
   ]);
   const meta = await report.locator('.vlt-report-meta').evaluate((dl) => [...dl.querySelectorAll('dt')].map((dt) => [dt.textContent, dt.nextElementSibling.textContent]));
   assert.deepEqual(meta.at(-1), ['Compared with', 'Same period last year (Nov 26, 2025 to Dec 2, 2025)']);

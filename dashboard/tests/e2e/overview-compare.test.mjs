@@ -40,7 +40,7 @@ test('the previous period is read once, for the days before the site\'s own firs
   assert.deepEqual(req.params, [['period', 'custom'], ['date_from', '2026-11-24'], ['date_to', '2026-11-27']]);
   await t.page.waitForFunction(() => window.Chart.getChart('c-overview-daily').data.datasets.length === 2);
   assert.deepEqual(await deltas(), [
-    ['▲ 10.0 %', 'good'], ['0.0 %', 'flat'], ['—', 'none'], ['▼ 10.0 pt', 'good'], // the rate by points
+    ['▲ 10.0%', 'good'], ['0.0%', 'flat'], ['—', 'none'], ['▼ 10.0 pt', 'good'], // the rate by points
   ]);
   const line = await t.page.evaluate(() => {
     const ds = window.Chart.getChart('c-overview-daily').data.datasets[1];

@@ -71,7 +71,7 @@ test('Save report builds every section from the site\'s figures and opens the pr
     el.querySelector('.vlt-report-figure-label').textContent, el.querySelector('.vlt-report-figure-value').textContent,
     el.querySelector('.vlt-report-delta').firstChild.textContent]));
   assert.deepEqual(figures, [
-    ['Pageviews', '15.3K', '▲ 27.7 %'], ['Sessions', '4.2K', '▼ 15.8 %'], ['Avg. Time', '2m 5s', '▲ 25.0 %'], ['Bounce Rate', '41.7%', '▼ 8.3 pt'],
+    ['Pageviews', '15.3K', '▲ 27.7%'], ['Sessions', '4.2K', '▼ 15.8%'], ['Avg. Time', '2m 5s', '▲ 25.0%'], ['Bounce Rate', '41.7%', '▼ 8.3 pt'],
   ]);
   assert.match(await report.locator('img.vlt-report-chart').getAttribute('src'), /^data:image\/png;base64,/);
   const pages = await sectionRows('Top Pages');

@@ -11,8 +11,8 @@ const LABELS = ['Demo Shop', 'Garden Blog', 'Recipes'];
 const IDS = ['shop', 'blog', 'recipes'];
 const records = () => t.sites.map((s, i) => siteRecord(s, { id: IDS[i], label: LABELS[i] }));
 
-// Figures chosen so that every order differs: by change Recipes (+100 %), Blog (−40 %), Shop
-// (+9.4 %); by pageviews Shop, Recipes, Blog; by name Shop, Blog, Recipes.
+// Figures chosen so that every order differs: by change Recipes (+100%), Blog (−40%), Shop
+// (+9.4%); by pageviews Shop, Recipes, Blog; by name Shop, Blog, Recipes.
 const FIGURES = [
   { now: { pageviews: 15320, sessions: 5100, avg_time: 125, bounce_rate: 41.25 }, before: { pageviews: 14000, sessions: 5100, avg_time: 100, bounce_rate: 40 } },
   { now: { pageviews: 2400, sessions: 900, avg_time: 60, bounce_rate: 50 }, before: { pageviews: 4000, sessions: 1000, avg_time: 60, bounce_rate: 55 } },
@@ -65,12 +65,12 @@ test('every site in a row: its own credentials, the Overview\'s figures and chan
   await waitForStates({ shop: 'live', blog: 'live', recipes: 'live' });
   await waitForChanges();
   assert.deepEqual(await readRows(), [
-    { id: 'recipes', label: 'Recipes', figures: ['5.0K', '1.2K', '—', '0.0%'], status: 'live', spoken: 'up 100.0 % on the previous period',
-      changes: [['▲ 100.0 %', 'good'], ['0.0 %', 'flat'], ['▼ 100.0 %', 'bad'], ['▼ 10.0 pt', 'good']] },
-    { id: 'blog', label: 'Garden Blog', figures: ['2.4K', '900', '1m 0s', '50.0%'], status: 'live', spoken: 'down 40.0 % on the previous period',
-      changes: [['▼ 40.0 %', 'bad'], ['▼ 10.0 %', 'bad'], ['0.0 %', 'flat'], ['▼ 5.0 pt', 'good']] },
-    { id: 'shop', label: 'Demo Shop', figures: ['15.3K', '5.1K', '2m 5s', '41.3%'], status: 'live', spoken: 'up 9.4 % on the previous period',
-      changes: [['▲ 9.4 %', 'good'], ['0.0 %', 'flat'], ['▲ 25.0 %', 'good'], ['▲ 1.3 pt', 'bad']] },
+    { id: 'recipes', label: 'Recipes', figures: ['5.0K', '1.2K', '—', '0.0%'], status: 'live', spoken: 'up 100.0% on the previous period',
+      changes: [['▲ 100.0%', 'good'], ['0.0%', 'flat'], ['▼ 100.0%', 'bad'], ['▼ 10.0 pt', 'good']] },
+    { id: 'blog', label: 'Garden Blog', figures: ['2.4K', '900', '1m 0s', '50.0%'], status: 'live', spoken: 'down 40.0% on the previous period',
+      changes: [['▼ 40.0%', 'bad'], ['▼ 10.0%', 'bad'], ['0.0%', 'flat'], ['▼ 5.0 pt', 'good']] },
+    { id: 'shop', label: 'Demo Shop', figures: ['15.3K', '5.1K', '2m 5s', '41.3%'], status: 'live', spoken: 'up 9.4% on the previous period',
+      changes: [['▲ 9.4%', 'good'], ['0.0%', 'flat'], ['▲ 25.0%', 'good'], ['▲ 1.3 pt', 'bad']] },
   ]);
   assert.deepEqual(await t.page.$$eval('.vlt-portfolio-total-figure', (els) => els.map((e) => e.textContent)), ['22.7K', '7.2K']);
   assert.equal(await t.page.textContent('.vlt-portfolio-total th'), 'Total of 3 sites');

@@ -5,7 +5,7 @@ import { parseAiMarkdown } from '../../ai/markdown.js';
 import { extractChartBlocks, buildChartCanvasId, toCopyText, toReadAloudText } from '../../ai/chart-blocks.js';
 import { t } from '../../i18n/i18n.js';
 import { buildAiChartConfig } from '../../ai/chart-config.js';
-import { resolveCanvas, registerChart } from '../../ui/charts.js';
+import { resolveCanvas, registerChart, makeChart } from '../../ui/charts.js';
 import { markUncheckedNumbers } from './ai-number-marks.js';
 
 export const SPEAK_EVENT = 'vlt-speak-text';
@@ -24,7 +24,7 @@ function drawChart(id, spec) {
   const canvas = document.getElementById(id);
   if (!canvas || !canvas.isConnected || typeof globalThis.Chart !== 'function') return;
   const target = resolveCanvas(id);
-  if (target) registerChart(id, new globalThis.Chart(target, buildAiChartConfig(spec)));
+  if (target) registerChart(id, makeChart(target, buildAiChartConfig(spec)));
 }
 
 // The bubble's content: the text through the markdown subset, then one panel per chart block that parses.

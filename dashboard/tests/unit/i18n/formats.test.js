@@ -5,7 +5,10 @@ import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { setLanguage } from '../../../src/i18n/i18n.js';
 import { formatAsOf } from '../../../src/ui/as-of.js';
-import { formatDay, formatDayRange, formatMoment, fmt, fmtNumber, fmtSecs, fmtPct, fmtMoney, fmtShortDay } from '../../../src/i18n/formats.js';
+import {
+  formatDay, formatDayRange, formatMoment, formatWeekday, formatClock, formatMarkMoment,
+  fmt, fmtNumber, fmtSecs, fmtPct, fmtShare, fmtOneDecimal, fmtMoney, fmtShortDay,
+} from '../../../src/i18n/formats.js';
 import { PAGE_LANGUAGES } from '../../../../scripts/i18n-build.mjs';
 
 const catalogs = Object.fromEntries(await Promise.all(PAGE_LANGUAGES.map(async (lang) =>
@@ -31,6 +34,9 @@ const TABLE = [
   ['fmtSecs(45)', () => fmtSecs(45), '45s', `45${S}s`, `45${S}s`, `45${S}s`, '45秒'],
   ['fmtSecs(125)', () => fmtSecs(125), '2m 5s', `2${S}min 5${S}s`, `2${S}min 5${S}s`, `2${S}min 5${S}s`, '2分5秒'],
   ['fmtPct(33.333)', () => fmtPct(33.333), '33.3%', `33,3${S}%`, `33,3${S}%`, `33,3${S}%`, '33.3%'],
+  ['fmtShare("42.3")', () => fmtShare('42.3'), '42.3%', `42,3${S}%`, `42,3${S}%`, `42,3${S}%`, '42.3%'],
+  ['fmtShare("0"): nothing counted stays whole', () => fmtShare('0'), '0%', `0${S}%`, `0${S}%`, `0${S}%`, '0%'],
+  ['fmtOneDecimal(1051)', () => fmtOneDecimal(1051), '1,051.0', '1.051,0', '1051,0', `1${N}051,0`, '1,051.0'],
   ['fmtMoney(1234.5)', () => fmtMoney(1234.5), '$1,234.50', `1.234,50${S}$`, `1234,50${S}$`, `1${N}234,50${S}$`, '$1,234.50'],
   ['fmtShortDay("2026-11-20")', () => fmtShortDay('2026-11-20'), 'Nov 20', '20. Nov.', '20 nov', '20 nov.', '11月20日'],
   ['formatDay("2027-01-03")', () => formatDay('2027-01-03'), 'Jan 3, 2027', '3. Jan. 2027', '3 ene 2027', '3 janv. 2027', '2027年1月3日'],
@@ -39,9 +45,13 @@ const TABLE = [
     `2. Nov.${T}–${T}1. Dez. 2026`, `2 nov${T}–${T}1 dic 2026`, `2 nov.${T}–${T}1 déc. 2026`, '2026/11/02～2026/12/01'],
   ['formatMoment(4 Jan 22:53)', () => formatMoment(new Date(2027, 0, 4, 22, 53)), `Jan 4, 2027, 10:53 PM`,
     '04.01.2027, 22:53', '4 ene 2027, 22:53', '4 janv. 2027, 22:53', '2027/01/04 22:53'],
+  ['formatWeekday("2026-12-15")', () => formatWeekday('2026-12-15'), 'Tuesday', 'Dienstag', 'martes', 'mardi', '火曜日'],
+  ['formatClock(9:05)', () => formatClock(new Date(2027, 0, 4, 9, 5)), '09:05', '09:05', '09:05', '09:05', '09:05'],
+  ['formatMarkMoment(4 Jan 22:53)', () => formatMarkMoment(new Date(2027, 0, 4, 22, 53)), '4 Jan, 22:53',
+    '4. Jan., 22:53', '4 ene, 22:53', '4 janv., 22:53', '1月4日 22:53'],
   ['as of today', () => formatAsOf(at(2026, 12, 15, 9, 5), NOW), 'as of 09:05', 'Stand 09:05', 'a las 09:05', 'état à 09:05', '09:05時点'],
   ['as of a day', () => formatAsOf(at(2026, 12, 3), NOW), 'as of 3 Dec', 'Stand 3. Dez.', 'al 3 dic', 'état au 3 déc.', '12月3日時点'],
-  ['as of last year', () => formatAsOf(at(2025, 9, 3), NOW), 'as of 3 Sep 2025', 'Stand 3. Sept. 2025', 'al 3 sept 2025', 'état au 3 sept. 2025', '2025年9月3日時点'],
+  ['as of last year', () => formatAsOf(at(2025, 9, 3), NOW), 'as of 3 Sept 2025', 'Stand 3. Sept. 2025', 'al 3 sept 2025', 'état au 3 sept. 2025', '2025年9月3日時点'],
 ];
 const LANGS = ['en', 'de', 'es', 'fr', 'ja'];
 

@@ -36,19 +36,19 @@ test('previous series aligned day by day by date, with gaps where the previous p
 
 test('one KPI change: arrow, one decimal, tone by the better direction, "—" without a base', () => {
   each([
-    { name: 'rise of a count', now: 1124, before: 1000, better: 1, want: { text: '▲ 12.4 %', tone: 'good' } },
-    { name: 'fall of a count', now: 969, before: 1000, better: 1, want: { text: '▼ 3.1 %', tone: 'bad' } },
-    { name: 'bounce rate rising is bad', now: 45, before: 40, better: -1, want: { text: '▲ 12.5 %', tone: 'bad' } },
-    { name: 'bounce rate falling is good', now: 30, before: 40, better: -1, want: { text: '▼ 25.0 %', tone: 'good' } },
-    { name: 'no change', now: 500, before: 500, better: 1, want: { text: '0.0 %', tone: 'flat' } },
-    { name: 'change that rounds to nothing', now: 100000, before: 100020, better: 1, want: { text: '0.0 %', tone: 'flat' } },
-    { name: 'large change keeps its separators', now: 12346, before: 100, better: 1, want: { text: '▲ 12,246.0 %', tone: 'good' } },
-    { name: 'down to zero', now: 0, before: 80, better: 1, want: { text: '▼ 100.0 %', tone: 'bad' } },
+    { name: 'rise of a count', now: 1124, before: 1000, better: 1, want: { text: '▲ 12.4%', tone: 'good' } },
+    { name: 'fall of a count', now: 969, before: 1000, better: 1, want: { text: '▼ 3.1%', tone: 'bad' } },
+    { name: 'bounce rate rising is bad', now: 45, before: 40, better: -1, want: { text: '▲ 12.5%', tone: 'bad' } },
+    { name: 'bounce rate falling is good', now: 30, before: 40, better: -1, want: { text: '▼ 25.0%', tone: 'good' } },
+    { name: 'no change', now: 500, before: 500, better: 1, want: { text: '0.0%', tone: 'flat' } },
+    { name: 'change that rounds to nothing', now: 100000, before: 100020, better: 1, want: { text: '0.0%', tone: 'flat' } },
+    { name: 'large change keeps its separators', now: 12346, before: 100, better: 1, want: { text: '▲ 12,246.0%', tone: 'good' } },
+    { name: 'down to zero', now: 0, before: 80, better: 1, want: { text: '▼ 100.0%', tone: 'bad' } },
     { name: 'previous zero', now: 80, before: 0, better: 1, want: { text: '—', tone: 'none' } },
     { name: 'previous missing', now: 80, before: undefined, better: 1, want: { text: '—', tone: 'none' } },
     { name: 'previous null', now: 80, before: null, better: 1, want: { text: '—', tone: 'none' } },
     { name: 'current missing', now: undefined, before: 80, better: 1, want: { text: '—', tone: 'none' } },
-    { name: 'text figures as the plugin may send them', now: '150', before: '100', better: 1, want: { text: '▲ 50.0 %', tone: 'good' } },
+    { name: 'text figures as the plugin may send them', now: '150', before: '100', better: 1, want: { text: '▲ 50.0%', tone: 'good' } },
     { name: 'text that is no number', now: 'n/a', before: 100, better: 1, want: { text: '—', tone: 'none' } },
   ], (c) => assert.deepEqual(buildDelta(c.now, c.before, c.better), c.want));
 });
@@ -57,16 +57,16 @@ test('the four changes in card order; bounce rate is the one where less is bette
   const now = { pageviews: 110, sessions: 90, avg_time: 60, bounce_rate: 55 };
   const before = { pageviews: 100, sessions: 100, avg_time: 60, bounce_rate: 50 };
   assert.deepEqual(buildDeltas(now, before).map((d) => [d.text, d.tone]), [
-    ['▲ 10.0 %', 'good'], ['▼ 10.0 %', 'bad'], ['0.0 %', 'flat'], ['▲ 5.0 pt', 'bad'],
+    ['▲ 10.0%', 'good'], ['▼ 10.0%', 'bad'], ['0.0%', 'flat'], ['▲ 5.0 pt', 'bad'],
   ]);
   assert.deepEqual(buildDeltas(now, null).map((d) => d.text), ['—', '—', '—', '—']);
 });
 
 test('a rate changes by points, not by per cent of itself', () => {
   each([
-    { name: '42.1 % to 42.6 % is half a point', now: 42.6, before: 42.1, want: { text: '▲ 0.5 pt', tone: 'bad' } },
+    { name: '42.1% to 42.6% is half a point', now: 42.6, before: 42.1, want: { text: '▲ 0.5 pt', tone: 'bad' } },
     { name: 'a fall of the bounce rate is good', now: 38, before: 40.25, want: { text: '▼ 2.3 pt', tone: 'good' } },
-    { name: 'from 0 % there is still a change', now: 12.5, before: 0, want: { text: '▲ 12.5 pt', tone: 'bad' } },
+    { name: 'from 0% there is still a change', now: 12.5, before: 0, want: { text: '▲ 12.5 pt', tone: 'bad' } },
     { name: 'no change', now: 40, before: 40.04, want: { text: '0.0 pt', tone: 'flat' } },
     { name: 'no previous rate', now: 40, before: null, want: { text: '—', tone: 'none' } },
   ], (c) => {
@@ -79,9 +79,9 @@ test('a rate changes by points, not by per cent of itself', () => {
 
 test('a change as a screen reader says it', () => {
   each([
-    { name: 'rise', now: 1124, before: 1000, want: 'up 12.4 % on the previous period' },
-    { name: 'fall, even where a fall is good', now: 969, before: 1000, better: -1, want: 'down 3.1 % on the previous period' },
-    { name: 'grouped digits kept', now: 13000, before: 1000, want: 'up 1,200.0 % on the previous period' },
+    { name: 'rise', now: 1124, before: 1000, want: 'up 12.4% on the previous period' },
+    { name: 'fall, even where a fall is good', now: 969, before: 1000, better: -1, want: 'down 3.1% on the previous period' },
+    { name: 'grouped digits kept', now: 13000, before: 1000, want: 'up 1,200.0% on the previous period' },
     { name: 'rounds to nothing', now: 1000.2, before: 1000, want: 'no change on the previous period' },
     { name: 'nothing to divide by', now: 5, before: 0, want: 'no previous figure to compare with' },
   ], (c) => assert.equal(toSpokenChange(buildDelta(c.now, c.before, c.better)), c.want));
@@ -149,11 +149,11 @@ test('an answer with no visit at all is no data; a failed read or a quiet period
 test('change texts name the comparison', () => {
   const empty = { pageviews: 0, sessions: 0, daily: [] };
   each([
-    { name: 'rise on last year', now: 1124, before: 1000, choice: 'year', want: 'up 12.4 % on the same period last year' },
-    { name: 'fall on last year', now: 969, before: 1000, choice: 'year', want: 'down 3.1 % on the same period last year' },
+    { name: 'rise on last year', now: 1124, before: 1000, choice: 'year', want: 'up 12.4% on the same period last year' },
+    { name: 'fall on last year', now: 969, before: 1000, choice: 'year', want: 'down 3.1% on the same period last year' },
     { name: 'no change on last year', now: 500, before: 500, choice: 'year', want: 'no change on the same period last year' },
     { name: 'last year zero: no infinity', now: 80, before: 0, choice: 'year', want: 'no figure from last year to compare with' },
-    { name: 'rise on the previous period', now: 1124, before: 1000, choice: 'previous', want: 'up 12.4 % on the previous period' },
+    { name: 'rise on the previous period', now: 1124, before: 1000, choice: 'previous', want: 'up 12.4% on the previous period' },
   ], (c) => {
     const d = buildDelta(c.now, c.before);
     assert.equal(toSpokenChange(d, c.choice), c.want);
@@ -213,7 +213,7 @@ test('a young site: no change on any card, and one sentence saying why with both
   const previous = { pageviews: 910, sessions: 300, avg_time: 50, bounce_rate: 45,
     daily: Array.from({ length: 11 }, (_, i) => ({ day: shiftDay('2026-11-24', i), views: 80 })) };
   assert.deepEqual(buildDeltas(current, previous, 'previous').map((d) => [d.text, d.tone]),
-    Array(4).fill(['previous period incomplete', 'empty']), 'not ▲ 171.4 %');
+    Array(4).fill(['previous period incomplete', 'empty']), 'not ▲ 171.4%');
   assert.equal(toSpokenChange(buildDeltas(current, previous, 'previous')[0]), 'previous period incomplete');
   const range = buildCompareRange(current.daily, 'previous');
   assert.equal(describeCoverage(previous, range, 'previous'),

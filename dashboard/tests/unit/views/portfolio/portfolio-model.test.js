@@ -23,9 +23,9 @@ test('a site\'s row: the Overview\'s four figures and formats, its change with s
   const row = buildSiteRow(entry(site('a', 'Shop'), answer(15320, 1000), previousOf(10000, 1250, { avg_time: 125, bounce_rate: 40 })), 'previous', NOW);
   assert.deepEqual(row.figures, ['15.3K', '1.0K', '2m 5s', '41.3%']);
   assert.deepEqual(row.deltas.map((d) => [d.text, d.tone, d.words]), [
-    ['▲ 53.2 %', 'good', 'up 53.2 % on the previous period'],
-    ['▼ 20.0 %', 'bad', 'down 20.0 % on the previous period'],
-    ['0.0 %', 'flat', 'no change on the previous period'],
+    ['▲ 53.2%', 'good', 'up 53.2% on the previous period'],
+    ['▼ 20.0%', 'bad', 'down 20.0% on the previous period'],
+    ['0.0%', 'flat', 'no change on the previous period'],
     ['▲ 1.3 pt', 'bad', 'up 1.3 percentage points on the previous period'], // a rate changes by points
   ]);
   assert.equal(Math.round(row.change * 10) / 10, 53.2);
@@ -98,7 +98,7 @@ test('totals: pageviews and sessions summed over the sites with figures, changes
   const rows = [a, b, c].map((e) => buildSiteRow(e, 'previous', NOW));
   const totals = buildTotals(rows, [a, b, c], 'previous');
   assert.deepEqual([totals.pageviews, totals.sessions, totals.text], ['3.5K', '1.0K', 'Total of 2 of 3 sites']);
-  assert.deepEqual(totals.deltas.map((d) => d.text), ['▲ 25.0 %', '0.0 %'], 'B has no previous figures and is left out');
+  assert.deepEqual(totals.deltas.map((d) => d.text), ['▲ 25.0%', '0.0%'], 'B has no previous figures and is left out');
 
   const off = buildTotals(rows.slice(0, 2), [a, b], 'off');
   assert.deepEqual([off.pageviews, off.text, off.deltas], ['3.5K', 'Total of 2 sites', null]);
@@ -112,7 +112,7 @@ test('compared with last year: the words say so; a site without last year\'s dat
   const failed = entry(site('c', 'Recipes'), answer(500, 200), {});
   const rows = [shop, young, failed].map((e) => buildSiteRow(e, 'year', NOW));
   assert.deepEqual(rows[0].deltas.map((d) => d.words), [
-    'up 53.2 % on the same period last year', 'down 20.0 % on the same period last year',
+    'up 53.2% on the same period last year', 'down 20.0% on the same period last year',
     'no change on the same period last year', 'up 1.3 percentage points on the same period last year',
   ]);
   assert.deepEqual(rows[1].deltas.map((d) => d && [d.text, d.tone, d.words]),
@@ -122,7 +122,7 @@ test('compared with last year: the words say so; a site without last year\'s dat
 
   const totals = buildTotals(rows, [shop, young, failed], 'year');
   assert.deepEqual(totals.deltas.map((d) => [d.text, d.words]), [
-    ['▲ 53.2 %', 'up 53.2 % on the same period last year'], ['▼ 20.0 %', 'down 20.0 % on the same period last year'],
+    ['▲ 53.2%', 'up 53.2% on the same period last year'], ['▼ 20.0%', 'down 20.0% on the same period last year'],
   ], 'only the sites with last year\'s figures');
 });
 
@@ -136,7 +136,7 @@ test('a site live only since a day inside the previous period: no change, last i
   assert.equal(rows[1].change, null);
   assert.deepEqual(sortRows(rows, 'change').map((r) => r.id), ['a', 'b'], 'its false rise does not lead');
   const totals = buildTotals(rows, [shop, young], 'previous');
-  assert.deepEqual(totals.deltas.map((d) => d.text), ['▲ 25.0 %', '0.0 %'], 'Shop alone');
+  assert.deepEqual(totals.deltas.map((d) => d.text), ['▲ 25.0%', '0.0%'], 'Shop alone');
   assert.equal(totals.pageviews, '6.0K', 'its figures still count in the sums');
   assert.equal(totals.leftOut, 1);
   assert.equal(totals.note, 'Time and rates are per site, not summed. The change leaves out 1 site whose data begin inside the compared period.');
