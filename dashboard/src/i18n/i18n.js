@@ -17,6 +17,9 @@ const STAMP = typeof __VLT_CATALOGS__ === 'string' ? __VLT_CATALOGS__ : '';
 
 // The page's language, read live by its importers.
 export let language = 'en';
+// The language the user chose (kept under vlt_language), or null: decided once at start, and by
+// the menu after.
+export let keptLanguage = null;
 // The locale for Intl: the browser's own tag when it is of the language (de-CH keeps its
 // figures), else the language's code; English in an English browser stays on the browser's default,
 // as the page has always written its figures.
@@ -125,12 +128,16 @@ export const pickLanguage = (tags = browserTags()) => tags.map(codeOf).find(know
 
 export function startLanguage() {
   const chosen = readText(KEYS.language);
-  return useLanguage(known(chosen) ? chosen : pickLanguage());
+  keptLanguage = known(chosen) ? chosen : null;
+  return useLanguage(keptLanguage || pickLanguage());
 }
 
 // The menu's choice: applied, and kept once it is (a catalog that cannot be had leaves both as they were).
 export async function chooseLanguage(code) {
   const done = await useLanguage(code);
-  if (done) writeText(KEYS.language, code);
+  if (done) {
+    writeText(KEYS.language, code);
+    keptLanguage = code;
+  }
   return done;
 }

@@ -1,16 +1,7 @@
 // The top bar's language menu: each language named in itself; a choice is kept and applied at once.
-import { LANGUAGES, language, onLanguageChange, chooseLanguage } from '../i18n/i18n.js';
-import { readText } from '../store/storage.js';
-import { KEYS } from '../store/keys.js';
-import { isDesktopShell, invoke } from '../platform/desktop.js';
+import { LANGUAGES, language, keptLanguage, onLanguageChange, chooseLanguage } from '../i18n/i18n.js';
+import { tellProgramLanguage } from '../i18n/program-language.js';
 import { buildChoiceMenu } from './topbar-menu.js';
-
-// The desktop program's own few texts (its window's notice, its start-up errors) follow the
-// system's languages, as the page does; a language the user chose is told to it, so they are in
-// that one from its next start.
-const tellProgram = (code) => {
-  if (isDesktopShell()) invoke('set_program_language', { language: code }).catch(() => {});
-};
 
 // A globe: the sign for languages that needs no language to read, drawn in every font.
 const GLOBE = '<svg width="16" height="16" viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="2" ' +
@@ -34,11 +25,12 @@ export function bindLanguageMenu() {
     attr: 'lang',
     choices: Object.entries(LANGUAGES).map(([value, label]) => ({ value, label, lang: value })),
     onChoose: async (code) => {
-      if (await chooseLanguage(code)) tellProgram(code);
+      if (await chooseLanguage(code)) tellProgramLanguage(code);
     },
   });
   bar.insertBefore(picker.wrap, bar.querySelector('.vlt-custom-dates'));
   picker.mark(language);
   onLanguageChange(picker.mark);
-  if (readText(KEYS.language)) tellProgram(language);
+  // A choice the program has not been told yet (an earlier tell failed, or came from an older page).
+  tellProgramLanguage(keptLanguage);
 }
