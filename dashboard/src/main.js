@@ -6,7 +6,7 @@ import { onSitesKeptAside, onNoKeyringNotice } from './store/records.js';
 import { readJson } from './store/storage.js';
 import { KEYS } from './store/keys.js';
 import { defaultVoiceLang } from './ai/voice-model.js';
-import { renderSiteSwitcher, bindSiteSwitcher, syncUserSettings, hasActiveSite, setActiveSite, closeSiteMenu } from './sites/sites.js';
+import { renderSiteSwitcher, bindSiteSwitcher, syncUserSettings, hasActiveSite, closeSiteMenu } from './sites/sites.js';
 import { showAddSiteOverlay, bindAddSite } from './sites/add-site.js';
 import { checkPluginVersion, isLeaving } from './release/version-sync.js';
 import { activeSecretStatus, waitForKeyring, passwordForReads } from './sites/secret-recovery.js';
@@ -15,9 +15,11 @@ import { holdReadsWith } from './api/api.js';
 import { bindInstallPrompt } from './ui/install-prompt.js';
 import { bindCompareSwitch, closeCompareMenu } from './ui/compare-switch.js';
 import {
-  renderView, showCurrentSite, bindNav, bindViews, bindPeriodSelect, bindMenuToggle, bindSignOut,
-  switchView, selectView, closeNav, listPageViews, translateNav,
+  renderView, showCurrentSite, bindNav, bindViews, bindSignOut, switchView, selectView, openSiteOverview,
+  listPageViews, translateNav,
 } from './nav.js';
+import { bindPeriodSelect } from './ui/period-select.js';
+import { bindMenuToggle, closeNav } from './ui/drawer.js';
 import { startTheme, bindThemeMenu, closeThemeMenu } from './ui/theme.js';
 import { bindShortcuts } from './ui/shortcuts.js';
 import { startAlerts, closeAlertsPanel } from './alerts/alerts.js';
@@ -48,13 +50,6 @@ function bindKeys() {
     },
     closeAll: closeOpenLayers,
   });
-}
-
-// A click on an alert's notification: that site's Overview, with the window brought forward.
-function openSiteOverview(id) {
-  const changed = id !== state.activeId && setActiveSite(id);
-  if (state.view !== 'overview') switchView('overview');
-  if (changed) showCurrentSite();
 }
 
 // What the page before this one read in this launch (the shell moving to a release folder), and
@@ -114,7 +109,7 @@ function startPage() {
 
   bindNav();
   bindSiteSwitcher({ onSiteChanged: showCurrentSite, onAddSite: showAddSiteOverlay });
-  bindPeriodSelect();
+  bindPeriodSelect(() => renderView(state.view));
   bindMenuToggle();
   bindSignOut();
   // A site just connected opens on its Overview, whatever view the dashboard was on.
@@ -125,6 +120,7 @@ function startPage() {
   bindKeys();
   bindLanguageMenu();
   onLanguageChange(showLanguage);
+  // A click on an alert's notification: that site's Overview.
   startAlerts({ onOpenSite: openSiteOverview });
   bindCompareSwitch(() => {
     if (hasActiveSite() && (state.view === 'overview' || state.view === 'portfolio')) renderView(state.view);

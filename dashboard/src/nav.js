@@ -1,7 +1,6 @@
-// Switching and drawing views, auto-refresh, the period controls, the drawer and sign-out.
+// Which view of which site is on screen: switching and drawing views, auto-refresh, opening a
+// site's Overview, sign-out. The period controls and the drawer are ui/period-select.js and ui/drawer.js.
 import { state, clearCache } from './store/state.js';
-import { KEYS } from './store/keys.js';
-import { writeText } from './store/storage.js';
 import { setLoading, showLogin } from './ui/screen.js';
 import { showFiguresTime } from './ui/figures-time.js';
 import { destroyCharts } from './ui/charts.js';
@@ -11,6 +10,7 @@ import { checkPluginVersion } from './release/version-sync.js';
 import { activeSecretStatus, recoveryStatus, renderSecretRecovery } from './sites/secret-recovery.js';
 import { VIEWS, START_VIEW, viewOf } from './views/index.js';
 import { forgetFilters } from './views/lists/kept-filters.js';
+import { closeNav } from './ui/drawer.js';
 
 const REFRESH_OVERVIEW_MS = 30000;
 const REFRESH_OTHER_MS = 60000;
@@ -18,7 +18,6 @@ const REFRESH_OTHER_MS = 60000;
 const byId = (id) => document.getElementById(id);
 
 let refreshTimer = null;
-let navOpen = false;
 
 function stopAutoRefresh() {
   if (refreshTimer) clearInterval(refreshTimer);
@@ -141,13 +140,16 @@ export function showCurrentSite() {
   checkPluginVersion();
 }
 
-// A site chosen in a view of all sites becomes the active one, and its Overview opens.
-function openSiteOverview(id) {
+// A site chosen in a view of all sites, or in an alert's notification, becomes the active one and
+// its Overview opens; the active site's Overview already on screen stays as it is.
+export function openSiteOverview(id) {
+  if (id === state.activeId) {
+    if (state.view !== START_VIEW) switchView(START_VIEW);
+    return;
+  }
   if (!setActiveSite(id)) return;
-  renderSiteSwitcher();
-  destroyCharts();
-  switchView(START_VIEW);
-  checkPluginVersion();
+  selectView(START_VIEW);
+  showCurrentSite();
 }
 
 export function bindNav() {
@@ -168,99 +170,6 @@ export function listPageViews() {
 // Views that listen on the document install their listeners once, here.
 export function bindViews() {
   for (const view of Object.values(VIEWS)) if (typeof view.bind === 'function') view.bind();
-}
-
-// "Custom range…" is only a choice until both dates are set: the view keeps the period it has
-// (a tick reads it, never half a range), and the date fields show the range that is on screen.
-export function bindPeriodSelect() {
-  const select = byId('vlt-period-select');
-  const box = byId('vlt-custom-dates');
-  const from = byId('vlt-date-from');
-  const to = byId('vlt-date-to');
-  const showRange = () => {
-    const custom = state.period === 'custom';
-    if (from) from.value = custom ? state.dateFrom : '';
-    if (to) to.value = custom ? state.dateTo : '';
-  };
-  if (box) box.hidden = state.period !== 'custom';
-  if (state.period === 'custom') showRange();
-  if (select) {
-    select.addEventListener('change', () => {
-      const chosen = select.value;
-      if (box) box.hidden = chosen !== 'custom';
-      if (chosen === 'custom') {
-        showRange();
-        return; // wait for both dates
-      }
-      state.period = chosen;
-      writeText(KEYS.period, state.period);
-      clearCache();
-      state.dateFrom = '';
-      state.dateTo = '';
-      renderView(state.view);
-    });
-  }
-  const onDate = () => {
-    if (!from || !to || !from.value || !to.value) return;
-    state.period = 'custom';
-    state.dateFrom = from.value;
-    state.dateTo = to.value;
-    writeText(KEYS.period, state.period);
-    writeText(KEYS.dateFrom, state.dateFrom);
-    writeText(KEYS.dateTo, state.dateTo);
-    clearCache();
-    renderView(state.view);
-  };
-  if (from) from.addEventListener('change', onDate);
-  if (to) to.addEventListener('change', onDate);
-  // A date cleared and left empty: the fields go back to the range still on screen.
-  if (box) {
-    box.addEventListener('focusout', (e) => {
-      if (box.contains(e.relatedTarget) || state.period !== 'custom') return;
-      if (!from?.value || !to?.value) showRange();
-    });
-  }
-}
-
-// The drawer (narrow windows): opening it moves focus to the current view's link; closing it
-// gives focus that was inside back to the menu toggle, when the toggle is on show.
-export function toggleNav() {
-  if (navOpen) {
-    closeNav();
-    return;
-  }
-  navOpen = true;
-  const nav = byId('vlt-nav');
-  if (nav) nav.classList.add('vlt-nav-open');
-  byId('vlt-menu-toggle')?.setAttribute('aria-expanded', 'true');
-  (nav?.querySelector('.vlt-nav-link.vlt-active') || nav?.querySelector('a, button'))?.focus();
-}
-
-export function closeNav() {
-  const wasOpen = navOpen;
-  navOpen = false;
-  const nav = byId('vlt-nav');
-  if (nav) nav.classList.remove('vlt-nav-open');
-  const toggle = byId('vlt-menu-toggle');
-  if (!toggle) return;
-  toggle.setAttribute('aria-expanded', 'false');
-  if (wasOpen && nav && nav.contains(document.activeElement) && toggle.getClientRects().length) toggle.focus();
-}
-
-export function bindMenuToggle() {
-  const toggle = byId('vlt-menu-toggle');
-  const main = byId('vlt-main');
-  if (toggle) {
-    toggle.addEventListener('click', (e) => {
-      e.stopPropagation();
-      toggleNav();
-    });
-  }
-  if (main) {
-    main.addEventListener('click', () => {
-      if (navOpen) closeNav();
-    });
-  }
 }
 
 export function bindSignOut() {

@@ -3,8 +3,8 @@ import { state, clearCache, getConfig } from '../store/state.js';
 import { apiGet, postOtp, AuthError, HttpError, NoAnswer } from '../api/api.js';
 import { persistSite } from './sites.js';
 import { basicCredentials } from './sites-model.js';
-import { stripTrailingSlash } from '../lib/urls.js';
-import { isHttpUrl, readOtp } from './add-site-model.js';
+import { isHttpUrl, stripTrailingSlash } from '../lib/urls.js';
+import { readOtp } from './add-site-model.js';
 import { t } from '../i18n/i18n.js';
 import { showLogin, showAddSite } from '../ui/screen.js';
 import { keepFocusInside, returnFocus } from '../ui/focus.js';
@@ -103,7 +103,7 @@ async function onVerify() {
       username: data.username ? String(data.username) : '',
       siteLabel: data.site_label ? String(data.site_label) : '',
     };
-    byId('vlt-add-site-label').value = pending.siteUrl;
+    byId('vlt-add-verified-url').value = pending.siteUrl;
     byId('vlt-add-username').value = pending.username;
     const pass = byId('vlt-add-app-pass');
     pass.value = '';

@@ -1,6 +1,6 @@
 // Pure helpers of the site registry: credentials, the synced entry and the sync reconciliation.
 import { uid } from '../lib/uid.js';
-import { hostname, normaliseUrl } from '../lib/urls.js';
+import { hostname, isHttpUrl, normaliseUrl } from '../lib/urls.js';
 import { t } from '../i18n/i18n.js';
 
 // Basic credentials as the Authorization header carries them. btoa takes Latin-1 only;
@@ -20,22 +20,12 @@ export function toSyncedEntries(sites) {
   return sites.map((s) => ({ id: s.id, label: s.label, siteUrl: s.siteUrl, appUrl: s.appUrl || '' }));
 }
 
-// An address the account sync may bring: http(s) only, so no entry plants another scheme.
-function isSiteAddress(url) {
-  try {
-    const u = new URL(url);
-    return u.protocol === 'https:' || u.protocol === 'http:';
-  } catch {
-    return false;
-  }
-}
-
 // toAdd: remote entries whose address is unknown here (one per address); toSync: local sites the
 // remote list lacks. Entries are matched by address only; their ids are not this device's (see
 // toSiteFromEntry).
 export function reconcileSites(local, remote) {
   const entries = (Array.isArray(remote) ? remote : [])
-    .filter((e) => e && typeof e === 'object' && typeof e.siteUrl === 'string' && e.siteUrl && isSiteAddress(e.siteUrl));
+    .filter((e) => e && typeof e === 'object' && typeof e.siteUrl === 'string' && e.siteUrl && isHttpUrl(e.siteUrl));
   const localForms = new Set(local.map((s) => normaliseUrl(s.siteUrl)));
   const remoteForms = new Set(entries.map((e) => normaliseUrl(e.siteUrl)));
   const offered = new Set();

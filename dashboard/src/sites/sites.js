@@ -120,7 +120,6 @@ export function closeSiteMenu() {
   }
   return true;
 }
-const closeMenu = closeSiteMenu;
 
 function openMenu(btn, menu) {
   menu.hidden = false;
@@ -136,7 +135,7 @@ function onRemoveClick(id, onSiteChanged) {
   removeSite(id);
   if (wasActive) onSiteChanged();
   else renderSiteSwitcher();
-  closeMenu();
+  closeSiteMenu();
 }
 
 function onMenuClick(e, { onSiteChanged, onAddSite }) {
@@ -147,7 +146,7 @@ function onMenuClick(e, { onSiteChanged, onAddSite }) {
     return;
   }
   if (e.target.closest('#vlt-site-menu-add-btn')) {
-    closeMenu();
+    closeSiteMenu();
     onAddSite();
     return;
   }
@@ -156,7 +155,7 @@ function onMenuClick(e, { onSiteChanged, onAddSite }) {
     const id = row.getAttribute('data-id');
     if (id !== state.activeId && setActiveSite(id)) onSiteChanged();
   }
-  closeMenu();
+  closeSiteMenu();
 }
 
 export function bindSiteSwitcher(callbacks) {
@@ -166,14 +165,14 @@ export function bindSiteSwitcher(callbacks) {
   btn.addEventListener('click', (e) => {
     e.stopPropagation();
     if (menu.hidden) openMenu(btn, menu);
-    else closeMenu();
+    else closeSiteMenu();
   });
   // Tabbing out of the open menu closes it.
   menu.addEventListener('focusout', (e) => {
-    if (!menu.hidden && e.relatedTarget && !menu.contains(e.relatedTarget) && e.relatedTarget !== btn) closeMenu();
+    if (!menu.hidden && e.relatedTarget && !menu.contains(e.relatedTarget) && e.relatedTarget !== btn) closeSiteMenu();
   });
   menu.addEventListener('click', (e) => onMenuClick(e, callbacks));
-  document.addEventListener('click', closeMenu);
+  document.addEventListener('click', closeSiteMenu);
 }
 
 // Best effort: each site gets the list with its own credentials; sites without any are skipped.

@@ -19,34 +19,31 @@ import { renderExport } from './export/export.js';
 import { renderInstall } from './install/install.js';
 import { renderAiSettings, bindAiSettings } from './ai-settings/ai-settings.js';
 import { renderAiChat } from './ai-chat/ai-chat.js';
-import { t } from '../i18n/i18n.js';
+import { texts } from '../i18n/i18n.js';
 
 export const START_VIEW = 'overview';
 
-export const VIEWS = {
-  portfolio: { label: 'nav.portfolio', title: 'title.portfolio', render: renderPortfolio, allSites: true },
-  overview: { label: 'nav.overview', title: 'title.overview', render: renderOverview },
-  pages: { label: 'nav.pages', title: 'title.pages', render: renderPages },
-  audience: { label: 'nav.audience', title: 'title.audience', render: renderAudience },
-  referrers: { label: 'nav.referrers', title: 'title.referrers', render: renderReferrers },
-  behavior: { label: 'nav.behavior', title: 'title.behavior', render: renderBehavior },
-  woocommerce: { label: 'nav.woocommerce', title: 'title.woocommerce', render: renderWoocommerce },
-  campaigns: { label: 'nav.campaigns', title: 'title.campaigns', render: renderCampaigns },
-  'user-flow': { label: 'nav.userFlow', title: 'title.userFlow', render: renderUserFlow },
-  clicks: { label: 'nav.clicks', title: 'title.clicks', render: renderClicks },
-  heatmap: { label: 'nav.heatmap', title: 'title.heatmap', render: renderHeatmap },
-  export: { label: 'nav.export', title: 'title.export', render: renderExport },
-  install: { label: 'nav.install', title: 'title.install', render: renderInstall },
-  'ai-settings': { label: 'nav.aiSettings', title: 'title.aiSettings', render: renderAiSettings, bind: bindAiSettings },
-  'ai-chat': { label: 'nav.aiChat', title: 'title.aiChat', render: renderAiChat },
-};
+// An entry: its label and title read in the page's language at each use (texts()), its other
+// fields as given.
+const view = (label, title, fields) => Object.assign(Object.create(texts({ label, title })), fields);
 
-for (const view of Object.values(VIEWS)) {
-  for (const field of ['label', 'title']) {
-    const key = view[field];
-    Object.defineProperty(view, field, { get: () => t(key), enumerable: true });
-  }
-}
+export const VIEWS = {
+  portfolio: view('nav.portfolio', 'title.portfolio', { render: renderPortfolio, allSites: true }),
+  overview: view('nav.overview', 'title.overview', { render: renderOverview }),
+  pages: view('nav.pages', 'title.pages', { render: renderPages }),
+  audience: view('nav.audience', 'title.audience', { render: renderAudience }),
+  referrers: view('nav.referrers', 'title.referrers', { render: renderReferrers }),
+  behavior: view('nav.behavior', 'title.behavior', { render: renderBehavior }),
+  woocommerce: view('nav.woocommerce', 'title.woocommerce', { render: renderWoocommerce }),
+  campaigns: view('nav.campaigns', 'title.campaigns', { render: renderCampaigns }),
+  'user-flow': view('nav.userFlow', 'title.userFlow', { render: renderUserFlow }),
+  clicks: view('nav.clicks', 'title.clicks', { render: renderClicks }),
+  heatmap: view('nav.heatmap', 'title.heatmap', { render: renderHeatmap }),
+  export: view('nav.export', 'title.export', { render: renderExport }),
+  install: view('nav.install', 'title.install', { render: renderInstall }),
+  'ai-settings': view('nav.aiSettings', 'title.aiSettings', { render: renderAiSettings, bind: bindAiSettings }),
+  'ai-chat': view('nav.aiChat', 'title.aiChat', { render: renderAiChat }),
+};
 
 // The view of that name, or null; names come from markup, so inherited keys never count.
 export function viewOf(name) {

@@ -45,7 +45,7 @@ test('both steps connect the site and open its Overview', async () => {
   assert.equal(sent.headers.authorization, undefined);
 
   await t.page.locator('#vlt-add-step-2:not([hidden])').waitFor();
-  assert.equal(await t.page.inputValue('#vlt-add-site-label'), t.site.url);
+  assert.equal(await t.page.inputValue('#vlt-add-verified-url'), t.site.url);
   assert.equal(await t.page.inputValue('#vlt-add-username'), 'admin');
 
   const test7d = t.site.waitForRequest('overview');

@@ -1,7 +1,8 @@
-// The page's modules import one way (see DESIGN.md): no circle, each folder imports only from the
-// layers below it (or from itself), nothing below nav.js reaches up to it or to the view table, the
-// door to the sites draws nothing, and requests leave through api/api.js (release/version-sync.js
-// and i18n/i18n.js read only files of the page's own origin).
+// The page's modules import one way (ARCHITECTURE.md at the repository root draws the layers): no
+// circle, each folder imports only from the layers below it (or from itself), nothing below nav.js
+// reaches up to it or to the view table, the door to the sites draws nothing, and requests leave
+// through api/api.js (release/version-sync.js and i18n/i18n.js read only files of the page's own
+// origin).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
