@@ -50,6 +50,18 @@ const LAYERS = [
 const home = (file) => file.split('/')[0];
 const layerOf = (file) => LAYERS.findIndex((row) => row.includes(home(file)));
 
+// The rows ARCHITECTURE.md draws for dashboard/src, as [['main.js'], ['nav.js'], ['views'], …].
+function documentedLayers() {
+  const text = readFileSync(resolve(SRC, '../../ARCHITECTURE.md'), 'utf8');
+  const block = text.split("## The page's layers")[1]?.split('```')[1] ?? '';
+  return block.split('\n').map((line) => line.match(/^([\w.]+\/?(?:, [\w.]+\/?)*)(?:\s|$)/))
+    .filter(Boolean).map((m) => m[1].split(', ').map((name) => name.replace(/\/$/, '')));
+}
+
+test('the layers held here are the ones ARCHITECTURE.md draws', () => {
+  assert.deepEqual(documentedLayers(), LAYERS);
+});
+
 test('only main.js and nav.js stay at the root; every folder has its layer', () => {
   assert.deepEqual(files.filter((f) => !f.includes('/')).sort(), ['main.js', 'nav.js']);
   assert.deepEqual(files.filter((f) => layerOf(f) < 0), []);
