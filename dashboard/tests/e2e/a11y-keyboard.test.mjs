@@ -175,7 +175,7 @@ test('the Overview reads its changes in words and its chart stays a table across
   await t.page.waitForFunction(() => /previous/.test(document.querySelector('.vlt-kpi-delta-spoken')?.textContent || ''));
   const shown = await t.page.locator('#vlt-view-overview .vlt-kpi-delta').first().textContent();
   const [arrow, figure] = shown.split(' ');
-  assert.equal(await spoken.textContent(), `${arrow === '▲' ? 'up' : 'down'} ${figure}% on the previous period`);
+  assert.equal(await spoken.textContent(), `${arrow === '▲' ? 'up' : 'down'} ${figure} on the previous period`);
   assert.equal(await t.page.locator('#vlt-view-overview .vlt-kpi-delta').first().getAttribute('aria-hidden'), 'true');
 
   await t.page.waitForFunction(() => window.Chart.getChart('c-overview-daily'));

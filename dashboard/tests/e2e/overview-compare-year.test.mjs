@@ -130,7 +130,7 @@ test('All Sites follows the choice: each site read for last year, the changes sa
   const words = await row('shop').locator('.vlt-portfolio-delta .vlt-sr-only').allTextContents();
   assert.equal(words.length, 4);
   // The bounce rate changes by points.
-  for (const w of words) assert.match(w, /^(up|down) [\d,]+\.\d (%|percentage points) on the same period last year$|^no change on the same period last year$/);
+  for (const w of words) assert.match(w, /^(up|down) [\d,]+\.\d(%| percentage points) on the same period last year$|^no change on the same period last year$/);
   assert.deepEqual(await row('blog').locator('.vlt-portfolio-delta').allTextContents(), ['no data for last yearno data for last year']);
   assert.doesNotMatch(await t.page.textContent('#vlt-view-portfolio'), /∞|Infinity|NaN/);
 
