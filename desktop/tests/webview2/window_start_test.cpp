@@ -6,7 +6,7 @@
 #include <fstream>
 #include <future>
 
-#include "bridge_channel.h"
+#include "bridge_link.h"
 #include "download_saver.h"
 #include "main_window.h"
 #include "stand_ins.h"

@@ -11,7 +11,7 @@
 #include "app_identity.h"
 #include "asset_store.h"
 #include "bridge.h"
-#include "bridge_transport.h"
+#include "bridge_link.h"
 #include "glib_ptr.h"
 #include "navigation_policy.h"
 

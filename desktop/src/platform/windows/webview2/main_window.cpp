@@ -6,7 +6,7 @@
 #include <deque>
 #include <stdexcept>
 
-#include "bridge_channel.h"
+#include "bridge_link.h"
 #include "download_saver.h"
 #include "environment_options.h"
 #include "known_folders.h"

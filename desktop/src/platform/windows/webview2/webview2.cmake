@@ -20,7 +20,7 @@ add_custom_command(
   VERBATIM)
 
 file(GLOB VLT_WEBVIEW2_SOURCES CONFIGURE_DEPENDS ${VLT_WEBVIEW2}/*.cpp)
-list(REMOVE_ITEM VLT_WEBVIEW2_SOURCES ${VLT_WEBVIEW2}/platform_windows.cpp)
+list(REMOVE_ITEM VLT_WEBVIEW2_SOURCES ${VLT_WEBVIEW2}/make_platform.cpp)
 add_library(vlt_webview2 STATIC ${VLT_WEBVIEW2_SOURCES} ${VLT_WIN_GENERATED}/webview2_iids.cpp
             ${VLT_WIN_GENERATED}/webview2_ipc_script.h)
 target_include_directories(vlt_webview2 PUBLIC ${VLT_WEBVIEW2} ${VLT_WEBVIEW2}/shim
@@ -50,7 +50,7 @@ configure_file(${VLT_WIN_PACKAGING}/veltrano.manifest ${VLT_MANIFEST} @ONLY)
 configure_file(${VLT_WIN_PACKAGING}/veltrano.rc.in ${VLT_WIN_GENERATED}/veltrano.rc @ONLY)
 set_source_files_properties(${VLT_WIN_GENERATED}/veltrano.rc PROPERTIES OBJECT_DEPENDS "${VLT_ICON};${VLT_MANIFEST}")
 
-add_executable(veltrano WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/src/main.cpp ${VLT_WEBVIEW2}/platform_windows.cpp
+add_executable(veltrano WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/src/main.cpp ${VLT_WEBVIEW2}/make_platform.cpp
                ${VLT_WIN_GENERATED}/veltrano.rc)
 target_link_libraries(veltrano PRIVATE vlt_webview2 vlt_assets)
 target_link_options(veltrano PRIVATE -s)  # no symbols in what users download: 4.3 MB -> 2 MB

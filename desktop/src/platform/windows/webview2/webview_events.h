@@ -5,8 +5,8 @@
 #include "webview2.h"
 
 #include "asset_store.h"
-#include "bridge_channel.h"
-#include "navigation_rules.h"
+#include "bridge_link.h"
+#include "navigation_policy.h"
 
 namespace vlt {
 

@@ -1,4 +1,4 @@
-#include "bridge_channel.h"
+#include "bridge_link.h"
 
 #include <mutex>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "bridge_transport.h"
+#include "bridge_link.h"
 
 #include <stdexcept>
 #include <system_error>
