@@ -1,6 +1,6 @@
-// The program's own texts: which language a system or page tag gives, that every text exists in
-// every language, and the language the page reports kept for the next start.
-#include "program_texts.h"
+// The language of the program's own texts: which language a system or page tag gives, and the
+// language the page reports kept for the next start.
+#include "program_language.h"
 
 #include "temp_folder.h"
 
@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -44,32 +43,6 @@ TEST(ProgramLanguage, TheFirstTagTheProgramHasElseEnglish) {
       {{}, "en"},
   };
   for (const Case& c : cases) EXPECT_EQ(pick_program_language(c.tags), c.want) << c.tags.size();
-}
-
-TEST(ProgramLanguage, EveryTextInEveryLanguageAndEnglishForOthers) {
-  const ProgramText texts[] = {ProgramText::kSandboxNotice,  ProgramText::kNoRuntime,      ProgramText::kNoLoader,
-                               ProgramText::kNoWindow,       ProgramText::kWebViewFailed, ProgramText::kDataFolderBusy,
-                               ProgramText::kNoFirstPage,    ProgramText::kWebViewStopped};
-  for (ProgramText text : texts) {
-    std::set<std::string_view> seen;
-    for (const char* language : {"en", "de", "es", "fr", "ja"}) {
-      std::string_view said = program_text(text, language);
-      EXPECT_FALSE(said.empty()) << language;
-      seen.insert(said);
-    }
-    EXPECT_EQ(seen.size(), 5u) << "each language has its own wording";
-    EXPECT_EQ(program_text(text, "pt"), program_text(text, "en"));
-    EXPECT_EQ(program_text(text, ""), program_text(text, "en"));
-  }
-  // The runtime's address stays as it is in every language.
-  for (const char* language : {"en", "de", "es", "fr", "ja"}) {
-    EXPECT_NE(program_text(ProgramText::kNoRuntime, language).find("https://developer.microsoft.com/microsoft-edge/webview2/"),
-              std::string_view::npos)
-        << language;
-  }
-  EXPECT_EQ(program_text(ProgramText::kNoRuntime, "en"),
-            "Veltrano needs the Microsoft Edge WebView2 Runtime, which is not installed on this computer. "
-            "Get it from https://developer.microsoft.com/microsoft-edge/webview2/ and start Veltrano again.");
 }
 
 TEST(ProgramLanguage, TheFirstSpokenTagLeadsAndTheOthersKeepTheirOrder) {

@@ -82,7 +82,7 @@ class WebViewBridge : public ::testing::Test {
     window_thread_ = GetCurrentThreadId();
     bridge_->add("echo", [](const Json& args) { return args; });
     bridge_->add("fail", [](const Json&) -> Json { throw CommandError("Failed to fail: on purpose."); });
-    channel_ = std::make_unique<BridgeChannel>(
+    channel_ = std::make_unique<BridgeLink>(
         bridge_, "token",
         [this](const std::string& json) {
           posted_.push_back(Json::parse(json));
@@ -120,7 +120,7 @@ class WebViewBridge : public ::testing::Test {
   HWND queue_ = nullptr;
   DWORD window_thread_ = 0;
   std::shared_ptr<Bridge> bridge_ = std::make_shared<Bridge>();
-  std::unique_ptr<BridgeChannel> channel_;
+  std::unique_ptr<BridgeLink> channel_;
   std::vector<Json> posted_;
   std::vector<DWORD> posted_on_;
   std::atomic<int> handed_over_{0};  // answers handed to the window's thread

@@ -1,24 +1,16 @@
 #include "bridge_link.h"
 
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 
-#include "ipc_script.h"
+#include "bridge_post.h"
 #include "local_origin.h"
 #include "nonce.h"
 #include "ui_thread.h"
 
 namespace vlt {
-
-struct BridgeTransport::Shared {
-  SettledHook on_settled;
-};
-
 namespace {
 
 constexpr const char* kChannel = "vlt";
-constexpr std::string_view kTokenSlot = "@VLT_TOKEN@";
 
 std::string random_token() {
   std::optional<std::string> token = fresh_bridge_token();
@@ -26,52 +18,42 @@ std::string random_token() {
   return *token;
 }
 
-// One call in flight. Created and destroyed on the UI thread; the worker only fills `result`.
-struct PendingCall {
-  glib::reply_ptr reply;
-  glib::object_ptr<JSCContext> context;
-  std::shared_ptr<BridgeTransport::Shared> shared;
-  std::string command;
-  Json args;
-  BridgeReply result;
-};
-
-// Settles the call exactly once. The reply object stands on its own: nothing here touches the view,
-// which may have been closed while the command ran.
-gboolean deliver(gpointer data) {
-  std::unique_ptr<PendingCall> call(static_cast<PendingCall*>(data));
-  if (call->result.ok) {
-    std::string text = call->result.value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    glib::object_ptr<JSCValue> value(jsc_value_new_from_json(call->context.get(), text.c_str()));
-    webkit_script_message_reply_return_value(call->reply.get(), value.get());
-  } else {
-    webkit_script_message_reply_return_error_message(call->reply.get(), call->result.error.c_str());
-  }
-  if (call->shared->on_settled) call->shared->on_settled(call->command, call->result.ok);
+gboolean run_work(gpointer data) {
+  std::unique_ptr<std::function<void()>> work(static_cast<std::function<void()>*>(data));
+  (*work)();
   return G_SOURCE_REMOVE;
 }
 
-void reject(WebKitScriptMessageReply* reply, const char* text) {
-  webkit_script_message_reply_return_error_message(reply, text);
+void to_ui_thread(std::function<void()> work) {
+  run_on_ui_thread(run_work, new std::function<void()>(std::move(work)));
 }
+
+// The reply object stands on its own: answering touches nothing of the view, which may have been
+// closed while the command ran. Made, answered and let go on the UI thread (the endpoint hands the
+// answer back there with the last copy of it).
+struct Reply {
+  struct Held {
+    glib::reply_ptr reply;
+    glib::object_ptr<JSCContext> context;
+  };
+  std::shared_ptr<Held> held;
+  void operator()(const std::string& json) const {
+    glib::object_ptr<JSCValue> value(jsc_value_new_from_json(held->context.get(), json.c_str()));
+    webkit_script_message_reply_return_value(held->reply.get(), value.get());
+  }
+};
 
 }  // namespace
 
 std::string bridge_page_script(const std::string& token) {
-  std::string script(embedded::ipc_script());
-  auto at = script.find(kTokenSlot);
-  if (at != std::string::npos) script.replace(at, kTokenSlot.size(), token);
-  return script;
+  return vlt::bridge_page_script(std::string_view(token), embedded::bridge_post());
 }
 
-BridgeTransport::BridgeTransport(WebKitWebView* view, std::shared_ptr<const Bridge> bridge,
-                                 SettledHook on_settled)
+BridgeLink::BridgeLink(WebKitWebView* view, std::shared_ptr<const Bridge> bridge, SettledHook on_settled)
     : view_(view),
       manager_(glib::ref(webkit_web_view_get_user_content_manager(view))),
-      bridge_(std::move(bridge)),
-      token_(random_token()),
-      shared_(std::make_shared<Shared>(Shared{std::move(on_settled)})) {
-  std::string source = bridge_page_script(token_);
+      endpoint_(std::move(bridge), random_token(), to_ui_thread, std::move(on_settled)) {
+  std::string source = bridge_page_script(endpoint_.token());
   std::string origin_pattern = std::string(kLocalOrigin) + "/*";
   const char* allowed[] = {origin_pattern.c_str(), nullptr};
   WebKitUserScript* script = webkit_user_script_new(
@@ -85,56 +67,23 @@ BridgeTransport::BridgeTransport(WebKitWebView* view, std::shared_ptr<const Brid
                                     on_message, this);
 }
 
-BridgeTransport::~BridgeTransport() {
+BridgeLink::~BridgeLink() {
   message_.reset();
   webkit_user_content_manager_unregister_script_message_handler(manager_.get(), kChannel);
   webkit_user_content_manager_remove_all_scripts(manager_.get());
 }
 
-bool BridgeTransport::from_dashboard(const Json& message) const {
-  // Only the top frame of the local origin has the token; the view must still show that origin.
-  const char* uri = webkit_web_view_get_uri(view_);
-  if (!uri || !is_local_origin(uri)) return false;
-  auto token = message.find("token");
-  return token != message.end() && token->is_string() && token->get_ref<const std::string&>() == token_;
-}
-
-gboolean BridgeTransport::on_message(WebKitUserContentManager*, JSCValue* value,
-                                     WebKitScriptMessageReply* reply, gpointer data) {
-  auto* self = static_cast<BridgeTransport*>(data);
+gboolean BridgeLink::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                gpointer data) {
+  auto* self = static_cast<BridgeLink*>(data);
+  // The sender is the document the view shows: only its top frame has the script and the token.
+  const char* uri = webkit_web_view_get_uri(self->view_);
   glib::chars_ptr text(jsc_value_to_json(value, 0));
-  Json message = Json::parse(text ? text.get() : "", nullptr, false);
-  if (!message.is_object() || !self->from_dashboard(message)) {
-    reject(reply, "Desktop commands are only available to the dashboard page.");
-    return TRUE;
-  }
-  auto command = message.find("command");
-  if (command == message.end() || !command->is_string()) {
-    reject(reply, "A desktop command needs a name.");
-    return TRUE;
-  }
-  // The script sends the arguments as JSON text; anything else is refused like a bad name.
-  auto args_text = message.find("args");
-  Json args = args_text != message.end() && args_text->is_string()
-                  ? Json::parse(args_text->get_ref<const std::string&>(), nullptr, false)
-                  : Json(Json::value_t::discarded);
-  if (args.is_discarded()) {
-    reject(reply, "A desktop command's arguments must be JSON.");
-    return TRUE;
-  }
-
-  // The reply stays referenced until deliver() answers it on this thread.
-  auto* call = new PendingCall{glib::reply_ptr(webkit_script_message_reply_ref(reply)),
-                               glib::ref(jsc_value_get_context(value)), self->shared_,
-                               command->get<std::string>(), std::move(args), {}};
-  try {
-    std::thread([bridge = self->bridge_, call] {
-      call->result = bridge->call(call->command, call->args);
-      run_on_ui_thread(deliver, call);
-    }).detach();
-  } catch (const std::system_error& e) {
-    call->result.error = std::string("Failed to run the command: ") + e.what();
-    deliver(call);
+  Reply answer{std::make_shared<Reply::Held>(Reply::Held{glib::reply_ptr(webkit_script_message_reply_ref(reply)),
+                                                         glib::ref(jsc_value_get_context(value))})};
+  if (!self->endpoint_.receive(uri ? uri : "", text ? text.get() : "", answer)) {
+    // A reply must be given here; it says no more than that the caller is not the page.
+    webkit_script_message_reply_return_error_message(reply, std::string(kNotFromPageText).c_str());
   }
   return TRUE;
 }

@@ -1,6 +1,5 @@
-// Carries bridge calls between the page and vlt::Bridge: a script message handler with reply plus
-// the page-side globals injected at document start. Commands run on a worker thread and answer
-// on the thread that owns the view, so a long start wait or download never freezes the window.
+// The bridge's WebKitGTK link: a script message handler with reply, and the page script injected at
+// document start. The protocol is bridge_endpoint.h's; this only posts and answers.
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -9,35 +8,30 @@
 #include <memory>
 #include <string>
 
-#include "bridge.h"
+#include "bridge_endpoint.h"
 #include "glib_ptr.h"
 
 namespace vlt {
 
-class BridgeTransport {
+class BridgeLink {
  public:
   // Told on the UI thread after a call has been answered, also when the window is already gone;
   // lets tests wait for a reply.
-  using SettledHook = std::function<void(const std::string& command, bool ok)>;
+  using SettledHook = BridgeEndpoint::Settled;
 
   // Must be built before the view loads anything, so the script is in place for the first page.
-  BridgeTransport(WebKitWebView* view, std::shared_ptr<const Bridge> bridge, SettledHook on_settled = {});
-  ~BridgeTransport();
-  BridgeTransport(const BridgeTransport&) = delete;
-  BridgeTransport& operator=(const BridgeTransport&) = delete;
-
-  struct Shared;  // what a running call still needs after the window is gone
+  BridgeLink(WebKitWebView* view, std::shared_ptr<const Bridge> bridge, SettledHook on_settled = {});
+  ~BridgeLink();
+  BridgeLink(const BridgeLink&) = delete;
+  BridgeLink& operator=(const BridgeLink&) = delete;
 
  private:
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
                              WebKitScriptMessageReply* reply, gpointer self);
-  bool from_dashboard(const Json& message) const;
 
-  WebKitWebView* view_;  // owned by the window, which owns this transport
+  WebKitWebView* view_;  // owned by the window, which owns this link
   glib::object_ptr<WebKitUserContentManager> manager_;
-  std::shared_ptr<const Bridge> bridge_;
-  std::string token_;
-  std::shared_ptr<Shared> shared_;
+  BridgeEndpoint endpoint_;
   glib::SignalConnection message_;
 };
 

@@ -10,6 +10,7 @@
 #include "notice_sender.h"
 #include "pdf_printer.h"
 #include "platform.h"
+#include "program_language.h"
 #include "program_texts.h"
 #include "render_mode.h"
 #include "switch_setting.h"

@@ -15,7 +15,7 @@ HRESULT serve_web_resource(ICoreWebView2Environment* environment,
                            ICoreWebView2WebResourceRequestedEventArgs* args, const AssetStore& store);
 
 // WebMessageReceived: the sender's address and the message go to the bridge channel.
-HRESULT take_web_message(ICoreWebView2WebMessageReceivedEventArgs* args, BridgeChannel& channel);
+HRESULT take_web_message(ICoreWebView2WebMessageReceivedEventArgs* args, BridgeLink& channel);
 
 // NavigationStarting of the top document; FrameNavigationStarting; NewWindowRequested.
 HRESULT check_navigation(ICoreWebView2NavigationStartingEventArgs* args, const UriOpener& opener);
