@@ -14,7 +14,7 @@ namespace vlt {
 HRESULT serve_web_resource(ICoreWebView2Environment* environment,
                            ICoreWebView2WebResourceRequestedEventArgs* args, const AssetStore& store);
 
-// WebMessageReceived: the sender's address and the message go to the bridge channel.
+// WebMessageReceived: the sender's address and the message go to the bridge link.
 HRESULT take_web_message(ICoreWebView2WebMessageReceivedEventArgs* args, BridgeLink& channel);
 
 // NavigationStarting of the top document; FrameNavigationStarting; NewWindowRequested.
