@@ -3,11 +3,12 @@
 // their locale, their units and their catalogs.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { setLanguage } from '../../../src/i18n/i18n.js';
+import { setLanguage, LANGUAGES } from '../../../src/i18n/i18n.js';
 import { formatAsOf } from '../../../src/ui/as-of.js';
 import {
   formatDay, formatDayRange, formatMoment, formatWeekday, formatClock, formatMarkMoment,
   fmt, fmtNumber, fmtSecs, fmtPct, fmtShare, fmtOneDecimal, fmtMoney, fmtShortDay,
+  FORMATS,
 } from '../../../src/i18n/formats.js';
 import { PAGE_LANGUAGES } from '../../../../scripts/i18n-build.mjs';
 
@@ -67,4 +68,11 @@ test('every formatter in every language', () => {
     }
   });
   assert.deepEqual(wrong, []);
+});
+
+// A language without its full row would write figures with holes ("undefined%") or not at all.
+test('every language of the menu has a full row of the formats table, English too', () => {
+  const fields = ['marks', 'mins', 'pct', 'secs', 'units'];
+  assert.deepEqual(Object.keys(FORMATS).sort(), Object.keys(LANGUAGES).sort());
+  for (const [lang, row] of Object.entries(FORMATS)) assert.deepEqual(Object.keys(row).sort(), fields, lang);
 });
