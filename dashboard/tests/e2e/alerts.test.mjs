@@ -157,6 +157,31 @@ test('in a browser nothing is asked or shown until the user turns notifications 
   assert.equal(JSON.parse((await readStorage(t.page)).vlt_alert_switches).notify, true);
 });
 
+// The shell tells the page of a click on its notification with this event on the document.
+const clickNotification = (site) => t.page.evaluate((id) =>
+  document.dispatchEvent(new CustomEvent('vlt-notification-open', { detail: { site: id } })), site);
+const viewTitle = () => t.page.locator('#vlt-view-title').textContent();
+
+test('a click on a notification opens that site\'s Overview from any view, as a click in All Sites does', async () => {
+  await open();
+  await t.page.click('.vlt-nav-link[data-view="pages"]');
+  await t.page.waitForFunction(() => document.getElementById('vlt-view-title').textContent === 'Top Pages');
+  other.clearRequests();
+  await clickNotification('site-2');
+  await other.waitForRequest((r) => r.endpoint === 'overview');
+  await readKpis(t.page);
+  assert.equal(await viewTitle(), 'Overview');
+  assert.equal(await t.page.locator('.vlt-nav-link.vlt-active').getAttribute('data-view'), 'overview');
+  assert.equal((await readStorage(t.page)).vlt_active, 'site-2');
+
+  // The active site's own notification from another view: its Overview again.
+  await t.page.click('.vlt-nav-link[data-view="pages"]');
+  await t.page.waitForFunction(() => document.getElementById('vlt-view-title').textContent === 'Top Pages');
+  await clickNotification('site-2');
+  await t.page.waitForFunction(() => document.getElementById('vlt-view-title').textContent === 'Overview');
+  assert.equal((await readStorage(t.page)).vlt_active, 'site-2');
+});
+
 test('the panel by keyboard: focus moves in, Escape brings it back to the bell; marking read clears the count', async () => {
   const stored = [
     { key: 'site-1:traffic:2026-12-01', site: 'site-1', kind: 'traffic', text: 'Traffic on <b>x</b> yesterday: 1,240 pageviews, 3.1× a usual Tuesday.', at: Date.UTC(2026, 11, 2, 8), read: false },
