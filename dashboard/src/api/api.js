@@ -1,11 +1,9 @@
 // The one door to the sites: every request to a plugin, its authentication, the time limit and the
-// typed errors; the reads through the caches are cached-reads.js. Every request names the site it
+// typed errors; the reads through the caches (and their sharing) are cached-reads.js. Every request names the site it
 // goes to (a site record: { id, siteUrl, credentials }), never the active one by itself. It draws
 // nothing; a failure goes to its caller (ui/view-error.js shows a view's). A status is always
 // checked before a body is read.
 import { getConfig } from '../store/state.js';
-import { getStorage } from '../store/storage.js';
-import { dcWrite, dcRead } from '../store/data-cache.js';
 import { buildApiUrl, buildAuthHeaders, siteAddress, hasAuth, isNonceUrl, unwrapEnvelope, capRows } from './api-url.js';
 import { stripTrailingSlash } from '../lib/urls.js';
 import { renewedNonce } from './nonce-renewal.js';
@@ -60,22 +58,6 @@ export function holdFor(site) {
 // The nonce for the serving site, else this site's own Basic credentials: never another site's.
 export function siteAuthHeaders(site, url) {
   return buildAuthHeaders(url, getConfig(), siteAddress(site), site ? site.credentials : '');
-}
-
-export function dcSet(key, data) {
-  try {
-    dcWrite(getStorage(), key, data);
-  } catch {
-    // a full or unreachable storage only costs the offline copy
-  }
-}
-
-export function dcGet(key) {
-  try {
-    return dcRead(getStorage(), key);
-  } catch {
-    return undefined;
-  }
 }
 
 // A read that has not finished by then counts as no answer: a stalled site must not hold a view.
@@ -181,28 +163,6 @@ async function fetchPayload(url, signal, headersFor) {
 // with a stored copy it is handled like no answer.
 export function isSiteTrouble(err) {
   return err instanceof NoAnswer || err instanceof NotJson || (err instanceof HttpError && err.status >= 500);
-}
-
-// Plugin reads on their way, by URL.
-const inFlight = new Map();
-
-// The same read already on its way (a view drawn twice in quick succession, say) is shared:
-// `start()` runs only when none is.
-export function shareRead(url, start) {
-  const pending = inFlight.get(url);
-  if (pending) return pending;
-  const read = start();
-  inFlight.set(url, read);
-  const done = () => {
-    if (inFlight.get(url) === read) inFlight.delete(url);
-  };
-  read.then(done, done);
-  return read;
-}
-
-// Settles once no plugin read is on its way (reads started meanwhile included).
-export async function settleReads() {
-  while (inFlight.size) await Promise.allSettled([...inFlight.values()]);
 }
 
 // One plugin read of a site with that site's own authentication (its credentials go to its own

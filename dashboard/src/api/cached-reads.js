@@ -4,9 +4,9 @@
 // time of the figures (null when unknown). Both caches are keyed by the full URL, so by site.
 import { state } from '../store/state.js';
 import { getStorage } from '../store/storage.js';
-import { dcReadEntry } from '../store/data-cache.js';
+import { dcReadEntry, dcWrite } from '../store/data-cache.js';
 import { buildParams, buildApiUrl, siteAddress } from './api-url.js';
-import { fetchSitePayload, isSiteTrouble, dcSet, shareRead, holdFor, NoAnswer } from './api.js';
+import { fetchSitePayload, isSiteTrouble, holdFor, NoAnswer } from './api.js';
 import { setConnection } from './connection.js';
 
 // `ownDates`: the caller's own date range goes as given, not replaced by the chosen custom one.
@@ -15,12 +15,46 @@ export function readUrl(site, endpoint, params, { ownDates = false } = {}) {
 }
 
 // The stored copy of a read ({ data, ts }), or undefined; storage the platform refuses holds none.
-function storedEntry(url) {
+export function storedEntry(url) {
   try {
     return dcReadEntry(getStorage(), url);
   } catch {
     return undefined;
   }
+}
+
+export function dcSet(key, data) {
+  try {
+    dcWrite(getStorage(), key, data);
+  } catch {
+    // a full or unreachable storage only costs the offline copy
+  }
+}
+
+export function dcGet(key) {
+  const entry = storedEntry(key);
+  return entry ? entry.data : undefined;
+}
+
+// Plugin reads on their way, by URL.
+const inFlight = new Map();
+
+// The same read already on its way (a view drawn twice in quick succession, say) is shared.
+function shareRead(url, start) {
+  const pending = inFlight.get(url);
+  if (pending) return pending;
+  const read = start();
+  inFlight.set(url, read);
+  const done = () => {
+    if (inFlight.get(url) === read) inFlight.delete(url);
+  };
+  read.then(done, done);
+  return read;
+}
+
+// Settles once no plugin read is on its way (reads started meanwhile included).
+export async function settleReads() {
+  while (inFlight.size) await Promise.allSettled([...inFlight.values()]);
 }
 
 // When each answer held in memory came (answers handed over by an earlier page have no time here).

@@ -4,7 +4,8 @@
 // The plugin is asked through api/api.js; the bundle lists, the update manifest and the release
 // folders are files of the page's own origin, read here.
 import { state, activeSite } from '../store/state.js';
-import { fetchPluginInfo, settleReads } from '../api/api.js';
+import { fetchPluginInfo } from '../api/api.js';
+import { settleReads } from '../api/cached-reads.js';
 import { handOver, takeHandedOver } from './read-handover.js';
 import { buildApiUrl } from '../api/api-url.js';
 import { esc } from '../ui/format.js';

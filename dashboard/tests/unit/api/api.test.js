@@ -3,9 +3,9 @@ import assert from 'node:assert/strict';
 import { FakeStorage } from '../helpers/fake-storage.js';
 import { useStorage } from '../../../src/store/storage.js';
 import { state, createState } from '../../../src/store/state.js';
-import { apiGet } from '../../../src/api/cached-reads.js';
+import { apiGet, dcGet, dcSet } from '../../../src/api/cached-reads.js';
 import {
-  dcGet, dcSet, fetchExport, fetchPluginInfo, postOtp, readSiteList, pushSiteList, AuthError, HttpError, NoAnswer,
+  fetchExport, fetchPluginInfo, postOtp, readSiteList, pushSiteList, AuthError, HttpError, NoAnswer,
   NotJson, aiToolHeaders, postAiTool, READ_TIME_LIMIT_MS,
 } from '../../../src/api/api.js';
 import { ROW_CEILING } from '../../../src/api/api-url.js';
