@@ -1,20 +1,11 @@
 # The Linux desktop program, its tests and tools.
 
-# The only code that knows GTK and WebKitGTK. The bridge's page-side script stays a .js file and is
-# compiled in as bytes.
+# The only code that knows GTK and WebKitGTK, with its part of the bridge's page script.
 set(VLT_GTK ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/gtk)
 file(GLOB VLT_PLATFORM_SOURCES CONFIGURE_DEPENDS ${VLT_GTK}/*.cpp)
 set(VLT_PLATFORM_GENERATED ${CMAKE_BINARY_DIR}/generated/platform)
-add_custom_command(
-  OUTPUT ${VLT_PLATFORM_GENERATED}/ipc_script.h
-  COMMAND ${CMAKE_COMMAND} -DINPUT=${VLT_GTK}/ipc_script.js
-          -DOUTPUT=${VLT_PLATFORM_GENERATED}/ipc_script.h -DNAME=ipc_script
-          -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/embed_text.cmake
-  DEPENDS ${VLT_GTK}/ipc_script.js
-          ${CMAKE_CURRENT_SOURCE_DIR}/tools/embed_text.cmake
-  COMMENT "Embedding the bridge's page script"
-  VERBATIM)
-add_library(vlt_platform STATIC ${VLT_PLATFORM_SOURCES} ${VLT_PLATFORM_GENERATED}/ipc_script.h)
+vlt_embed_text(bridge_post ${VLT_GTK}/bridge_post.js ${VLT_PLATFORM_GENERATED}/bridge_post.h)
+add_library(vlt_platform STATIC ${VLT_PLATFORM_SOURCES} ${VLT_PLATFORM_GENERATED}/bridge_post.h)
 target_include_directories(vlt_platform PUBLIC ${VLT_GTK}
                            PRIVATE ${VLT_PLATFORM_GENERATED})
 target_link_libraries(vlt_platform PUBLIC vlt_core PkgConfig::GTK PkgConfig::WEBKIT PRIVATE PkgConfig::GTK_PRINT)

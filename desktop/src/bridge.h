@@ -1,31 +1,16 @@
-// The command bridge's registry: name -> handler(JSON args) -> JSON result, or a one-sentence error.
-// Transport-free so it is tested without a window; the platform adapts it to the web view.
+// The command bridge's registry: name -> handler(JSON args) -> JSON result, or a one-sentence error
+// with its code. Transport-free so it is tested without a window; bridge_endpoint.h carries calls
+// between it and a web view.
 #pragma once
 
 #include <functional>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "bridge_protocol.h"
 
 namespace vlt {
-
-using Json = nlohmann::json;
-
-// Thrown by a handler to reject the call with exactly this sentence.
-class CommandError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// Either the command's result or its rejection text; every call yields exactly one.
-struct BridgeReply {
-  bool ok = false;
-  Json value;         // when ok
-  std::string error;  // when !ok
-};
 
 class Bridge {
  public:
@@ -42,9 +27,5 @@ class Bridge {
  private:
   std::map<std::string, Handler, std::less<>> handlers_;
 };
-
-// The text argument `key` of `args` for `command`, or a CommandError such as
-// "invalid args `model` for command `pull_ollama_model`: missing required key model".
-std::string require_string_arg(const Json& args, std::string_view key, std::string_view command);
 
 }  // namespace vlt

@@ -8,6 +8,7 @@
 #include "notification_commands.h"
 #include "platform.h"
 #include "report_pdf.h"
+#include "program_language.h"
 #include "program_texts.h"
 #include "secret_commands.h"
 #include "system_languages.h"

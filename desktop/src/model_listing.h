@@ -16,8 +16,4 @@ std::string decode_utf8_lossy(std::string_view bytes);
 //   "NAME ID\r\n\r\nmistral:latest:latest c3"   -> {"mistral"}
 std::vector<std::string> parse_model_listing(std::string_view text);
 
-// Whether `name` may be passed to the pull program: not empty, no leading '-' (it would read as an
-// option), no white space and no control characters.
-bool is_pullable_model_name(std::string_view name);
-
 }  // namespace vlt

@@ -20,11 +20,6 @@ void reap_released(OllamaProcess& state) {
   std::erase_if(state.released, [](ProcessId pid) { return reap_if_ended(pid); });
 }
 
-std::optional<ChildHandle> take_child(OllamaProcess& state) {
-  std::lock_guard<std::mutex> hold(state.lock);
-  return std::exchange(state.child, std::nullopt);
-}
-
 // After a spawn: when the program is closing, the close hook may already have run, so the new
 // server is stopped here.
 bool stop_if_closing(OllamaProcess& state) {
@@ -36,12 +31,7 @@ bool stop_if_closing(OllamaProcess& state) {
   return true;
 }
 
-void release(OllamaProcess& state, ProcessId pid) {
-  std::lock_guard<std::mutex> hold(state.lock);
-  state.released.push_back(pid);
-}
-
-// The program run for listing and pulling, searched on the program path (not the located path).
+// The program run for listing, searched on the program path (not the located path).
 std::optional<std::string> find_program(const ModelServerConfig& config) {
   return find_in_path(config.program, program_search_path(config));
 }
@@ -91,29 +81,6 @@ Json start(OllamaProcess& state, const ModelServerConfig& config) {
   throw CommandError(start_gave_up_message(config));
 }
 
-Json stop(OllamaProcess& state) {
-  reap_released(state);
-  auto taken = take_child(state);
-  if (!taken) return nullptr;
-  int error = terminate_process(taken->pid);
-  release(state, taken->pid);
-  if (error != 0) throw CommandError("Failed to stop Ollama: " + reason_text(error));
-  return nullptr;
-}
-
-Json pull(const Json& args, const ModelServerConfig& config) {
-  std::string model = require_string_arg(args, "model", "pull_ollama_model");
-  std::string failed = "Failed to download model '" + model + "'";
-  // A name that would read as an option or split into several is refused before anything runs.
-  if (!is_pullable_model_name(model)) throw CommandError(failed);
-  auto program = find_program(config);
-  if (!program) throw CommandError("Failed to start download: " + reason_text(not_found_error()));
-  RunResult run = run_inherited(*program, {"pull", model});
-  if (!run.started) throw CommandError("Failed to start download: " + reason_text(run.error));
-  if (!run.status.success()) throw CommandError(failed);
-  return nullptr;
-}
-
 // "30 seconds", "1 second", "2.5 seconds", "250 milliseconds".
 std::string wait_text(std::chrono::milliseconds wait) {
   std::int64_t ms = wait.count();
@@ -160,8 +127,6 @@ void register_model_server_commands(Bridge& bridge, OllamaProcess& state,
   bridge.add("start_ollama", [&state, cfg](const Json&) {
     return state.starting.run([&] { return start(state, *cfg); });
   });
-  bridge.add("stop_ollama", [&state](const Json&) { return stop(state); });
-  bridge.add("pull_ollama_model", [cfg](const Json& args) { return pull(args, *cfg); });
   bridge.add("list_ollama_models", [cfg](const Json&) { return Json(list_models(*cfg)); });
 }
 

@@ -1,5 +1,6 @@
-// The local Ollama model server as bridge commands: check_ollama, start_ollama, stop_ollama,
-// pull_ollama_model and list_ollama_models, and the state they share with the window's close hook.
+// The local Ollama model server as bridge commands: check_ollama, start_ollama and
+// list_ollama_models, and the state they share with the window's close hook, which stops the
+// servers the shell started (the page has no stop of its own).
 #pragma once
 
 #include <chrono>
@@ -45,7 +46,7 @@ struct ChildHandle {
 struct OllamaProcess {
   std::mutex lock;
   std::optional<ChildHandle> child;
-  // Handles given up (stopped or replaced); released without blocking once they have ended.
+  // Handles given up (replaced); released without blocking once they have ended.
   std::vector<ProcessId> released;
   // Set when the program closes: a start still in progress stops the server it has just spawned.
   bool closing = false;
@@ -54,12 +55,12 @@ struct OllamaProcess {
   SingleFlight starting;
 };
 
-// Registers the five commands on `bridge`. `state` must outlive it; `config` is copied.
+// Registers the three commands on `bridge`. `state` must outlive it; `config` is copied.
 void register_model_server_commands(Bridge& bridge, OllamaProcess& state,
                                     const ModelServerConfig& config);
 
 // Takes the started server out of `state` and asks it, and every other server start_ollama spawned
-// that is still running (one a later start replaced, one a stop could not end), to terminate,
+// that is still running (one a later start replaced), to terminate,
 // without waiting and ignoring failure. A server the shell did not start is never touched.
 void stop_started_server(OllamaProcess& state);
 

@@ -8,9 +8,7 @@ namespace {
 
 constexpr std::string_view kCommand = "show_notification";
 
-CommandError invalid(std::string_view key, const std::string& reason) {
-  return CommandError("invalid args `" + std::string(key) + "` for command `" + std::string(kCommand) + "`: " + reason);
-}
+CommandError invalid(std::string_view key, const std::string& reason) { return invalid_args(kCommand, key, reason); }
 
 // The byte length of the longest prefix of `text` within `max` bytes that ends on a character.
 std::size_t cut_at(std::string_view text, std::size_t max) {

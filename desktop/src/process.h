@@ -66,9 +66,6 @@ bool reap_if_ended(ProcessId pid);
 // of the failure. Does not wait.
 int terminate_process(ProcessId pid);
 
-// Runs to the end with stdin, stdout and stderr inherited.
-RunResult run_inherited(const std::string& program, const std::vector<std::string>& args);
-
 // Runs to the end with stdin from the null device and stdout and stderr captured.
 RunResult run_captured(const std::string& program, const std::vector<std::string>& args);
 

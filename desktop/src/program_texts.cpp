@@ -1,19 +1,12 @@
 #include "program_texts.h"
 
-#include <algorithm>
 #include <array>
-#include <iterator>
-#include <cctype>
-#include <memory>
-#include <mutex>
 
-#include "whole_file.h"
+#include "program_language.h"
 
 namespace vlt {
 namespace {
 
-constexpr std::string_view kCommand = "set_program_language";
-constexpr std::array<std::string_view, 5> kLanguages = {"en", "de", "es", "fr", "ja"};
 
 struct Texts {
   std::string_view sandbox_notice;
@@ -26,7 +19,7 @@ struct Texts {
   std::string_view web_view_stopped;
 };
 
-// In the order of kLanguages. The English ones are the texts the program has always shown.
+// In the order of kProgramLanguages. The English ones are the texts the program has always shown.
 constexpr std::array<Texts, 5> kTexts = {{
     {"This computer does not allow the sandbox that normally keeps Veltrano's pages apart from the "
      "rest of the system, so they run without it. Everything works, with less protection.",
@@ -94,12 +87,9 @@ constexpr std::array<Texts, 5> kTexts = {{
      "Veltrano の Web ビューが予期せず停止しました。Veltrano をもう一度起動してください。"},
 }};
 
-// Nothing longer is read from the file: a language is two letters and a line end.
-constexpr std::size_t kMaxFileBytes = 16;
-
 std::size_t index_of(std::string_view language) {
-  for (std::size_t i = 0; i < kLanguages.size(); ++i) {
-    if (kLanguages[i] == language) return i;
+  for (std::size_t i = 0; i < kProgramLanguages.size(); ++i) {
+    if (kProgramLanguages[i] == language) return i;
   }
   return 0;
 }
@@ -119,61 +109,6 @@ std::string_view program_text(ProgramText text, std::string_view language) {
     case ProgramText::kWebViewStopped: return texts.web_view_stopped;
   }
   return {};
-}
-
-std::optional<std::string> program_language_of(std::string_view tag) {
-  // The language part ends at the region, the code set or the modifier: de-AT, de_DE.UTF-8, ja@x.
-  std::string code;
-  for (char c : tag) {
-    if (c == '-' || c == '_' || c == '.' || c == '@') break;
-    code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  for (std::string_view known : kLanguages) {
-    if (code == known) return code;
-  }
-  return std::nullopt;
-}
-
-std::string pick_program_language(const std::vector<std::string>& tags) {
-  for (const std::string& tag : tags) {
-    if (std::optional<std::string> language = program_language_of(tag)) return *language;
-  }
-  return "en";
-}
-
-std::vector<std::string> first_spoken_first(std::vector<std::string> tags) {
-  auto spoken = std::find_if(tags.begin(), tags.end(), [](const std::string& tag) { return program_language_of(tag).has_value(); });
-  if (spoken != tags.end()) std::rotate(tags.begin(), spoken, std::next(spoken));
-  return tags;
-}
-
-std::optional<std::string> read_program_language(const std::filesystem::path& file) {
-  std::optional<std::string> text = read_small_file(file, kMaxFileBytes);
-  if (!text) return std::nullopt;
-  std::optional<std::string> language = program_language_of(*text);
-  return language && *language == *text ? language : std::nullopt;
-}
-
-std::optional<std::string> register_program_language_command(Bridge& bridge, std::filesystem::path file) {
-  struct Kept {
-    std::mutex lock;
-    std::optional<std::string> language;
-  };
-  auto kept = std::make_shared<Kept>();
-  kept->language = read_program_language(file);
-  bridge.add(std::string(kCommand), [file = std::move(file), kept](const Json& args) {
-    std::string given = require_string_arg(args, "language", kCommand);
-    std::optional<std::string> language = program_language_of(given);
-    if (!language || *language != given) {
-      throw CommandError("invalid args `language` for command `set_program_language`: not one of en, de, es, fr, ja");
-    }
-    std::lock_guard guard(kept->lock);
-    if (kept->language == language) return Json(nullptr);
-    write_whole_file(file, *language + "\n", "the program's language");
-    kept->language = language;
-    return Json(nullptr);
-  });
-  return kept->language;
 }
 
 }  // namespace vlt

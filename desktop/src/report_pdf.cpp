@@ -39,8 +39,7 @@ Json save_report_pdf(PagePrinter& printer, const Json& args,
                      const std::function<bool(const std::filesystem::path&)>& exists) {
   std::string name = checked_report_name(require_string_arg(args, "name", kReportPdfCommand));
   if (name.empty()) {
-    throw CommandError("invalid args `name` for command `save_report_pdf`: expected "
-                       "vlt-report-<site>-<period>.pdf");
+    throw invalid_args(kReportPdfCommand, "name", "expected vlt-report-<site>-<period>.pdf");
   }
   // Failures are the reason alone, one sentence: the page says "could not be saved" in its language.
   std::filesystem::path folder = printer.folder();

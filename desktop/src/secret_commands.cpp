@@ -9,8 +9,11 @@ namespace {
 constexpr std::size_t kMaxDetail = 200;
 
 CommandError invalid(std::string_view key, std::string_view command, const std::string& reason) {
-  return CommandError("invalid args `" + std::string(key) + "` for command `" + std::string(command) +
-                      "`: " + reason);
+  return invalid_args(command, key, reason);
+}
+
+CommandError no_keyring(std::string_view why) {
+  return CommandError(std::string(kNoKeyring) + ": " + std::string(why), ErrorCode::no_keyring);
 }
 
 SecretId parse_id(const Json& args, std::string_view command) {
@@ -51,11 +54,11 @@ Json answer(SecretResult result, std::string_view command, std::string_view acti
     case SecretFailure::bad_secret:
       throw invalid("secret", command, result.detail);
     case SecretFailure::unavailable:
-      throw CommandError(std::string(kNoKeyring) + ": no Secret Service answers on the session bus.");
+      throw no_keyring("no Secret Service answers on the session bus.");
     case SecretFailure::locked:
-      throw CommandError(std::string(kNoKeyring) + ": the keyring is locked and was not unlocked.");
+      throw no_keyring("the keyring is locked and was not unlocked.");
     case SecretFailure::timed_out:
-      throw CommandError(std::string(kNoKeyring) + ": the keyring did not answer in time.");
+      throw no_keyring("the keyring did not answer in time.");
     case SecretFailure::failed:
       break;
   }

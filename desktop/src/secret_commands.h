@@ -10,8 +10,8 @@
 
 namespace vlt {
 
-// The start of every rejection that means "there is no usable keyring": the page keeps the secret
-// where it was and tells the user once.
+// The start of every rejection that means "there is no usable keyring"; such a rejection carries
+// the code no_keyring, which the page tests: it keeps the secret where it was and tells the user once.
 inline constexpr std::string_view kNoKeyring = "No keyring is available";
 
 // Registers the three commands on `bridge`; they share `store`.

@@ -1,20 +1,17 @@
 #include "window_background.h"
 
 #include <cctype>
-#include <memory>
-#include <mutex>
 
-#include "whole_file.h"
+#include "kept_choice.h"
 
 namespace vlt {
 namespace {
 
-constexpr std::string_view kCommand = "set_window_background";
 // Nothing longer is read from the file: a colour is seven characters and a line end.
-constexpr std::size_t kMaxFileBytes = 64;
+const KeptChoice kColour{"set_window_background", "colour", "not a colour of the form #rrggbb",
+                         "the window colour", 64, parse_background_colour};
 
 }  // namespace
-
 std::optional<std::string> parse_background_colour(std::string_view text) {
   if (text.size() != 7 || text[0] != '#') return std::nullopt;
   std::string out = "#";
@@ -34,33 +31,12 @@ bool is_dark_colour(std::string_view colour) {
 }
 
 std::optional<std::string> read_window_background(const std::filesystem::path& file) {
-  std::optional<std::string> text = read_small_file(file, kMaxFileBytes);
-  return text ? parse_background_colour(*text) : std::nullopt;
+  return read_kept_choice(kColour, file);
 }
 
 std::optional<std::string> register_window_background_command(
     Bridge& bridge, std::filesystem::path file, std::function<void(const std::string&)> on_colour) {
-  struct Kept {
-    std::mutex lock;
-    std::optional<std::string> colour;
-  };
-  auto kept = std::make_shared<Kept>();
-  kept->colour = read_window_background(file);
-  bridge.add(std::string(kCommand), [file = std::move(file), kept, on_colour = std::move(on_colour)](const Json& args) {
-    std::string given = require_string_arg(args, "colour", kCommand);
-    std::optional<std::string> colour = parse_background_colour(given);
-    if (!colour) {
-      throw CommandError("invalid args `colour` for command `set_window_background`: not a colour of the form #rrggbb");
-    }
-    std::lock_guard guard(kept->lock);
-    // Under the lock, so the window hears two reports in the order they are taken.
-    if (on_colour) on_colour(*colour);
-    if (kept->colour == colour) return Json(nullptr);
-    write_whole_file(file, *colour + "\n", "the window colour");
-    kept->colour = colour;
-    return Json(nullptr);
-  });
-  return kept->colour;
+  return register_kept_choice(bridge, kColour, std::move(file), std::move(on_colour));
 }
 
 }  // namespace vlt

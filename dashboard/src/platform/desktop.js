@@ -34,8 +34,18 @@ export async function deleteSecret(slot) {
   await invoke('secret_delete', { ...slot });
 }
 
+// A rejection of the bridge is an Error with the shell's sentence as its message and a `code`
+// that says what kind of failure it is; the page tests the code, never the sentence.
+export const BRIDGE_ERROR = Object.freeze({
+  failed: 'failed',
+  unknownCommand: 'unknown_command',
+  invalidArgs: 'invalid_args',
+  invalidMessage: 'invalid_message',
+  forbidden: 'forbidden',
+  noKeyring: 'no_keyring',
+});
+
 // No Secret Service, a keyring left locked, or one that did not answer: the page keeps secrets itself.
 export function isNoKeyring(err) {
-  const text = err && typeof err === 'object' ? err.message : err;
-  return typeof text === 'string' && text.startsWith('No keyring is available');
+  return !!err && typeof err === 'object' && err.code === BRIDGE_ERROR.noKeyring;
 }

@@ -169,7 +169,7 @@ for (const theme of THEMES) {
   });
 
   test(`${theme}: the desktop's banners: no keyring, a newer desktop app, a release kept back, a password unread`, async () => {
-    const keyring = await fakeKeyring(t.context, { fail: { secret_set: 'No keyring is available.', secret_get: 'No keyring is available.' } });
+    const keyring = await fakeKeyring(t.context, { fail: { secret_set: { error: 'No keyring is available.', code: 'no_keyring' }, secret_get: { error: 'No keyring is available.', code: 'no_keyring' } } });
     await serveShellFiles(['2.4.21', '2.4.26']);
     t.site.reset({ version: '3.0.0' });
     await openSite(t, { vlt_theme: theme });

@@ -8,7 +8,7 @@ import {
 } from './helpers/index.mjs';
 
 const t = useDashboard({ seed: 12 });
-const NO_KEYRING = 'No keyring is available: no Secret Service answers on the session bus.';
+const NO_KEYRING = { error: 'No keyring is available: no Secret Service answers on the session bus.', code: 'no_keyring' };
 const NOTICE = 'Your site passwords and AI key are stored unencrypted on this computer, because no keyring is available.';
 
 // Neither the Base64 credentials nor the password itself anywhere in local storage.

@@ -157,7 +157,7 @@ test('in the desktop program the report goes to the PDF command, and the page sa
     window.__answer = { path: '/home/u/Downloads/vlt-report-x.pdf' };
     window.vltDesktop = {
       invoke: async (command, args) => {
-        if (command !== 'save_report_pdf') throw new Error('No keyring is available.');
+        if (command !== 'save_report_pdf') throw Object.assign(new Error('No keyring is available.'), { code: 'no_keyring' });
         window.__calls.push([command, args]);
         if (typeof window.__answer === 'string') throw new Error(window.__answer);
         return window.__answer;

@@ -247,7 +247,7 @@ test('in the desktop program a dark page\'s own echo is not taken for the system
     matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => { window.__changes += 1; });
     window.vltDesktop = {
       invoke: async (command, args) => {
-        if (command !== 'set_window_background') throw new Error('No keyring is available.');
+        if (command !== 'set_window_background') throw Object.assign(new Error('No keyring is available.'), { code: 'no_keyring' });
         await window.__shellColour(args.colour);
         return null;
       },

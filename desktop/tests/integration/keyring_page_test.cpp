@@ -14,7 +14,7 @@
 #include "keyring_session.h"
 #include "own_process.h"
 #include "secret_commands.h"
-#include "secret_service_store.h"
+#include "keyring_store.h"
 #include "storage_scan.h"
 
 namespace vlt::test {

@@ -14,7 +14,7 @@
 #include "keyring_session.h"
 #include "own_process.h"
 #include "secret_commands.h"
-#include "secret_service_store.h"
+#include "keyring_store.h"
 
 namespace vlt::test {
 namespace {
@@ -87,17 +87,17 @@ class KeyringTest : public DisplayTest {
     session_.reset();
   }
 
-  // The page's call: the result as JSON, or "rejected: <text>".
+  // The page's call: the result as JSON, or "rejected (<code>): <text>".
   std::string invoke(const std::string& command, const Json& args) {
     JsOutcome run = js("try { return await window.vltDesktop.invoke('" + command + "', " + args.dump() +
-                       "); } catch (e) { return 'rejected: ' + e; }");
+                       "); } catch (e) { return 'rejected (' + e.code + '): ' + e.message; }");
     EXPECT_TRUE(run.ok) << run.error;
     return Json::parse(run.json).dump();
   }
 
   void expect_no_keyring() {
     std::string none =
-        Json("rejected: No keyring is available: no Secret Service answers on the session bus.").dump();
+        Json("rejected (no_keyring): No keyring is available: no Secret Service answers on the session bus.").dump();
     EXPECT_EQ(invoke("secret_get", kSite), none);
     EXPECT_EQ(invoke("secret_set", with_secret(kSite, kCredentials)), none);
     EXPECT_EQ(invoke("secret_set", with_secret(kAi, kAiKey)), none);
@@ -141,10 +141,10 @@ TEST_F(KeyringTest, RefusedArgumentsReachNeitherTheKeyringNorTheRejection) {
   start(KeyringSetup::unlocked_keyring);
   std::string big(kMaxSecretBytes + 1, 'k');
   EXPECT_EQ(invoke("secret_set", with_secret(kSite, big.c_str())),
-            Json("rejected: invalid args `secret` for command `secret_set`: must be at most 2560 bytes long")
+            Json("rejected (invalid_args): invalid args `secret` for command `secret_set`: must be at most 2560 bytes long")
                 .dump());
   EXPECT_EQ(invoke("secret_set", with_secret(kSite, "")),
-            Json("rejected: invalid args `secret` for command `secret_set`: must not be empty").dump());
+            Json("rejected (invalid_args): invalid args `secret` for command `secret_set`: must not be empty").dump());
   EXPECT_EQ(session_->secret_tool({"search", "--all", "kind", "site", "site", kSiteId}), "");
 }
 
@@ -155,7 +155,7 @@ TEST_F(KeyringTest, ALockedKeyringThatNobodyCanUnlockIsNoKeyring) {
   // This bus has no prompter, so the keyring cannot ask for its password.
   session_->secret_tool({"lock", "--collection=login"});
   std::string locked =
-      Json("rejected: No keyring is available: the keyring is locked and was not unlocked.").dump();
+      Json("rejected (no_keyring): No keyring is available: the keyring is locked and was not unlocked.").dump();
   EXPECT_EQ(invoke("secret_get", kSite), locked);
   EXPECT_EQ(invoke("secret_set", with_secret(kAi, kAiKey)), locked);
 }
@@ -168,11 +168,11 @@ TEST_F(KeyringTest, AnUnlockPromptNobodyAnswersEndsAtTheTimeLimit) {
   // The keyring now shows its password prompt and waits; the call must not: the rejection names
   // the time limit, which only the limit gives.
   EXPECT_EQ(invoke("secret_get", kSite),
-            Json("rejected: No keyring is available: the keyring did not answer in time.").dump());
+            Json("rejected (no_keyring): No keyring is available: the keyring did not answer in time.").dump());
   // The prompt is still open: the next call waits behind it no longer than its own limit, and the
   // keyring daemon is still there for the user to answer it.
   EXPECT_EQ(invoke("secret_delete", kSite),
-            Json("rejected: No keyring is available: the keyring did not answer in time.").dump());
+            Json("rejected (no_keyring): No keyring is available: the keyring did not answer in time.").dump());
   EXPECT_TRUE(session_->keyring_running());
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop_notifier.h"
+#include "notice_sender.h"
 #include "display_fixture.h"
 #include "keyring_session.h"
 #include "notification_commands.h"

@@ -16,7 +16,7 @@
 #include "demo_site.h"
 #include "display_fixture.h"
 #include "report_pdf.h"
-#include "webview_pdf_printer.h"
+#include "pdf_printer.h"
 
 namespace vlt::test {
 namespace {

@@ -30,34 +30,35 @@ TEST(Bridge, AnswersOrRejectsEveryCall) {
     bool ok;
     Json value;
     const char* error;
+    ErrorCode code = ErrorCode::failed;  // when !ok
   } cases[] = {
       {"echo", Json{{"a", 1}}, true, Json{{"a", 1}}, ""},
       {"echo", nullptr, true, Json::object(), ""},
-      {"foo", nullptr, false, nullptr, "Unknown command `foo`."},
-      {"", Json::object(), false, nullptr, "Unknown command ``."},
-      {"refuse", nullptr, false, nullptr, "Failed to refuse: because."},
-      {"crash", nullptr, false, nullptr, "Command `crash` failed: disk on fire."},
-      {"crash_dot", nullptr, false, nullptr, "Command `crash_dot` failed: index 7 is out of range."},
-      {"crash_odd", nullptr, false, nullptr, "Command `crash_odd` failed."},
-      {"echo", Json::array({1}), false, nullptr, "invalid args for command `echo`: expected an object, found array"},
-      {"echo", "text", false, nullptr, "invalid args for command `echo`: expected an object, found string"},
+      {"foo", nullptr, false, nullptr, "Unknown command `foo`.", ErrorCode::unknown_command},
+      {"", Json::object(), false, nullptr, "Unknown command ``.", ErrorCode::unknown_command},
+      {"refuse", nullptr, false, nullptr, "Failed to refuse: because.", ErrorCode::failed},
+      {"crash", nullptr, false, nullptr, "Command `crash` failed: disk on fire.", ErrorCode::failed},
+      {"crash_dot", nullptr, false, nullptr, "Command `crash_dot` failed: index 7 is out of range.", ErrorCode::failed},
+      {"crash_odd", nullptr, false, nullptr, "Command `crash_odd` failed.", ErrorCode::failed},
+      {"echo", Json::array({1}), false, nullptr, "invalid args for command `echo`: expected an object, found array", ErrorCode::invalid_args},
+      {"echo", "text", false, nullptr, "invalid args for command `echo`: expected an object, found string", ErrorCode::invalid_args},
       {"needs_model", Json{{"model", "llama3"}}, true, "llama3", ""},
       {"needs_model", Json::object(), false, nullptr,
-       "invalid args `model` for command `needs_model`: missing required key model"},
+       "invalid args `model` for command `needs_model`: missing required key model", ErrorCode::invalid_args},
       {"needs_model", nullptr, false, nullptr,
-       "invalid args `model` for command `needs_model`: missing required key model"},
+       "invalid args `model` for command `needs_model`: missing required key model", ErrorCode::invalid_args},
       {"needs_model", Json{{"model", 3}}, false, nullptr,
-       "invalid args `model` for command `needs_model`: expected a string, found number"},
+       "invalid args `model` for command `needs_model`: expected a string, found number", ErrorCode::invalid_args},
       {"needs_model", Json{{"model", nullptr}}, false, nullptr,
-       "invalid args `model` for command `needs_model`: expected a string, found null"},
+       "invalid args `model` for command `needs_model`: expected a string, found null", ErrorCode::invalid_args},
       {"needs_model", Json{{"model", Json::array()}}, false, nullptr,
-       "invalid args `model` for command `needs_model`: expected a string, found array"},
+       "invalid args `model` for command `needs_model`: expected a string, found array", ErrorCode::invalid_args},
       {"needs_model", Json{{"model", true}}, false, nullptr,
-       "invalid args `model` for command `needs_model`: expected a string, found boolean"},
+       "invalid args `model` for command `needs_model`: expected a string, found boolean", ErrorCode::invalid_args},
       {"needs_model", Json{{"model", Json{{"x", 1}}}}, false, nullptr,
-       "invalid args `model` for command `needs_model`: expected a string, found object"},
+       "invalid args `model` for command `needs_model`: expected a string, found object", ErrorCode::invalid_args},
       {"needs_model", Json{{"name", "llama3"}}, false, nullptr,
-       "invalid args `model` for command `needs_model`: missing required key model"},
+       "invalid args `model` for command `needs_model`: missing required key model", ErrorCode::invalid_args},
   };
   Bridge bridge = make_bridge();
   for (const auto& c : cases) {
@@ -70,6 +71,7 @@ TEST(Bridge, AnswersOrRejectsEveryCall) {
       EXPECT_EQ(reply.error, "") << label;
     } else {
       EXPECT_EQ(reply.error, c.error) << label;
+      EXPECT_EQ(reply.code, c.code) << label;
     }
   }
 }

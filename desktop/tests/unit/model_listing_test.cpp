@@ -62,36 +62,5 @@ TEST(ModelListing, DecodesUtf8ReplacingInvalidSequences) {
   }
 }
 
-TEST(ModelListing, PullableNames) {
-  static const struct {
-    const char* name;
-    bool pullable;
-  } cases[] = {
-      {"llama3", true},
-      {"qwen2:7b", true},
-      {"hf.co/org/model:Q4_K_M", true},
-      {"na\xC3\xAFve", true},
-      {"model-with-dash", true},
-      {"", false},
-      {"-", false},
-      {"--insecure", false},
-      {"-rf", false},
-      {"llama3 --insecure", false},
-      {"a\tb", false},
-      {"a\nb", false},
-      {"a\rb", false},
-      {"trailing ", false},
-      {"del\x7f", false},
-      {"bell\x07", false},
-      {"c1\xC2\x85", false},         // U+0085 next line
-      {"nbsp\xC2\xA0x", false},      // U+00A0
-      {"ideo\xE3\x80\x80x", false},  // U+3000
-      {"lsep\xE2\x80\xA8x", false},  // U+2028
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(is_pullable_model_name(c.name), c.pullable) << '"' << c.name << '"';
-  }
-}
-
 }  // namespace
 }  // namespace vlt

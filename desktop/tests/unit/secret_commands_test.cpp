@@ -176,6 +176,7 @@ TEST_F(SecretCommands, AcceptsTheLargestSecretAndPlainIds) {
 }
 
 TEST_F(SecretCommands, KeyringFailuresBecomeOneSentenceThatNeverQuotesTheSecret) {
+  // A missing keyring is coded no_keyring, which the page tests; every other failure is failed.
   const struct {
     SecretFailure failure;
     const char* detail;
@@ -210,6 +211,8 @@ TEST_F(SecretCommands, KeyringFailuresBecomeOneSentenceThatNeverQuotesTheSecret)
       BridgeReply reply = call(command, args);
       EXPECT_FALSE(reply.ok) << command << " / " << c.detail;
       EXPECT_EQ(reply.error, text) << command << " / " << c.detail;
+      EXPECT_EQ(reply.code, c.failure == SecretFailure::failed ? ErrorCode::failed : ErrorCode::no_keyring)
+          << command << " / " << c.detail;
       if (std::string(command) == "secret_set") {
         EXPECT_EQ(reply.error.find(kSecret), std::string::npos);
       }

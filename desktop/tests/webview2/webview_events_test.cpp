@@ -82,7 +82,7 @@ class WebViewBridge : public ::testing::Test {
     window_thread_ = GetCurrentThreadId();
     bridge_->add("echo", [](const Json& args) { return args; });
     bridge_->add("fail", [](const Json&) -> Json { throw CommandError("Failed to fail: on purpose."); });
-    channel_ = std::make_unique<BridgeChannel>(
+    channel_ = std::make_unique<BridgeLink>(
         bridge_, "token",
         [this](const std::string& json) {
           posted_.push_back(Json::parse(json));
@@ -113,34 +113,35 @@ class WebViewBridge : public ::testing::Test {
     }
     return posted_.size() >= count;
   }
-  Json call(std::uint64_t id, const std::string& command, const std::string& args_json) {
-    return Json{{"token", "token"}, {"id", id}, {"command", command}, {"args", args_json}};
+  Json call(std::uint64_t id, const std::string& command, const Json& args) {
+    return Json{{"token", "token"}, {"id", id}, {"command", command}, {"args", args}};
   }
 
   HWND queue_ = nullptr;
   DWORD window_thread_ = 0;
   std::shared_ptr<Bridge> bridge_ = std::make_shared<Bridge>();
-  std::unique_ptr<BridgeChannel> channel_;
+  std::unique_ptr<BridgeLink> channel_;
   std::vector<Json> posted_;
   std::vector<DWORD> posted_on_;
   std::atomic<int> handed_over_{0};  // answers handed to the window's thread
 };
 
 TEST_F(WebViewBridge, EveryCallIsAnsweredOnceOnTheWindowsThread) {
-  send(L"veltrano://localhost/index.html", call(1, "echo", R"({"a":1})"));
-  send(L"veltrano://localhost/v/2.4.25/stable/", call(2, "fail", "null"));
-  send(L"veltrano://localhost/", call(3, "no_such_command", "null"));
-  send(L"veltrano://localhost/", call(4, "echo", "{not json"));
+  send(L"veltrano://localhost/index.html", call(1, "echo", Json{{"a", 1}}));
+  send(L"veltrano://localhost/v/2.4.25/stable/", call(2, "fail", nullptr));
+  send(L"veltrano://localhost/", call(3, "no_such_command", nullptr));
+  send(L"veltrano://localhost/", call(4, "echo", R"({"a":1})"));  // JSON text, no longer taken
   send(L"veltrano://localhost/", Json{{"token", "token"}, {"id", 5}});
   ASSERT_TRUE(wait_for_replies(5));
   std::map<std::uint64_t, Json> by_id;
   for (const Json& reply : posted_) by_id[reply["id"].get<std::uint64_t>()] = reply;
   ASSERT_EQ(by_id.size(), 5u);
   EXPECT_EQ(by_id[1], (Json{{"id", 1}, {"ok", true}, {"value", {{"a", 1}}}}));
-  EXPECT_EQ(by_id[2]["error"], "Failed to fail: on purpose.");
-  EXPECT_FALSE(by_id[3]["ok"].get<bool>());
-  EXPECT_EQ(by_id[4]["error"], "A desktop command's arguments must be JSON.");
+  EXPECT_EQ(by_id[2], (Json{{"id", 2}, {"ok", false}, {"error", "Failed to fail: on purpose."}, {"code", "failed"}}));
+  EXPECT_EQ(by_id[3]["code"], "unknown_command");
+  EXPECT_EQ(by_id[4]["code"], "invalid_args");
   EXPECT_EQ(by_id[5]["error"], "A desktop command needs a name.");
+  EXPECT_EQ(by_id[5]["code"], "invalid_message");
   for (DWORD thread : posted_on_) EXPECT_EQ(thread, window_thread_);
 }
 
@@ -149,15 +150,15 @@ TEST_F(WebViewBridge, MessagesFromAnywhereElseAreNeverAnswered) {
     const wchar_t* source;
     Json message;
   } cases[] = {
-      {L"https://example.com/", call(1, "echo", "null")},               // another page
-      {L"veltrano://localhost.example.com/", call(2, "echo", "null")},  // a look-alike origin
-      {L"about:blank", call(3, "echo", "null")},
-      {L"veltrano://localhost/", Json{{"token", "guess"}, {"id", 4}, {"command", "echo"}, {"args", "null"}}},
-      {L"veltrano://localhost/", Json{{"id", 5}, {"command", "echo"}, {"args", "null"}}},
+      {L"https://example.com/", call(1, "echo", nullptr)},               // another page
+      {L"veltrano://localhost.example.com/", call(2, "echo", nullptr)},  // a look-alike origin
+      {L"about:blank", call(3, "echo", nullptr)},
+      {L"veltrano://localhost/", Json{{"token", "guess"}, {"id", 4}, {"command", "echo"}, {"args", nullptr}}},
+      {L"veltrano://localhost/", Json{{"id", 5}, {"command", "echo"}, {"args", nullptr}}},
       {L"veltrano://localhost/", Json("just text")},
   };
   for (const Case& c : cases) send(c.source, c.message);
-  send(L"veltrano://localhost/", call(9, "echo", "null"));  // a marker that does come back
+  send(L"veltrano://localhost/", call(9, "echo", nullptr));  // a marker that does come back
   ASSERT_TRUE(wait_for_replies(1));
   ASSERT_EQ(posted_.size(), 1u);
   EXPECT_EQ(posted_[0]["id"], 9);
@@ -169,7 +170,7 @@ TEST_F(WebViewBridge, AnAnswerAfterTheWindowWentTouchesNothing) {
     WaitForSingleObject(release, 5000);
     return Json("late");
   });
-  send(L"veltrano://localhost/", call(1, "slow", "null"));
+  send(L"veltrano://localhost/", call(1, "slow", nullptr));
   channel_.reset();  // the window closes while the command runs
   SetEvent(release);
   DWORD deadline = GetTickCount() + 5000;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <future>
 
-#include "bridge_channel.h"
+#include "bridge_link.h"
 #include "download_saver.h"
 #include "main_window.h"
 #include "stand_ins.h"
@@ -104,7 +104,7 @@ TEST(WindowFailures, CodesAreWrittenAsPeopleLookThemUp) {
 }
 
 TEST(WindowBridgeScript, CarriesItsTokenAndNoMarkLeft) {
-  std::string script = webview2_page_script("0123456789abcdef0123456789abcdef");
+  std::string script = bridge_page_script("0123456789abcdef0123456789abcdef");
   EXPECT_NE(script.find("const token = '0123456789abcdef0123456789abcdef';"), std::string::npos);
   EXPECT_EQ(script.find("@VLT_TOKEN@"), std::string::npos);
 }

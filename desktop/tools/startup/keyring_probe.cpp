@@ -17,7 +17,7 @@
 
 #include "asset_store.h"
 #include "main_window.h"
-#include "secret_service_store.h"
+#include "keyring_store.h"
 #include "secret_commands.h"
 #include "startup_measure.h"
 #include "storage_scan.h"

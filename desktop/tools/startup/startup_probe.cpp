@@ -24,7 +24,7 @@
 #include "asset_store.h"
 #include "main_window.h"
 #include "model_server.h"
-#include "secret_service_store.h"
+#include "keyring_store.h"
 #include "render_nodes.h"
 #include "rpi_workaround.h"
 #include "secret_commands.h"

@@ -1,6 +1,7 @@
 // A stand-in for the desktop shell's keyring commands: `window.vltDesktop` injected before the page
 // runs, answering from a map held here, one call at a time with the shell's delay per call.
-//   const keyring = await fakeKeyring(t.context, { fail: { secret_set: 'No keyring is available: …' } });
+//   const keyring = await fakeKeyring(t.context, { fail: { secret_set: { error: 'No keyring is available: …', code: 'no_keyring' } } });
+// A failure is the shell's sentence (code 'failed') or { error, code }.
 // `hold` names commands that get no answer until keyring.release(), like a keyring that hangs;
 // `others` lists the shell's other commands the page sent, as [command, args].
 export async function fakeKeyring(context, { delayMs = 8, fail = {}, items = {}, hold = [] } = {}) {
@@ -38,9 +39,12 @@ export async function fakeKeyring(context, { delayMs = 8, fail = {}, items = {},
   });
   await context.addInitScript(() => {
     const call = window.__vltFakeKeyring;
-    // The shell's bridge rejects with the command's error text.
+    // The shell's bridge rejects with an Error carrying the command's sentence and its code.
     const invoke = (command, args) => call(command, args).then((r) => {
-      if (r.error) throw r.error;
+      if (r.error) {
+        const { error, code } = typeof r.error === 'string' ? { error: r.error, code: 'failed' } : r.error;
+        throw Object.assign(new Error(error), { code });
+      }
       return r.value;
     });
     Object.defineProperty(window, 'vltDesktop', { value: Object.freeze({ invoke }) });

@@ -16,7 +16,7 @@ import { each } from '../helpers/each.js';
 
 const CREDS = 'YWRtaW46YWJjZCBlZmdo'; // admin:abcd efgh
 const CANNOT_READ = 'The keyring could not read the secret.';
-const LOCKED = 'No keyring is available: the keyring is locked and was not unlocked.';
+const LOCKED = { error: 'No keyring is available: the keyring is locked and was not unlocked.', code: 'no_keyring' };
 
 let store;
 let keyring;

@@ -13,7 +13,7 @@ import { FakeStorage } from '../helpers/fake-storage.js';
 import { FakeKeyring } from '../helpers/fake-keyring.js';
 import { each } from '../helpers/each.js';
 
-const NO_KEYRING = 'No keyring is available: no Secret Service answers on the session bus.';
+const NO_KEYRING = { error: 'No keyring is available: no Secret Service answers on the session bus.', code: 'no_keyring' };
 const CANNOT_STORE = 'The keyring could not store the secret.';
 const CREDS = 'YWRtaW46YWJjZCBlZmdo'; // admin:abcd efgh
 
@@ -107,7 +107,7 @@ test('moving an old record: the secret leaves local storage only once the keyrin
     { name: 'keyring error on store', fail: { secret_set: CANNOT_STORE }, told: 0 },
     { name: 'read back fails', fail: { secret_get: 'The keyring could not read the secret.' }, told: 0 },
     { name: 'read back differs', echo: () => 'other', told: 0 },
-    { name: 'locked keyring on read back', fail: { secret_get: 'No keyring is available: the keyring is locked and was not unlocked.' }, told: 1 },
+    { name: 'locked keyring on read back', fail: { secret_get: { error: 'No keyring is available: the keyring is locked and was not unlocked.', code: 'no_keyring' } }, told: 1 },
     { name: 'storage refuses the new list', full: true, told: 0 },
   ], async (c) => {
     shell({ fail: c.fail, echo: c.echo });

@@ -62,7 +62,7 @@ MainWindow::MainWindow(WebKitWebContext* context, const AssetStore& store, MainW
   if (auto icon = load_icon(store, setup_.icon_key)) gtk_window_set_icon(win, icon.get());
   paint_background(window_.get(), view(), setup_.background);
 
-  bridge_ = std::make_unique<BridgeTransport>(view(), setup_.bridge, setup_.on_bridge_settled);
+  bridge_ = std::make_unique<BridgeLink>(view(), setup_.bridge, setup_.on_bridge_settled);
   navigation_ = std::make_unique<NavigationPolicy>(view(), setup_.open_external);
   // The notice, when there is one, sits above the page and takes only the height it needs.
   GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);

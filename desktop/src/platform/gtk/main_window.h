@@ -11,7 +11,7 @@
 #include "app_identity.h"
 #include "asset_store.h"
 #include "bridge.h"
-#include "bridge_transport.h"
+#include "bridge_link.h"
 #include "glib_ptr.h"
 #include "navigation_policy.h"
 
@@ -23,7 +23,7 @@ struct MainWindowSetup {
   std::shared_ptr<const Bridge> bridge;
   std::function<void()> on_close_request;  // runs before the window closes; cannot stop it
   UriOpener open_external = open_in_default_browser;
-  BridgeTransport::SettledHook on_bridge_settled;
+  BridgeLink::SettledHook on_bridge_settled;
   bool hardware_acceleration = true;  // false: never composite with the GPU; true: WebKit's default
   std::string notice;  // shown once above the page until the user closes it; empty: none
   std::string background;  // "#rrggbb" of the window and view until the page paints; empty: the toolkit's
@@ -50,7 +50,7 @@ class MainWindow {
   glib::object_ptr<GtkWidget> window_;
   glib::object_ptr<GtkWidget> view_;
   glib::object_ptr<GtkWidget> notice_;
-  std::unique_ptr<BridgeTransport> bridge_;
+  std::unique_ptr<BridgeLink> bridge_;
   std::unique_ptr<NavigationPolicy> navigation_;
   glib::SignalConnection delete_;
   glib::SignalConnection notice_response_;

@@ -8,12 +8,12 @@
 #include <filesystem>
 
 #include "dark_variant.h"
-#include "desktop_notifier.h"
+#include "notice_sender.h"
 #include "download_saver.h"
 #include "glib_ptr.h"
 #include "main_window.h"
 #include "program_texts.h"
-#include "webview_pdf_printer.h"
+#include "pdf_printer.h"
 #include "web_context.h"
 
 namespace vlt {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "locale_tags.h"
+#include "program_language.h"
 #include "program_texts.h"
 #include "scheme_handler.h"
 #include "system_languages.h"

@@ -202,19 +202,6 @@ int drain(int out_fd, int err_fd, std::string& out, std::string& err) {
 
 }  // namespace
 
-RunResult run_inherited(const std::string& program, const std::vector<std::string>& args) {
-  RunResult result;
-  Spawned child = spawn_process(program, args, {});
-  if (child.error != 0) {
-    result.error = child.error;
-    return result;
-  }
-  result.started = true;
-  result.status = wait_process(child.pid);
-  result.error = result.status.error;
-  return result;
-}
-
 RunResult run_captured(const std::string& program, const std::vector<std::string>& args) {
   RunResult result;
   Spawned child = spawn_process(program, args, {Stdio::null, Stdio::capture, Stdio::capture});

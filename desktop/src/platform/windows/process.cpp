@@ -234,21 +234,6 @@ int terminate_process(ProcessId pid) {
   return TerminateProcess(reinterpret_cast<HANDLE>(pid), 1) ? 0 : static_cast<int>(GetLastError());
 }
 
-RunResult run_inherited(const std::string& program, const std::vector<std::string>& args) {
-  RunResult result;
-  Streams streams;
-  Launched child = launch(program, args, {}, streams);
-  if (child.error) {
-    result.error = static_cast<int>(child.error);
-    return result;
-  }
-  result.started = true;
-  result.status = wait_for(child.process);
-  result.error = result.status.error;
-  CloseHandle(child.process);
-  return result;
-}
-
 RunResult run_captured(const std::string& program, const std::vector<std::string>& args) {
   RunResult result;
   Streams streams;

@@ -88,20 +88,14 @@ TEST(SingleFlight, ACallerThatJoinsGetsTheSameRejectionAndARunLaterStartsAnew) {
 }
 
 // Every way of stopping, after two starts that each gave up waiting (the first server replaced by
-// the second): the held server ends by SIGTERM and nothing is held after; the close hook's ways end
-// the replaced server too, the command leaves it alone. Stopping again then does nothing.
+// the second): the held server ends by SIGTERM and nothing is held after, and the replaced server
+// ends too. Stopping again then does nothing.
 TEST(ModelServerStop, EachWayEndsTheServersItShould) {
   const struct {
     const char* name;
     std::function<void(Bridge&, OllamaProcess&)> stop;
     bool ends_replaced;
   } ways[] = {
-      {"stop_ollama",
-       [](Bridge& bridge, OllamaProcess&) {
-         BridgeReply reply = bridge.call("stop_ollama", nullptr);
-         EXPECT_TRUE(reply.ok && reply.value.is_null()) << reply.error;
-       },
-       false},
       {"stop_started_server", [](Bridge&, OllamaProcess& state) { stop_started_server(state); }, true},
       {"close_model_server", [](Bridge&, OllamaProcess& state) { close_model_server(state); }, true},
   };

@@ -72,12 +72,14 @@ void expect_null(const BridgeReply& reply) {
   EXPECT_TRUE(reply.value.is_null());
 }
 
-TEST_F(ModelServer, RegistersTheFiveCommands) {
-  for (const char* name : {"check_ollama", "start_ollama", "stop_ollama", "pull_ollama_model",
-                           "list_ollama_models"}) {
+TEST_F(ModelServer, RegistersTheThreeCommands) {
+  for (const char* name : {"check_ollama", "start_ollama", "list_ollama_models"}) {
     EXPECT_TRUE(commands().has(name)) << name;
   }
-  expect_rejected(call("restart_ollama"), "Unknown command `restart_ollama`.");
+  // The page never stopped a server or pulled a model: the close hook stops what the shell started.
+  for (const char* name : {"restart_ollama", "stop_ollama", "pull_ollama_model"}) {
+    expect_rejected(call(name), std::string("Unknown command `") + name + "`.");
+  }
 }
 
 TEST_F(ModelServer, CheckReportsInstalledRunningAndModels) {
@@ -117,8 +119,8 @@ TEST_F(ModelServer, StartWhenAlreadyRunningStartsAndRecordsNothing) {
   expect_null(call("start_ollama"));
   EXPECT_TRUE(fake.calls().empty());
   EXPECT_FALSE(held_pid());
-  // And stop leaves that server alone.
-  expect_null(call("stop_ollama"));
+  // And the close hook leaves that server alone.
+  stop_started_server(state);
   EXPECT_TRUE(probe_server(fake.config()));
 }
 
@@ -159,66 +161,18 @@ TEST_F(ModelServer, SecondStartKeepsOnlyTheSecondHandleAndTheFirstKeepsRunning) 
   EXPECT_NE(*first, *second);
   EXPECT_TRUE(still_running(*first));
   EXPECT_TRUE(still_running(*second));
-
-  expect_null(call("stop_ollama"));
-  EXPECT_EQ(::waitpid(*second, nullptr, 0), *second);
-  EXPECT_TRUE(still_running(*first));
 }
 
 TEST_F(ModelServer, StoppedServerIsReapedByALaterCommand) {
   expect_rejected(call("start_ollama"), kGaveUp);
   pid_t pid = *held_pid();
-  expect_null(call("stop_ollama"));
+  stop_started_server(state);
   // Wait for it to end without reaping it ourselves.
   siginfo_t info{};
   ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT), 0);
   call("check_ollama");
   EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
-}
-
-TEST_F(ModelServer, StopReportsAFailedTermination) {
-  // pid_max itself is never a process id, so the signal cannot be delivered.
-  pid_t absent = std::stoi(read_file("/proc/sys/kernel/pid_max"));
-  {
-    std::lock_guard<std::mutex> hold(state.lock);
-    state.child = ChildHandle{absent};
-  }
-  expect_rejected(call("stop_ollama"), "Failed to stop Ollama: No such process");
-  EXPECT_FALSE(held_pid());
-}
-
-TEST_F(ModelServer, PullPassesTheNameAsOneArgumentAndReportsFailure) {
-  expect_null(call("pull_ollama_model", Json{{"model", "llama3"}}));
-  EXPECT_EQ(fake.calls(), std::vector<std::string>{"[pull][llama3]"});
-  fake.set_status(1);
-  expect_rejected(call("pull_ollama_model", Json{{"model", "qwen2:7b"}}),
-                  "Failed to download model 'qwen2:7b'");
-  EXPECT_EQ(fake.calls().back(), "[pull][qwen2:7b]");
-}
-
-TEST_F(ModelServer, PullRefusesNamesThatAreNotModelNamesWithoutRunningAnything) {
-  for (const char* model : {"--insecure", "-h", "llama3 --insecure", "a\tb", "a\nb", "", "x\x7f"}) {
-    expect_rejected(call("pull_ollama_model", Json{{"model", model}}),
-                    std::string("Failed to download model '") + model + "'");
-  }
-  EXPECT_TRUE(fake.calls().empty());
-}
-
-// How each argument error reads is the bridge's; here: pull checks its argument before it runs anything.
-TEST_F(ModelServer, PullChecksItsArguments) {
-  const struct {
-    Json args;
-    const char* reason;
-  } cases[] = {
-      {Json{{"name", "llama3"}}, "missing required key model"},
-      {Json{{"model", 3}}, "expected a string, found number"},
-  };
-  for (const auto& c : cases) {
-    expect_rejected(call("pull_ollama_model", c.args),
-                    std::string("invalid args `model` for command `pull_ollama_model`: ") + c.reason);
-  }
-  EXPECT_TRUE(fake.calls().empty());
 }
 
 TEST_F(ModelServer, ListAnswersTheNamesOrTheErrorOutput) {
@@ -234,32 +188,13 @@ TEST_F(ModelServer, ListAnswersTheNamesOrTheErrorOutput) {
                   "ollama list failed: Error: could not connect to ollama app, is it running? \xEF\xBF\xBD\n");
 }
 
-TEST_F(ModelServer, ListAndPullUseTheSearchPathNotTheFixedPaths) {
+TEST_F(ModelServer, ListUsesTheSearchPathNotTheFixedPaths) {
   auto fixed = fake.dir() / "fixed-ollama";
   std::filesystem::copy_file(VLT_TEST_DATA_DIR "/fake-ollama", fixed);
   fake.config().candidate_paths = {fixed.string()};
   fake.config().search_path = (fake.dir() / "empty").string();
   expect_rejected(call("list_ollama_models"), "Failed to list models: No such file or directory");
-  expect_rejected(call("pull_ollama_model", Json{{"model", "llama3"}}),
-                  "Failed to start download: No such file or directory");
   EXPECT_TRUE(fake.calls().empty());
-}
-
-TEST_F(ModelServer, ConcurrentStopsTerminateTheServerOnce) {
-  expect_rejected(call("start_ollama"), kGaveUp);
-  pid_t pid = *held_pid();
-  BridgeReply a, b;
-  std::thread t1([&] { a = call("stop_ollama"); });
-  std::thread t2([&] { b = call("stop_ollama"); });
-  stop_started_server(state);
-  t1.join();
-  t2.join();
-  expect_null(a);
-  expect_null(b);
-  EXPECT_FALSE(held_pid());
-  // Ended either way: reaped here, or already reaped by the other stop's clean-up.
-  pid_t waited = ::waitpid(pid, nullptr, 0);
-  EXPECT_TRUE(waited == pid || (waited == -1 && errno == ECHILD));
 }
 
 }  // namespace

@@ -84,13 +84,6 @@ TEST(Process, ReportsTheSignalThatEndedAChild) {
   EXPECT_FALSE(run.status.success());
 }
 
-TEST(Process, InheritedRunWaitsForTheExitStatus) {
-  EXPECT_TRUE(run_inherited("/bin/true", {}).status.success());
-  RunResult run = run_inherited("/bin/sh", {"-c", "exit 7"});
-  EXPECT_TRUE(run.started);
-  EXPECT_EQ(run.status.code, 7);
-}
-
 TEST(Process, TerminateEndsAChildWithSigtermAndReapingLeavesNoZombie) {
   Spawned child = spawn_process("/bin/sleep", {"300"}, {Stdio::null, Stdio::null, Stdio::null});
   ASSERT_EQ(child.error, 0);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "program_language.h"
 #include "program_texts.h"
 #include "temp_folder.h"
 #include "whole_file.h"

@@ -648,13 +648,9 @@ void WebView::play() {
 
 void WebView::send_message(const std::string& label, const std::string& source, const std::string& token, int id,
                            const std::string& command, const std::string& args) {
-  std::string escaped;
-  for (char c : args) {
-    if (c == '"' || c == '\\') escaped += '\\';
-    escaped += c;
-  }
+  // As the page script posts it: the arguments a JSON value inside the message.
   std::string json = "{\"token\":\"" + token + "\",\"id\":" + std::to_string(id) + ",\"command\":\"" + command +
-                     "\",\"args\":\"" + escaped + "\"}";
+                     "\",\"args\":" + args + "}";
   Ref<WebMessageArgs> message(new WebMessageArgs(wide(source), wide(json)));
   record("play WebMessageReceived " + label + " id=" + std::to_string(id) + " source=" + source);
   events.raise<ICoreWebView2WebMessageReceivedEventHandler>("WebMessageReceived", this, message.get());

@@ -6,7 +6,7 @@
 #include <deque>
 #include <stdexcept>
 
-#include "bridge_channel.h"
+#include "bridge_link.h"
 #include "download_saver.h"
 #include "environment_options.h"
 #include "known_folders.h"
@@ -20,7 +20,7 @@
 namespace vlt {
 
 struct MainWindow::State {
-  std::unique_ptr<BridgeChannel> channel;
+  std::unique_ptr<BridgeLink> channel;
   std::shared_ptr<WindowQueue> queue;
   std::deque<ULONGLONG> reloads;  // when the page was reloaded after its renderer ended
 };
@@ -212,7 +212,7 @@ HRESULT MainWindow::watch_view() {
   if (!bridge_token) return NTE_FAIL;  // no random source: no bridge rather than a guessable one
   ICoreWebView2* view = view_.get();
   std::shared_ptr<WindowQueue> queue = state_->queue;
-  state_->channel = std::make_unique<BridgeChannel>(
+  state_->channel = std::make_unique<BridgeLink>(
       setup_.bridge, *bridge_token,
       [view](const std::string& json) { view->PostWebMessageAsJson(to_wide(json).c_str()); },
       [queue](std::function<void()> work) { queue->post(std::move(work)); });
@@ -267,7 +267,7 @@ HRESULT MainWindow::watch_view() {
 
   std::wstring script;
   try {
-    script = to_wide(webview2_page_script(*bridge_token));
+    script = to_wide(bridge_page_script(*bridge_token));
   } catch (const std::logic_error&) {  // nothing may be thrown through the runtime's callback
     return E_UNEXPECTED;
   }

@@ -10,19 +10,12 @@ add_custom_command(
   DEPENDS ${VLT_WEBVIEW2_INCLUDE}/WebView2.h ${VLT_WEBVIEW2}/webview2_iids.cmake
   COMMENT "Defining WebView2's interface ids"
   VERBATIM)
-add_custom_command(
-  OUTPUT ${VLT_WIN_GENERATED}/webview2_ipc_script.h
-  COMMAND ${CMAKE_COMMAND} -DINPUT=${VLT_WEBVIEW2}/webview2_ipc_script.js
-          -DOUTPUT=${VLT_WIN_GENERATED}/webview2_ipc_script.h -DNAME=webview2_ipc_script
-          -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/embed_text.cmake
-  DEPENDS ${VLT_WEBVIEW2}/webview2_ipc_script.js ${CMAKE_CURRENT_SOURCE_DIR}/tools/embed_text.cmake
-  COMMENT "Embedding the bridge's page script"
-  VERBATIM)
+vlt_embed_text(bridge_post ${VLT_WEBVIEW2}/bridge_post.js ${VLT_WIN_GENERATED}/bridge_post.h)
 
 file(GLOB VLT_WEBVIEW2_SOURCES CONFIGURE_DEPENDS ${VLT_WEBVIEW2}/*.cpp)
-list(REMOVE_ITEM VLT_WEBVIEW2_SOURCES ${VLT_WEBVIEW2}/platform_windows.cpp)
+list(REMOVE_ITEM VLT_WEBVIEW2_SOURCES ${VLT_WEBVIEW2}/make_platform.cpp)
 add_library(vlt_webview2 STATIC ${VLT_WEBVIEW2_SOURCES} ${VLT_WIN_GENERATED}/webview2_iids.cpp
-            ${VLT_WIN_GENERATED}/webview2_ipc_script.h)
+            ${VLT_WIN_GENERATED}/bridge_post.h)
 target_include_directories(vlt_webview2 PUBLIC ${VLT_WEBVIEW2} ${VLT_WEBVIEW2}/shim
                            PRIVATE ${VLT_WIN_GENERATED})
 target_include_directories(vlt_webview2 SYSTEM PUBLIC ${VLT_WEBVIEW2_INCLUDE})
@@ -50,7 +43,7 @@ configure_file(${VLT_WIN_PACKAGING}/veltrano.manifest ${VLT_MANIFEST} @ONLY)
 configure_file(${VLT_WIN_PACKAGING}/veltrano.rc.in ${VLT_WIN_GENERATED}/veltrano.rc @ONLY)
 set_source_files_properties(${VLT_WIN_GENERATED}/veltrano.rc PROPERTIES OBJECT_DEPENDS "${VLT_ICON};${VLT_MANIFEST}")
 
-add_executable(veltrano WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/src/main.cpp ${VLT_WEBVIEW2}/platform_windows.cpp
+add_executable(veltrano WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/src/main.cpp ${VLT_WEBVIEW2}/make_platform.cpp
                ${VLT_WIN_GENERATED}/veltrano.rc)
 target_link_libraries(veltrano PRIVATE vlt_webview2 vlt_assets)
 target_link_options(veltrano PRIVATE -s)  # no symbols in what users download: 4.3 MB -> 2 MB

@@ -27,7 +27,7 @@ HRESULT serve_web_resource(ICoreWebView2Environment* environment,
   return args->put_Response(response.get());
 }
 
-HRESULT take_web_message(ICoreWebView2WebMessageReceivedEventArgs* args, BridgeChannel& channel) {
+HRESULT take_web_message(ICoreWebView2WebMessageReceivedEventArgs* args, BridgeLink& channel) {
   CoString source, json;
   HRESULT hr = args->get_Source(source.put());
   if (SUCCEEDED(hr)) hr = args->get_WebMessageAsJson(json.put());

@@ -5,8 +5,8 @@
 #include "webview2.h"
 
 #include "asset_store.h"
-#include "bridge_channel.h"
-#include "navigation_rules.h"
+#include "bridge_link.h"
+#include "navigation_policy.h"
 
 namespace vlt {
 
@@ -14,8 +14,8 @@ namespace vlt {
 HRESULT serve_web_resource(ICoreWebView2Environment* environment,
                            ICoreWebView2WebResourceRequestedEventArgs* args, const AssetStore& store);
 
-// WebMessageReceived: the sender's address and the message go to the bridge channel.
-HRESULT take_web_message(ICoreWebView2WebMessageReceivedEventArgs* args, BridgeChannel& channel);
+// WebMessageReceived: the sender's address and the message go to the bridge link.
+HRESULT take_web_message(ICoreWebView2WebMessageReceivedEventArgs* args, BridgeLink& channel);
 
 // NavigationStarting of the top document; FrameNavigationStarting; NewWindowRequested.
 HRESULT check_navigation(ICoreWebView2NavigationStartingEventArgs* args, const UriOpener& opener);

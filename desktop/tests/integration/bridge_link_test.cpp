@@ -1,4 +1,5 @@
-// Page script reaches vlt::Bridge through the injected globals; every call settles exactly once.
+// The page script reaches vlt::Bridge through the injected globals; every call settles exactly once,
+// a rejection as an Error with the shell's sentence and its code.
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -53,9 +54,9 @@ std::shared_ptr<Bridge> test_bridge(Gate* gate = nullptr) {
   return bridge;
 }
 
-class BridgeTransportTest : public DisplayTest {};
+class BridgeLinkTest : public DisplayTest {};
 
-TEST_F(BridgeTransportTest, GlobalsExistInTheTopFrameOnly) {
+TEST_F(BridgeLinkTest, GlobalsExistInTheTopFrameOnly) {
   open_window(test_bridge());
   JsOutcome run = js(R"(
     const frame = document.createElement('iframe');
@@ -67,39 +68,42 @@ TEST_F(BridgeTransportTest, GlobalsExistInTheTopFrameOnly) {
             Json({{"ipc", "function"}, {"invoke", "function"}, {"frameInvoke", "undefined"}}));
 }
 
-TEST_F(BridgeTransportTest, CallsSettleWithResultOrRejectionText) {
+TEST_F(BridgeLinkTest, CallsSettleWithResultOrRejectionText) {
   auto bridge = test_bridge();
   open_window(bridge);
   static const struct {
     const char* call;
     bool ok;
     Json expected;
+    const char* code;  // of a rejection
   } cases[] = {
       {"vltDesktop.invoke('echo', { a: [1, 'x', null], b: { c: true } })", true,
-       Json::parse(R"({"a":[1,"x",null],"b":{"c":true}})")},
-      {"window.__VLT_IPC__('echo', { n: 2 })", true, Json::parse(R"({"n":2})")},
-      {"vltDesktop.invoke('echo')", true, Json::object()},
-      {"vltDesktop.invoke('fail', {})", false, "Failed to frobnicate: disk full"},
+       Json::parse(R"({"a":[1,"x",null],"b":{"c":true}})"), ""},
+      {"window.__VLT_IPC__('echo', { n: 2 })", true, Json::parse(R"({"n":2})"), ""},
+      {"vltDesktop.invoke('echo')", true, Json::object(), ""},
+      {"vltDesktop.invoke('fail', {})", false, "Failed to frobnicate: disk full", "failed"},
       {"vltDesktop.invoke('no_such_command', {})", false,
-       bridge->call("no_such_command", Json::object()).error},
-      {"vltDesktop.invoke('crash', {})", false, bridge->call("crash", Json::object()).error},
-      {"vltDesktop.invoke('echo', [1, 2])", false, bridge->call("echo", Json::array({1, 2})).error},
+       bridge->call("no_such_command", Json::object()).error, "unknown_command"},
+      {"vltDesktop.invoke('crash', {})", false, bridge->call("crash", Json::object()).error, "failed"},
+      {"vltDesktop.invoke('echo', [1, 2])", false, bridge->call("echo", Json::array({1, 2})).error, "invalid_args"},
+      {"vltDesktop.invoke('echo', '{}')", false, bridge->call("echo", "{}").error, "invalid_args"},
   };
   for (const auto& c : cases) {
-    // A settled promise reports which way it went; a rejection must be plain text.
+    // A settled promise reports which way it went; a rejection must be an Error with a code.
     JsOutcome run = js(std::string("try { return { ok: true, value: await ") + c.call +
-                       " }; } catch (e) { return { ok: false, type: typeof e, value: e }; }");
+                       " }; } catch (e) { return { ok: false, error: e instanceof Error, value: e.message, code: e.code }; }");
     ASSERT_TRUE(run.ok) << c.call << ": " << run.error;
     Json got = Json::parse(run.json);
     EXPECT_EQ(got["ok"], c.ok) << c.call << " -> " << run.json;
     EXPECT_EQ(got["value"], c.expected) << c.call;
     if (!c.ok) {
-      EXPECT_EQ(got["type"], "string") << c.call;
+      EXPECT_EQ(got["error"], true) << c.call;
+      EXPECT_EQ(got["code"], c.code) << c.call;
     }
   }
 }
 
-TEST_F(BridgeTransportTest, ArgumentsTravelAsJson) {
+TEST_F(BridgeLinkTest, ArgumentsTravelAsJson) {
   int calls = 0;
   auto bridge = std::make_shared<Bridge>();
   bridge->add("echo", [&calls](const Json& args) {
@@ -120,8 +124,8 @@ TEST_F(BridgeTransportTest, ArgumentsTravelAsJson) {
   int expected_calls = 0;
   for (const auto& c : cases) {
     JsOutcome run = js(std::string("try { return { ok: true, value: await vltDesktop.invoke('echo', ") +
-                       c.args + ") }; } catch (e) { return { ok: false, type: typeof e, " +
-                       "empty: String(e).length === 0 }; }");
+                       c.args + ") }; } catch (e) { return { ok: false, code: e.code, " +
+                       "empty: String(e.message).length === 0 }; }");
     ASSERT_TRUE(run.ok) << c.args << ": " << run.error;
     Json got = Json::parse(run.json);
     EXPECT_EQ(got["ok"], c.ok) << c.args << " -> " << run.json;
@@ -129,14 +133,14 @@ TEST_F(BridgeTransportTest, ArgumentsTravelAsJson) {
       ++expected_calls;
       EXPECT_EQ(got["value"], c.value) << c.args;
     } else {
-      EXPECT_EQ(got["type"], "string") << c.args;
+      EXPECT_EQ(got["code"], "invalid_args") << c.args;
       EXPECT_EQ(got["empty"], false) << c.args;
     }
   }
   EXPECT_EQ(calls, expected_calls) << "a rejected call still reached the command";
 }
 
-TEST_F(BridgeTransportTest, MessagesWithoutTheScriptsTokenAreRefused) {
+TEST_F(BridgeLinkTest, MessagesWithoutTheScriptsTokenAreRefused) {
   bool called = false;
   auto bridge = std::make_shared<Bridge>();
   bridge->add("echo", [&called](const Json& args) {
@@ -152,7 +156,7 @@ TEST_F(BridgeTransportTest, MessagesWithoutTheScriptsTokenAreRefused) {
   EXPECT_FALSE(called);
 }
 
-TEST_F(BridgeTransportTest, CommandsRunOffTheWindowThread) {
+TEST_F(BridgeLinkTest, CommandsRunOffTheWindowThread) {
   Gate gate;
   open_window(test_bridge(&gate));
   // The held command occupies a worker; the page and other commands keep going meanwhile.
@@ -166,7 +170,7 @@ TEST_F(BridgeTransportTest, CommandsRunOffTheWindowThread) {
   EXPECT_EQ(Json::parse(held.json), "released");
 }
 
-TEST_F(BridgeTransportTest, ReplyAfterTheWindowClosedTouchesNothing) {
+TEST_F(BridgeLinkTest, ReplyAfterTheWindowClosedTouchesNothing) {
   Gate gate;
   open_window(test_bridge(&gate));
   ASSERT_TRUE(js("vltDesktop.invoke('held', {}); return true;").ok);
@@ -182,7 +186,7 @@ TEST_F(BridgeTransportTest, ReplyAfterTheWindowClosedTouchesNothing) {
   EXPECT_EQ(settled_elsewhere_, 0) << "the reply was answered off the window's thread";
 }
 
-TEST_F(BridgeTransportTest, ModelServerCommandsAnswerThroughThePage) {
+TEST_F(BridgeLinkTest, ModelServerCommandsAnswerThroughThePage) {
   // Nothing installed, nothing listening: a closed port, no candidates, an empty search path.
   auto empty_dir = root_ / "empty-path";
   std::filesystem::create_directories(empty_dir);
@@ -200,14 +204,18 @@ TEST_F(BridgeTransportTest, ModelServerCommandsAnswerThroughThePage) {
   ASSERT_TRUE(check.ok) << check.error;
   EXPECT_EQ(Json::parse(check.json), Json::parse(R"({"installed":false,"running":false,"models":[]})"));
 
-  static const char* malformed[] = {"{}", "{ model: 7 }", "{ model: null }"};
-  for (const char* args : malformed) {
-    JsOutcome pull = js(std::string("try { await vltDesktop.invoke('pull_ollama_model', ") + args +
-                        "); return 'resolved'; } catch (e) { return e; }");
-    ASSERT_TRUE(pull.ok) << pull.error;
-    std::string text = Json::parse(pull.json).get<std::string>();
-    EXPECT_EQ(text.rfind("invalid args `model` for command `pull_ollama_model`: ", 0), 0u)
-        << args << " -> " << text;
+  static const struct {
+    const char* call;
+    Json rejection;
+  } refused[] = {
+      {"check_ollama', [7]", {{"code", "invalid_args"}, {"error", "invalid args for command `check_ollama`: expected an object, found array"}}},
+      {"stop_ollama', {}", {{"code", "unknown_command"}, {"error", "Unknown command `stop_ollama`."}}},
+  };
+  for (const auto& c : refused) {
+    JsOutcome run = js(std::string("try { await vltDesktop.invoke('") + c.call +
+                       "); return 'resolved'; } catch (e) { return { code: e.code, error: e.message }; }");
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_EQ(Json::parse(run.json), c.rejection) << c.call;
   }
 }
 

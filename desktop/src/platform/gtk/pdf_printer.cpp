@@ -1,4 +1,4 @@
-#include "webview_pdf_printer.h"
+#include "pdf_printer.h"
 
 #include <future>
 #include <string>

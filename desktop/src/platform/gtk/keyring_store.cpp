@@ -1,4 +1,4 @@
-#include "secret_service_store.h"
+#include "keyring_store.h"
 
 #include <libsecret/secret.h>
 

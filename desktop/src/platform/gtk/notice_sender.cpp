@@ -1,4 +1,4 @@
-#include "desktop_notifier.h"
+#include "notice_sender.h"
 
 #include <memory>
 #include <stdexcept>

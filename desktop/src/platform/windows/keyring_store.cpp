@@ -1,4 +1,4 @@
-#include "credential_store.h"
+#include "keyring_store.h"
 
 #include <windows.h>
 #include <wincred.h>

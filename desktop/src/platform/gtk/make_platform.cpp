@@ -1,12 +1,12 @@
 // The Linux desktop: GTK and WebKitGTK, the Secret Service, GIO notifications.
 #include <cstdlib>
 
-#include "desktop_notifier.h"
+#include "notice_sender.h"
 #include "platform.h"
 #include "render_mode.h"
 #include "render_nodes.h"
 #include "rpi_workaround.h"
-#include "secret_service_store.h"
+#include "keyring_store.h"
 #include "shell.h"
 #include "web_sandbox.h"
 

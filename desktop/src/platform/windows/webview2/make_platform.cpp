@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "credential_store.h"
+#include "keyring_store.h"
 #include "known_folders.h"
 #include "main_window.h"
-#include "notice_balloon.h"
+#include "notice_sender.h"
 #include "pdf_printer.h"
 #include "platform.h"
+#include "program_language.h"
 #include "program_texts.h"
 #include "render_mode.h"
 #include "switch_setting.h"

@@ -1,4 +1,4 @@
-#include "credential_store.h"
+#include "keyring_store.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

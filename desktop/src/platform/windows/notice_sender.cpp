@@ -1,4 +1,4 @@
-#include "notice_balloon.h"
+#include "notice_sender.h"
 
 #include <cstdio>
 #include <memory>

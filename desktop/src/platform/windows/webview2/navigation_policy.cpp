@@ -1,4 +1,4 @@
-#include "navigation_rules.h"
+#include "navigation_policy.h"
 
 #include "local_origin.h"
 
