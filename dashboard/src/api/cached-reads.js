@@ -77,36 +77,52 @@ function timeOfHeld(url, data) {
 
 const isOffline = () => !!globalThis.navigator && globalThis.navigator.onLine === false;
 
-// The answer this page load holds, else the stored copy: { data, at }, or undefined.
-function lastGood(url) {
-  const held = state.cache[url];
-  if (held !== undefined && held !== null) return { data: held, at: timeOfHeld(url, held) };
+// The stored copy as a read serves it: { data, at }, or undefined.
+function storedCopy(url) {
   const entry = storedEntry(url);
   return entry ? { data: entry.data, at: entry.ts } : undefined;
 }
 
-// A read of the site a view shows: without an answer it raises the connection banner and serves
-// the last good answer when there is one. Lists are cut to the `limit` asked for.
+// The answer this page load holds, else the stored copy.
+function lastGood(url) {
+  const held = state.cache[url];
+  if (held !== undefined && held !== null) return { data: held, at: timeOfHeld(url, held) };
+  return storedCopy(url);
+}
+
+// The site's answer, kept; when the site gave no usable one (no answer, a server error, a body
+// that is not JSON), `copyOf(url)` with the error. Rejects otherwise, or when there is no copy.
+// Lists are cut to the `limit` asked for.
+async function fetchThrough(site, url, params, copyOf) {
+  try {
+    const data = await fetchSitePayload(site, url, params && params.limit);
+    return { data, fresh: true, at: keep(url, data) };
+  } catch (err) {
+    const copy = isSiteTrouble(err) ? copyOf(url) : undefined;
+    if (copy === undefined) throw err;
+    return { data: copy.data, fresh: false, at: copy.at, error: err };
+  }
+}
+
+// A read of the site a view shows: a copy is served only behind a connection banner, which no
+// answer at all raises too; the site's own answer ends 'site-down'.
 async function readThrough(site, url, params) {
   const hold = holdFor(site);
   if (hold) await hold;
-  let data;
+  const raiseBanner = () => setConnection(isOffline() ? 'offline' : 'site-down');
+  let answer;
   try {
-    data = await fetchSitePayload(site, url, params && params.limit);
+    answer = await fetchThrough(site, url, params, lastGood);
   } catch (err) {
-    if (!isSiteTrouble(err)) throw err;
-    const copy = lastGood(url);
-    if (!(err instanceof NoAnswer) && copy === undefined) throw err;
-    setConnection(isOffline() ? 'offline' : 'site-down');
-    if (copy !== undefined) return { data: copy.data, fresh: false, at: copy.at };
+    if (err instanceof NoAnswer) raiseBanner();
     throw err;
   }
-  const at = keep(url, data);
-  if (state.connState === 'site-down') setConnection(null);
-  return { data, fresh: true, at };
+  if (!answer.fresh) raiseBanner();
+  else if (state.connState === 'site-down') setConnection(null);
+  return answer;
 }
 
-// -> { data, fresh, at }. An answer held in memory is fresh unless a banner says the site or the
+// -> { data, fresh, at } (and `error` beside a stored copy). An answer held in memory is fresh unless a banner says the site or the
 // network is gone meanwhile; a stored copy is served only behind a connection banner.
 export function readAnswer(site, endpoint, params, options) {
   const url = readUrl(site, endpoint, params, options);
@@ -146,16 +162,7 @@ export async function readSiteAnswer(site, endpoint, params, options) {
   const held = state.cache[url];
   // Offline, an answer held in memory is no fresher than the stored copy, and is told as such.
   if (held && !isOffline()) return { data: held, fresh: true, at: timeOfHeld(url, held) };
-  let data;
-  try {
-    data = await fetchSitePayload(site, url, params && params.limit);
-  } catch (err) {
-    if (!isSiteTrouble(err)) throw err;
-    const entry = storedEntry(url);
-    if (!entry) throw err;
-    return { data: entry.data, fresh: false, at: entry.ts, error: err };
-  }
-  return { data, fresh: true, at: keep(url, data) };
+  return fetchThrough(site, url, params, storedCopy);
 }
 
 // A site not yet kept (the add-site candidate, a password typed again) tried with its own

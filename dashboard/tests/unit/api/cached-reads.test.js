@@ -68,7 +68,8 @@ test('whether a read gave the site\'s own figures or the stored copy, and from w
     } else {
       answer = c.answer;
     }
-    const got = await readAnswer(site, 'overview', { period: '7d' });
+    const { error, ...got } = await readAnswer(site, 'overview', { period: '7d' });
+    assert.equal(error instanceof TypeError, !got.fresh && !c.held, `${c.name}: the site's failure beside its copy`);
     if (c.want.at === 'now') {
       assert.ok(got.at >= asked && got.at <= Date.now(), `${c.name}: the answer's own time`);
       got.at = 'now';
