@@ -56,7 +56,7 @@ export function holdFor(site) {
 }
 
 // The nonce for the serving site, else this site's own Basic credentials: never another site's.
-export function siteAuthHeaders(site, url) {
+function siteAuthHeaders(site, url) {
   return buildAuthHeaders(url, getConfig(), siteAddress(site), site ? site.credentials : '');
 }
 
@@ -147,13 +147,13 @@ async function refreshNonce(signal) {
   if (body && typeof body.nonce === 'string' && body.nonce) config.nonce = body.nonce;
 }
 
-// `headersFor(url)`: the authentication of the site read, taken at each sending.
-async function fetchPayload(url, signal, headersFor) {
-  let res = await send(url, { headers: headersFor(url), signal });
+// The site's authentication is taken at each sending: a nonce refresh changes it.
+async function fetchPayload(site, url, signal) {
+  let res = await send(url, { headers: siteAuthHeaders(site, url), signal });
   if (res.status === 403 && isNonceUrl(url, getConfig())) {
     discard(res);
     await refreshNonce(signal);
-    res = await send(url, { headers: headersFor(url), signal });
+    res = await send(url, { headers: siteAuthHeaders(site, url), signal });
   }
   await checkStatus(res);
   return unwrapEnvelope(await readJson(res));
@@ -168,8 +168,7 @@ export function isSiteTrouble(err) {
 // One plugin read of a site with that site's own authentication (its credentials go to its own
 // address only), under the time limit, its lists cut to `limit`; no cache, no banner (cached-reads.js).
 export function fetchSitePayload(site, url, limit) {
-  const headersFor = (u) => siteAuthHeaders(site, u);
-  return withTimeLimit(async (signal) => capRows(await fetchPayload(url, signal, headersFor), limit));
+  return withTimeLimit(async (signal) => capRows(await fetchPayload(site, url, signal), limit));
 }
 
 // A site's export file: only the authenticating header goes with it, nothing is cached.

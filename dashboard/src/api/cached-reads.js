@@ -10,7 +10,7 @@ import { fetchSitePayload, isSiteTrouble, holdFor, NoAnswer } from './api.js';
 import { setConnection } from './connection.js';
 
 // `ownDates`: the caller's own date range goes as given, not replaced by the chosen custom one.
-export function readUrl(site, endpoint, params, { ownDates = false } = {}) {
+function readUrl(site, endpoint, params, { ownDates = false } = {}) {
   return buildApiUrl(siteAddress(site), endpoint, ownDates ? params : buildParams(params, state));
 }
 
