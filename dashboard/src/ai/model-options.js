@@ -81,7 +81,8 @@ export function buildDetectStatus(names) {
   return { text: t('models.ollamaFound', { n, names: names.join(', ') }), colour: OK, pullLink: false };
 }
 
+// In the page's language: the shell's own sentences are English and meant for logs.
 export function buildDetectFailureStatus(err) {
-  const message = err && typeof err.message === 'string' ? err.message : '';
-  return { text: message || t('models.ollamaUnreachable'), colour: BAD, pullLink: false };
+  const missing = err && err.code === 'ollama_missing';
+  return { text: t(missing ? 'models.ollamaMissing' : 'models.ollamaUnreachable'), colour: BAD, pullLink: false };
 }

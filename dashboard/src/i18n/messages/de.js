@@ -334,6 +334,7 @@ export default {
   'models.ollamaEmpty': 'Ollama läuft, hat aber keine Modelle. ',
   'models.ollamaFound': { one: '{n} Modell gefunden: {names}', other: '{n} Modelle gefunden: {names}' },
   'models.ollamaUnreachable': 'Ollama ist nicht erreichbar. Prüfen Sie, ob es installiert ist.',
+  'models.ollamaMissing': 'Ollama ist auf diesem Computer nicht installiert.',
   'models.pull': 'Ein Modell laden',
 
   'quick.overview': 'Traffic-Überblick',

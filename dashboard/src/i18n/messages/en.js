@@ -344,6 +344,7 @@ export default {
   'models.ollamaEmpty': 'Ollama is running but no models found. ',
   'models.ollamaFound': { one: 'Found {n} model: {names}', other: 'Found {n} models: {names}' },
   'models.ollamaUnreachable': 'Could not reach Ollama. Make sure it is installed.',
+  'models.ollamaMissing': 'Ollama is not installed on this computer.',
   'models.pull': 'Pull a model',
 
   // The AI chat: its texts, quick questions, snapshot, voice and number marks.

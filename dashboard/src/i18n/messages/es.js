@@ -334,6 +334,7 @@ export default {
   'models.ollamaEmpty': 'Ollama está en marcha, pero no tiene modelos. ',
   'models.ollamaFound': { one: '{n} modelo encontrado: {names}', many: '{n} de modelos encontrados: {names}', other: '{n} modelos encontrados: {names}' },
   'models.ollamaUnreachable': 'No se pudo acceder a Ollama. Comprueba que está instalado.',
+  'models.ollamaMissing': 'Ollama no está instalado en este equipo.',
   'models.pull': 'Descargar un modelo',
 
   'quick.overview': 'Resumen del tráfico',

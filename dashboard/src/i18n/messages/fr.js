@@ -335,6 +335,7 @@ export default {
   'models.ollamaEmpty': 'Ollama fonctionne, mais n’a aucun modèle. ',
   'models.ollamaFound': { one: '{n}\u00a0modèle trouvé\u00a0: {names}', many: '{n}\u00a0de modèles trouvés\u00a0: {names}', other: '{n}\u00a0modèles trouvés\u00a0: {names}' },
   'models.ollamaUnreachable': 'Impossible de joindre Ollama. Vérifiez qu’il est installé.',
+  'models.ollamaMissing': 'Ollama n’est pas installé sur cet ordinateur.',
   'models.pull': 'Télécharger un modèle',
 
   'quick.overview': 'Aperçu du trafic',

@@ -334,6 +334,7 @@ export default {
   'models.ollamaEmpty': 'Ollamaは動いていますが、モデルがありません。',
   'models.ollamaFound': { other: '{n}個のモデルが見つかりました: {names}' },
   'models.ollamaUnreachable': 'Ollamaに接続できません。インストールされているか確認してください。',
+  'models.ollamaMissing': 'このコンピューターには Ollama がインストールされていません。',
   'models.pull': 'モデルをダウンロード',
 
   'quick.overview': 'トラフィックの概要',

@@ -88,7 +88,11 @@ test('status texts', () => {
   assert.deepEqual(buildDetectStatus(['llama3.2']), { text: 'Found 1 model: llama3.2', colour: '#065f46', pullLink: false });
   assert.equal(buildDetectStatus(['llama3.2', 'mistral']).text, 'Found 2 models: llama3.2, mistral');
   assert.deepEqual(buildDetectStatus([]), { text: 'Ollama is running but no models found. ', colour: '#991b1b', pullLink: true });
-  assert.equal(buildDetectFailureStatus(new Error('Ollama not installed')).text, 'Ollama not installed');
+  assert.equal(buildDetectFailureStatus(Object.assign(new Error('Ollama not installed'), { code: 'ollama_missing' })).text,
+    'Ollama is not installed on this computer.');
+  // The shell's English sentence is not the page's: a failed command reads as unreachable.
+  assert.equal(buildDetectFailureStatus(Object.assign(new Error('Failed to start Ollama: it ended.'), { code: 'failed' })).text,
+    'Could not reach Ollama. Make sure it is installed.');
   assert.equal(buildDetectFailureStatus(new Error('')).text, 'Could not reach Ollama. Make sure it is installed.');
   assert.equal(buildDetectFailureStatus('boom').text, 'Could not reach Ollama. Make sure it is installed.');
 });
