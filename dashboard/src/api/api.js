@@ -210,8 +210,15 @@ export async function settleReads() {
   while (inFlight.size) await Promise.allSettled([...inFlight.values()]);
 }
 
+// Plugin reads numbered as they go out, and the number of the last one the site failed. Answers
+// come in any order: one to a read sent before that failure says nothing of the site since, and
+// must not take the banner away from the stored copies drawn behind it.
+let readsSent = 0;
+let lastFailedRead = 0;
+
 async function readThrough(url, params) {
   if (beforeRead) await beforeRead();
+  const sent = ++readsSent;
   let data;
   try {
     data = capRows(await withTimeLimit((signal) => fetchPayload(url, signal)), params && params.limit);
@@ -220,13 +227,14 @@ async function readThrough(url, params) {
     const stale = staleCopy(url);
     if (!(err instanceof NoAnswer) && stale === undefined) throw err;
     const nav = globalThis.navigator;
+    lastFailedRead = Math.max(lastFailedRead, sent);
     setConnection(nav && nav.onLine === false ? 'offline' : 'site-down');
     if (stale !== undefined) return stale;
     throw err;
   }
   state.cache[url] = data;
   dcSet(url, data);
-  if (state.connState === 'site-down') setConnection(null);
+  if (state.connState === 'site-down' && sent > lastFailedRead) setConnection(null);
   return data;
 }
 
