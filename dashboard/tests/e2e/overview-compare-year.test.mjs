@@ -8,8 +8,9 @@ import {
 } from './helpers/index.mjs';
 import { SYSTEM_PROMPT } from '../../src/ai/chat-model.js';
 
-// Today is Tuesday 2026-12-01; the second site went live in June.
-const t = useDashboard({ seed: 21, today: '2026-12-01', moreSites: [{ seed: 22, label: 'New Blog', since: '2026-06-01' }] });
+// Today is Tuesday 2026-12-01; the second site went live in June. The account lists the first
+// site already: a sync question, modal, open as a test reloads would hold the reload.
+const t = useDashboard({ seed: 21, today: '2026-12-01', synced: true, moreSites: [{ seed: 22, label: 'New Blog', since: '2026-06-01' }] });
 const young = () => t.sites[1];
 
 const YEAR_DATES = [['period', 'custom'], ['date_from', '2025-11-26'], ['date_to', '2025-12-02']];
