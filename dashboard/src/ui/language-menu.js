@@ -2,15 +2,13 @@
 import { LANGUAGES, language, onLanguageChange, chooseLanguage } from '../i18n/i18n.js';
 import { readText } from '../store/storage.js';
 import { KEYS } from '../store/keys.js';
-import { isDesktopShell, invoke } from '../platform/desktop.js';
+import { tellProgramLanguage } from '../platform/index.js';
 import { buildChoiceMenu } from './topbar-menu.js';
 
 // The desktop program's own few texts (its window's notice, its start-up errors) follow the
 // system's languages, as the page does; a language the user chose is told to it, so they are in
-// that one from its next start.
-const tellProgram = (code) => {
-  if (isDesktopShell()) invoke('set_program_language', { language: code }).catch(() => {});
-};
+// that one from its next start. The face tells it only a language it does not have already.
+const tellProgram = (code) => tellProgramLanguage(code);
 
 // A globe: the sign for languages that needs no language to read, drawn in every font.
 const GLOBE = '<svg width="16" height="16" viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="2" ' +
