@@ -18,6 +18,7 @@ struct ContextOptions {
   std::string cache_dir;
   std::string download_dir;  // where page downloads are saved
   bool sandbox = true;       // web processes run inside bubblewrap
+  std::string language = "en";  // the program's, which leads the languages the page is given
 };
 
 class WebContext {
