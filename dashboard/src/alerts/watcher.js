@@ -11,7 +11,7 @@ import {
 // 'up', 'down' (time limit or server error) or 'unreachable' (the network failed).
 export async function checkSite(site, ping = pingSite) {
   try {
-    await ping(site.siteUrl);
+    await ping(site);
     return 'up';
   } catch (err) {
     if (err instanceof TimedOut) return 'down';

@@ -1,22 +1,13 @@
 // The chat's ai/tool summaries with an offline copy: a good answer is stored as the views' reads
 // are, and when the site gives none the stored answer stands in, with the time it was stored.
-import { getStorage } from '../store/storage.js';
-import { dcReadEntry } from '../store/data-cache.js';
 import { buildApiUrl } from './api-url.js';
-import { postAiTool, isSiteTrouble, dcSet } from './api.js';
+import { postAiTool, isSiteTrouble } from './api.js';
+import { dcSet, storedEntry } from './cached-reads.js';
 
 // A POST has no URL of its own to key its copy by; tool and parameters make one, under the site's
 // REST path so eviction counts it with the site.
 const copyUrl = (siteUrl, body) => buildApiUrl(siteUrl, 'ai/tool', { tool: body.tool, ...body.params });
 const accepted = (answer) => !!answer && answer.ok === true && !!answer.data && typeof answer.data === 'object';
-
-function storedCopy(url) {
-  try {
-    return dcReadEntry(getStorage(), url);
-  } catch {
-    return undefined;
-  }
-}
 
 async function readTool(siteUrl, headers, body) {
   const url = copyUrl(siteUrl, body);
@@ -25,7 +16,7 @@ async function readTool(siteUrl, headers, body) {
     if (accepted(answer)) dcSet(url, answer);
     return { answer };
   } catch (err) {
-    const copy = isSiteTrouble(err) ? storedCopy(url) : undefined;
+    const copy = isSiteTrouble(err) ? storedEntry(url) : undefined;
     if (!copy) throw err;
     return { answer: copy.data, storedAt: copy.ts };
   }

@@ -10,6 +10,11 @@ export function buildParams(params, { period, dateFrom, dateTo }) {
   return { ...params, date_from: dateFrom, date_to: dateTo };
 }
 
+// The address a read of `site` goes to, as the record holds it ('' without a site).
+export function siteAddress(site) {
+  return site ? String(site.siteUrl || '') : '';
+}
+
 export function buildApiUrl(siteUrl, endpoint, params) {
   let url = siteUrl + API_BASE + endpoint;
   if (params) {

@@ -1,13 +1,12 @@
-// The one door to the sites: every request to a plugin, its authentication, the caches and the typed
-// errors. It draws nothing: the connection it finds goes to connection.js, a failure to its caller
-// (ui/view-error.js shows a view's). A status is always checked before a body is read.
-import { state, getConfig } from '../store/state.js';
-import { getStorage } from '../store/storage.js';
-import { dcWrite, dcRead } from '../store/data-cache.js';
-import { buildParams, buildApiUrl, buildAuthHeaders, hasAuth, isNonceUrl, unwrapEnvelope, capRows } from './api-url.js';
+// The one door to the sites: every request to a plugin, its authentication, the time limit and the
+// typed errors; the reads through the caches (and their sharing) are cached-reads.js. Every request names the site it
+// goes to (a site record: { id, siteUrl, credentials }), never the active one by itself. It draws
+// nothing; a failure goes to its caller (ui/view-error.js shows a view's). A status is always
+// checked before a body is read.
+import { getConfig } from '../store/state.js';
+import { buildApiUrl, buildAuthHeaders, siteAddress, hasAuth, isNonceUrl, unwrapEnvelope, capRows } from './api-url.js';
 import { stripTrailingSlash } from '../lib/urls.js';
 import { renewedNonce } from './nonce-renewal.js';
-import { setConnection } from './connection.js';
 
 // No answer at all (the platform's network failure), as opposed to a bad answer.
 export class NoAnswer extends TypeError {}
@@ -43,32 +42,22 @@ export class PasswordUnread extends Error {
   }
 }
 
-// Awaited before a read goes out (set once at start-up): the active site's password may still be on
-// its way from the keyring.
+// Awaited with the site before a view's read goes out (set once at start-up): a stored site's
+// password may still be on its way from the keyring.
 let beforeRead = null;
 
 export function holdReadsWith(fn) {
   beforeRead = typeof fn === 'function' ? fn : null;
 }
 
-export function getAuthHeaders(url) {
-  return buildAuthHeaders(url, getConfig(), state.siteUrl, state.credentials);
+// The hold's promise for `site`, or null without a hold (the read then goes out at once).
+export function holdFor(site) {
+  return beforeRead ? beforeRead(site) : null;
 }
 
-export function dcSet(key, data) {
-  try {
-    dcWrite(getStorage(), key, data);
-  } catch {
-    // a full or unreachable storage only costs the offline copy
-  }
-}
-
-export function dcGet(key) {
-  try {
-    return dcRead(getStorage(), key);
-  } catch {
-    return undefined;
-  }
+// The nonce for the serving site, else this site's own Basic credentials: never another site's.
+function siteAuthHeaders(site, url) {
+  return buildAuthHeaders(url, getConfig(), siteAddress(site), site ? site.credentials : '');
 }
 
 // A read that has not finished by then counts as no answer: a stalled site must not hold a view.
@@ -158,13 +147,13 @@ async function refreshNonce(signal) {
   if (body && typeof body.nonce === 'string' && body.nonce) config.nonce = body.nonce;
 }
 
-// `headersFor(url)`: the authentication of the site read (the active one unless told).
-async function fetchPayload(url, signal, headersFor = getAuthHeaders) {
-  let res = await send(url, { headers: headersFor(url), signal });
+// The site's authentication is taken at each sending: a nonce refresh changes it.
+async function fetchPayload(site, url, signal) {
+  let res = await send(url, { headers: siteAuthHeaders(site, url), signal });
   if (res.status === 403 && isNonceUrl(url, getConfig())) {
     discard(res);
     await refreshNonce(signal);
-    res = await send(url, { headers: headersFor(url), signal });
+    res = await send(url, { headers: siteAuthHeaders(site, url), signal });
   }
   await checkStatus(res);
   return unwrapEnvelope(await readJson(res));
@@ -176,78 +165,22 @@ export function isSiteTrouble(err) {
   return err instanceof NoAnswer || err instanceof NotJson || (err instanceof HttpError && err.status >= 500);
 }
 
-function staleCopy(url) {
-  const mem = state.cache[url];
-  if (mem !== undefined && mem !== null) return mem;
-  return dcGet(url);
-}
-
-// A plugin read of the active site, with the in-memory and the persistent cache; without an
-// answer it shows a banner and serves the last good payload when there is one. Lists are cut
-// to the `limit` asked for, whatever the site sends. `ownDates`: the caller's own date range goes
-// as given, not replaced by the chosen custom one.
-export async function apiGet(endpoint, params, { ownDates = false } = {}) {
-  const url = buildApiUrl(state.siteUrl, endpoint, ownDates ? params : buildParams(params, state));
-  const hit = state.cache[url];
-  if (hit) return hit;
-  // The same read already on its way (a view drawn twice in quick succession, say) is shared.
-  const pending = inFlight.get(url);
-  if (pending) return pending;
-  const read = readThrough(url, params);
-  inFlight.set(url, read);
-  const done = () => {
-    if (inFlight.get(url) === read) inFlight.delete(url);
-  };
-  read.then(done, done);
-  return read;
-}
-
-// Plugin reads on their way, by URL.
-const inFlight = new Map();
-
-// Settles once no plugin read is on its way (reads started meanwhile included).
-export async function settleReads() {
-  while (inFlight.size) await Promise.allSettled([...inFlight.values()]);
-}
-
-async function readThrough(url, params) {
-  if (beforeRead) await beforeRead();
-  let data;
-  try {
-    data = capRows(await withTimeLimit((signal) => fetchPayload(url, signal)), params && params.limit);
-  } catch (err) {
-    if (!isSiteTrouble(err)) throw err;
-    const stale = staleCopy(url);
-    if (!(err instanceof NoAnswer) && stale === undefined) throw err;
-    const nav = globalThis.navigator;
-    setConnection(nav && nav.onLine === false ? 'offline' : 'site-down');
-    if (stale !== undefined) return stale;
-    throw err;
-  }
-  state.cache[url] = data;
-  dcSet(url, data);
-  if (state.connState === 'site-down') setConnection(null);
-  return data;
-}
-
-// One plugin read of any stored site with that site's own authentication (its credentials go to its
-// own address only), under the same time limit and row caps as apiGet; no cache, no banner: a view
-// reading many sites tells each one's state itself (see site-reads.js).
+// One plugin read of a site with that site's own authentication (its credentials go to its own
+// address only), under the time limit, its lists cut to `limit`; no cache, no banner (cached-reads.js).
 export function fetchSitePayload(site, url, limit) {
-  const headersFor = (u) => buildAuthHeaders(u, getConfig(), site.siteUrl, site.credentials);
-  return withTimeLimit(async (signal) => capRows(await fetchPayload(url, signal, headersFor), limit));
+  return withTimeLimit(async (signal) => capRows(await fetchPayload(site, url, signal), limit));
 }
 
-// The export file of the active site: only the authenticating header goes with it, nothing is cached.
-export async function fetchExport(url) {
-  const { Authorization, 'X-WP-Nonce': nonce } = getAuthHeaders(url);
+// A site's export file: only the authenticating header goes with it, nothing is cached.
+export async function fetchExport(site, url) {
+  const { Authorization, 'X-WP-Nonce': nonce } = siteAuthHeaders(site, url);
   const headers = nonce ? { 'X-WP-Nonce': nonce } : Authorization ? { Authorization } : {};
   return checkStatus(await send(url, { headers, cache: 'no-store' }));
 }
 
 // The plugin's own description (version, channel); asked without credentials.
-export function fetchPluginInfo() {
-  const url = buildApiUrl(state.siteUrl, 'info');
+export function fetchPluginInfo(site) {
+  const url = buildApiUrl(siteAddress(site), 'info');
   return withTimeLimit(async (signal) => {
     const res = await send(url, { headers: { Accept: 'application/json' }, signal });
     if (!res.ok) {
@@ -260,8 +193,8 @@ export function fetchPluginInfo() {
 
 // Whether a site's plugin answers at all: its `info`, without credentials, caches or banners.
 // Resolves with the status of any answer below 500; a server error rejects with HttpError.
-export function pingSite(siteUrl) {
-  const url = buildApiUrl(stripTrailingSlash(siteUrl), 'info');
+export function pingSite(site) {
+  const url = buildApiUrl(stripTrailingSlash(siteAddress(site)), 'info');
   return withTimeLimit(async (signal) => {
     const res = await send(url, { headers: { Accept: 'application/json' }, signal, cache: 'no-store' });
     discard(res);
@@ -273,7 +206,7 @@ export function pingSite(siteUrl) {
 // One site's daily series over its own date range, with that site's own credentials (never the
 // active site's), outside the caches and banners. Null when no credentials apply to it.
 export async function readSiteDaily(site, dateFrom, dateTo) {
-  const siteUrl = stripTrailingSlash(site.siteUrl);
+  const siteUrl = stripTrailingSlash(siteAddress(site));
   const url = buildApiUrl(siteUrl, 'overview', { period: 'custom', date_from: dateFrom, date_to: dateTo });
   const headers = buildAuthHeaders(url, getConfig(), siteUrl, site.credentials);
   if (!hasAuth(headers)) return null;
@@ -295,18 +228,18 @@ export async function postOtp(siteUrl, otp) {
   return readJson(res);
 }
 
-// The account's site list as the active site keeps it; null when no credentials apply.
-export async function readSiteList() {
-  const url = buildApiUrl(state.siteUrl, 'user-settings');
-  const headers = getAuthHeaders(url);
+// The account's site list as this site keeps it; null when no credentials apply.
+export async function readSiteList(site) {
+  const url = buildApiUrl(siteAddress(site), 'user-settings');
+  const headers = siteAuthHeaders(site, url);
   if (!hasAuth(headers)) return null;
   return withTimeLimit(async (signal) => readJson(await checkStatus(await send(url, { headers, signal }))));
 }
 
 // Hands one site the synced list, with that site's own credentials; skipped when it has none.
 export async function pushSiteList(site, entries) {
-  const url = buildApiUrl(site.siteUrl, 'user-settings');
-  const headers = buildAuthHeaders(url, getConfig(), site.siteUrl, site.credentials);
+  const url = buildApiUrl(siteAddress(site), 'user-settings');
+  const headers = siteAuthHeaders(site, url);
   if (!hasAuth(headers)) return;
   headers['Content-Type'] = 'application/json';
   const res = await send(url, { method: 'POST', headers, body: JSON.stringify({ sites: entries }) });
@@ -315,8 +248,8 @@ export async function pushSiteList(site, entries) {
 
 // The headers of the AI tool requests: the site's authentication and a JSON body. Taken once per
 // drawing of the chat, for the site active then.
-export function aiToolHeaders(siteUrl = state.siteUrl) {
-  return { ...getAuthHeaders(buildApiUrl(siteUrl, 'ai/tool')), 'Content-Type': 'application/json' };
+export function aiToolHeaders(site) {
+  return { ...siteAuthHeaders(site, buildApiUrl(siteAddress(site), 'ai/tool')), 'Content-Type': 'application/json' };
 }
 
 // One AI tool summary of a site. A refusal WordPress explains in JSON is the tool's answer, one that

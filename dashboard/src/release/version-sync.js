@@ -3,8 +3,9 @@
 // Desktop shell: move to the archived release matching the plugin, or to the newest one.
 // The plugin is asked through api/api.js; the bundle lists, the update manifest and the release
 // folders are files of the page's own origin, read here.
-import { state } from '../store/state.js';
-import { fetchPluginInfo, settleReads } from '../api/api.js';
+import { state, activeSite } from '../store/state.js';
+import { fetchPluginInfo } from '../api/api.js';
+import { settleReads } from '../api/cached-reads.js';
 import { handOver, takeHandedOver } from './read-handover.js';
 import { buildApiUrl } from '../api/api-url.js';
 import { esc } from '../ui/format.js';
@@ -206,7 +207,7 @@ export async function checkPluginVersion() {
     const url = buildApiUrl(state.siteUrl, 'info');
     // The answer the page before this one had, when the shell just moved here because of it.
     const handed = takeHandedOver(url);
-    const body = await (handed !== undefined ? handed : fetchPluginInfo());
+    const body = await (handed !== undefined ? handed : fetchPluginInfo(activeSite()));
     if (!body || typeof body !== 'object' || !('data' in body)) return;
     infoAnswer = { url, body };
     const data = body.data;

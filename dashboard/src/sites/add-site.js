@@ -1,6 +1,8 @@
 // The add-site overlay: prove access with a one-time code, then test an application password.
-import { state, clearCache, getConfig } from '../store/state.js';
-import { apiGet, postOtp, AuthError, HttpError, NoAnswer } from '../api/api.js';
+import { state, getConfig } from '../store/state.js';
+import { buildSiteRecord } from '../store/site-record.js';
+import { postOtp, AuthError, HttpError, NoAnswer } from '../api/api.js';
+import { trySite } from '../api/cached-reads.js';
 import { persistSite } from './sites.js';
 import { basicCredentials } from './sites-model.js';
 import { stripTrailingSlash } from '../lib/urls.js';
@@ -133,21 +135,16 @@ async function onConnect(onConnected) {
   const btn = byId('vlt-add-confirm-btn');
   btn.disabled = true;
   btn.textContent = t('addSite.connecting');
-  const saved = { siteUrl: state.siteUrl, credentials: state.credentials };
+  // The candidate is read as itself; the active site is not touched until it has answered.
+  const site = buildSiteRecord({ siteUrl, label: verified.siteLabel, credentials: basicCredentials(username, password) });
   try {
-    state.siteUrl = siteUrl;
-    state.credentials = basicCredentials(username, password);
-    clearCache();
-    await apiGet('overview', { period: '7d' });
+    await trySite(site);
   } catch (err) {
-    state.siteUrl = saved.siteUrl;
-    state.credentials = saved.credentials;
-    clearCache();
     setError('vlt-add-error', err instanceof AuthError ? t('addSite.authFailed') : t('addSite.unreachable'));
     resetButton('vlt-add-confirm-btn', t('addSite.connect'));
     return;
   }
-  persistSite(siteUrl, username, password, verified.siteLabel || '');
+  persistSite(site);
   pending = null;
   hideAddSiteOverlay();
   onConnected();

@@ -1,9 +1,10 @@
 // A stored site whose password the keyring did not give (no answer yet, an error, or no item left)
 // stays on the dashboard: its view area says so and offers to ask the keyring again or to type the
 // application password again. Nothing stored is deleted; a late answer from the keyring still counts.
-import { state, syncActiveState, clearCache, takeActiveSecret } from '../store/state.js';
+import { state, syncActiveState, takeActiveSecret, activeSite } from '../store/state.js';
 import { secretStatusOf, rereadSiteSecret, onSecretRead, writeSites, siteSecretRead } from '../store/records.js';
-import { apiGet, AuthError, PasswordUnread } from '../api/api.js';
+import { AuthError, PasswordUnread } from '../api/api.js';
+import { trySite } from '../api/cached-reads.js';
 import { basicCredentials } from './sites-model.js';
 import { t, tHtml } from '../i18n/i18n.js';
 import { esc } from '../ui/format.js';
@@ -15,8 +16,6 @@ const RECOVERY_TEXTS = { pending: 'recovery.pending', failed: 'recovery.failed',
 // What is drawn now: the container, the site it is for, and what to do once the password is there.
 let shown = null;
 let listening = false;
-
-const activeSite = () => state.sites.find((s) => s.id === state.activeId) || null;
 
 // 'pending', 'failed' or 'missing' while the active site waits for its password; null otherwise.
 export function activeSecretStatus() {
@@ -39,15 +38,16 @@ export function recoveryStatus() {
   return status === 'pending' && startWaiting ? null : status;
 }
 
-// Awaited before every read: a read for the active site waits while the keyring is reading its
+// Awaited before a view's read of `site`: it waits while the keyring is reading the site's
 // password, then goes with it; without one it is not sent (PasswordUnread) and the view says why.
-export async function passwordForReads() {
-  if (state.credentials) return;
-  const site = activeSite();
+export async function passwordForReads(site) {
+  if (!site || site.credentials) return;
   if (secretStatusOf(site) === 'pending') await siteSecretRead(site);
-  if (state.credentials || !site || site.id !== state.activeId) return;
-  takeActiveSecret();
-  if (!state.credentials && secretStatusOf(site)) throw new PasswordUnread();
+  if (site.credentials) {
+    takeActiveSecret();
+    return;
+  }
+  if (secretStatusOf(site)) throw new PasswordUnread();
 }
 
 function finish() {
@@ -94,13 +94,9 @@ async function onConnect(event, button) {
   button.disabled = true;
   button.textContent = t('addSite.connecting');
   const credentials = basicCredentials(user, password);
-  state.credentials = credentials;
-  clearCache();
   try {
-    await apiGet('overview', { period: '7d' });
+    await trySite({ ...site, credentials });
   } catch (err) {
-    state.credentials = site.credentials || '';
-    clearCache();
     setError(err instanceof AuthError ? t('addSite.authFailed') : t('addSite.unreachable'));
     button.disabled = false;
     button.textContent = t('addSite.connect');

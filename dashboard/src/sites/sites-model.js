@@ -1,6 +1,6 @@
 // Pure helpers of the site registry: credentials, the synced entry and the sync reconciliation.
-import { uid } from '../lib/uid.js';
-import { hostname, normaliseUrl } from '../lib/urls.js';
+import { normaliseUrl } from '../lib/urls.js';
+import { buildSiteRecord } from '../store/site-record.js';
 import { t } from '../i18n/i18n.js';
 
 // Basic credentials as the Authorization header carries them. btoa takes Latin-1 only;
@@ -53,16 +53,7 @@ export function reconcileSites(local, remote) {
 // address unknown here, and then always gets a new id, so a remote entry never displaces or shares
 // a local record (nor its keyring slot, alerts or plugin-version key). `taken`: ids in use here.
 export function toSiteFromEntry(entry, taken = new Set()) {
-  let id = uid();
-  while (taken.has(id)) id = uid();
-  taken.add(id);
-  return {
-    id,
-    label: entry.label ? String(entry.label) : hostname(entry.siteUrl),
-    siteUrl: entry.siteUrl,
-    appUrl: entry.appUrl ? String(entry.appUrl) : '',
-    credentials: '',
-  };
+  return buildSiteRecord({ label: entry.label, siteUrl: entry.siteUrl, appUrl: entry.appUrl }, taken);
 }
 
 // Each site by its label and its address: a label alone can be anybody's.

@@ -1,11 +1,7 @@
 // The registry of connected sites: adding, removing, switching, the switcher and the account sync.
-import { state, syncActiveState, clearCache } from '../store/state.js';
+import { state, syncActiveState, activeSite } from '../store/state.js';
 import { writeSites, writeActiveId, clearSites, forgetSiteSecret } from '../store/records.js';
-import { uid } from '../lib/uid.js';
-import { hostname, stripTrailingSlash } from '../lib/urls.js';
-import {
-  basicCredentials, toSyncedEntries, reconcileSites, toSiteFromEntry, buildAddQuestion, buildSyncQuestion,
-} from './sites-model.js';
+import { toSyncedEntries, reconcileSites, toSiteFromEntry, buildAddQuestion, buildSyncQuestion } from './sites-model.js';
 import { readSiteList, pushSiteList } from '../api/api.js';
 import { leavesForSitePage } from '../platform/index.js';
 import { esc } from '../ui/format.js';
@@ -20,14 +16,8 @@ function saveSites() {
   writeSites(state.sites);
 }
 
-export function persistSite(siteUrl, username, appPassword, label) {
-  const url = stripTrailingSlash(siteUrl);
-  const site = {
-    id: uid(),
-    label: label || hostname(url),
-    siteUrl: url,
-    credentials: basicCredentials(username, appPassword),
-  };
+// Keeps a site record (buildSiteRecord's) and makes it the active site.
+export function persistSite(site) {
   state.sites.push(site);
   saveSites();
   state.activeId = site.id;
@@ -54,9 +44,7 @@ export function clearAllSites() {
   const forgotten = state.sites;
   state.sites = [];
   state.activeId = '';
-  state.siteUrl = '';
-  state.credentials = '';
-  clearCache();
+  syncActiveState();
   clearSites(forgotten);
 }
 
@@ -185,7 +173,7 @@ export function pushSiteListToAllSites() {
 // The account's site list as the active site keeps it, or null when it cannot be had.
 async function fetchRemoteSites() {
   try {
-    const body = await readSiteList();
+    const body = await readSiteList(activeSite());
     if (!body || typeof body !== 'object' || !body.data || typeof body.data !== 'object') return null;
     return Array.isArray(body.data.sites) ? body.data.sites : [];
   } catch {
@@ -194,7 +182,8 @@ async function fetchRemoteSites() {
 }
 
 export async function syncUserSettings() {
-  if (!hasActiveSite() || !state.siteUrl) return;
+  const active = activeSite();
+  if (!active || !active.siteUrl) return;
   const remote = await fetchRemoteSites();
   if (!remote) return;
   const { toAdd, toSync } = reconcileSites(state.sites, remote);

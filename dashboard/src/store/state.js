@@ -3,9 +3,11 @@
 import { KEYS } from './keys.js';
 import { readSites, readActiveId, readAiProvider, writeSites, writeActiveId, readStoredSecrets } from './records.js';
 import { readText } from './storage.js';
-import { uid } from '../lib/uid.js';
-import { hostname, stripTrailingSlash } from '../lib/urls.js';
+import { buildSiteRecord } from './site-record.js';
+import { stripTrailingSlash } from '../lib/urls.js';
 
+// `siteUrl` and `credentials` mirror the active site for the screens that name it; a read takes its
+// site record instead (activeSite()), so a candidate or another site is never read through them.
 export function createState() {
   return {
     sites: [],
@@ -32,6 +34,11 @@ export function getConfig() {
 
 export function clearCache() {
   state.cache = {};
+}
+
+// The record of the active site, the one a view reads; null when there is none.
+export function activeSite(s = state) {
+  return s.sites.find((x) => x.id === s.activeId) || null;
 }
 
 // The site whose id is activeId, else the first site (its id becomes active in memory only).
@@ -90,13 +97,7 @@ function registerServingSite(config, s) {
   const url = stripTrailingSlash(config.autoSiteUrl);
   let site = s.sites.find((x) => stripTrailingSlash(x.siteUrl) === url);
   if (!site) {
-    site = {
-      id: uid(),
-      label: config.autoLabel || hostname(config.autoSiteUrl),
-      siteUrl: url,
-      appUrl: config.appUrl || '',
-      credentials: '',
-    };
+    site = buildSiteRecord({ label: config.autoLabel, siteUrl: url, appUrl: config.appUrl });
     s.sites.unshift(site);
     writeSites(s.sites);
   }

@@ -1,7 +1,7 @@
 // Views drawn from one read (or a few read together): the answers an earlier visit stored for the
 // same requests are drawn at once, marked with their time, and redrawn when the site answers.
-import { state } from '../store/state.js';
-import { peekAnswer, readAnswer } from '../api/cached-read.js';
+import { state, activeSite } from '../store/state.js';
+import { peekAnswer, readAnswer } from '../api/cached-reads.js';
 import { setLoading } from '../ui/screen.js';
 import { showFiguresTime } from '../ui/figures-time.js';
 import { formatAsOf } from '../ui/as-of.js';
@@ -28,11 +28,11 @@ export function markFigures(container, ts) {
   mark.textContent = formatAsOf(ts === null ? NaN : ts);
 }
 
-const keyOf = (reads) => JSON.stringify([state.siteUrl, state.dateFrom, state.dateTo, reads]);
+const keyOf = (site, reads) => JSON.stringify([site ? site.siteUrl : '', state.dateFrom, state.dateTo, reads]);
 
 // Drawn only when every read has a stored answer; one that cannot be drawn leaves the view to the site.
-function drawStored(container, reads, draw) {
-  const stored = reads.map(([endpoint, params]) => peekAnswer(endpoint, params));
+function drawStored(container, site, reads, draw) {
+  const stored = reads.map(([endpoint, params]) => peekAnswer(site, endpoint, params));
   if (!stored.every(Boolean)) return;
   try {
     draw(...stored.map((s) => s.data));
@@ -49,17 +49,18 @@ function drawStored(container, reads, draw) {
 // view's ticket. Settles once the site's answers are drawn; rejects as the reads do (a 401
 // included), and with whatever `draw` throws, for the view to show.
 export function readStoredFirst(container, reads, isCurrent, draw) {
-  const key = keyOf(reads);
+  const site = activeSite();
+  const key = keyOf(site, reads);
   // The reads go out first: stored figures never hold them back.
-  const answers = Promise.all(reads.map(([endpoint, params]) => readAnswer(endpoint, params)));
+  const answers = Promise.all(reads.map(([endpoint, params]) => readAnswer(site, endpoint, params)));
   // A refresh leaves the figures on screen until the site answers.
-  if (container.dataset.drawn !== key) drawStored(container, reads, draw);
+  if (container.dataset.drawn !== key) drawStored(container, site, reads, draw);
   return answers.then((results) => {
     if (!isCurrent()) return;
     delete container.dataset.drawn;
     draw(...results.map((r) => r.data));
-    const stale = results.filter((r) => r.stale);
-    const ts = stale.length ? oldest(stale.map((r) => r.ts)) : undefined;
+    const stale = results.filter((r) => !r.fresh);
+    const ts = stale.length ? oldest(stale.map((r) => r.at)) : undefined;
     markFigures(container, ts);
     showFiguresTime(ts);
     container.dataset.drawn = key;

@@ -3,7 +3,7 @@
 // a replaced one answers no click and sends nothing, since it holds an earlier site's credentials and
 // an earlier provider's key. An answer to a question it did send is still stored for the site it
 // was asked on, and shown only while the chat still shows that site.
-import { state } from '../../store/state.js';
+import { state, activeSite } from '../../store/state.js';
 import { aiKeyStatus, rereadAiKey } from '../../store/records.js';
 import { setLoading } from '../../ui/screen.js';
 import { destroyChart } from '../../ui/charts.js';
@@ -139,7 +139,7 @@ async function askProvider(view, question) {
   }
   try {
     const { bodies, storedAt } = await fetchTools(view, QUESTION_LIMIT);
-    const figures = await withComparison(buildSiteContext(bodies), view.siteUrl);
+    const figures = await withComparison(buildSiteContext(bodies), view.site);
     // The notes go only while the user lets them, as the line above the chat says.
     const context = withStoredMark(readSendNotes() ? withPeriodNotes(figures) : figures, storedAt);
     const body = buildChatRequest(context, question, view.record.model);
@@ -234,9 +234,11 @@ export function renderAiChat(container, nav = {}) {
   for (const canvas of container.querySelectorAll('canvas[id^="c-ai-"]')) destroyChart(canvas.id);
   container.innerHTML = buildChatMarkup({ configured, model: configured ? rec.model : '', showMic, showStop });
   const q = (id) => container.querySelector('#' + id);
+  const site = activeSite();
   const view = {
+    site,
     siteUrl: state.siteUrl,
-    headers: aiToolHeaders(state.siteUrl),
+    headers: aiToolHeaders(site),
     record: configured ? { ...rec } : null,
     list: loadChatHistory(state.siteUrl),
     pending: 0,

@@ -1,5 +1,6 @@
 // Export: a small form that fetches the site's export file and saves it through a link download.
-import { state } from '../../store/state.js';
+import { state, activeSite } from '../../store/state.js';
+import { siteAddress } from '../../api/api-url.js';
 import { fetchExport, AuthError } from '../../api/api.js';
 import { setLoading, showLogin } from '../../ui/screen.js';
 import {
@@ -53,9 +54,10 @@ export async function doExport(form, format) {
     dateFrom: value('#vlt-exp-date-from'), dateTo: value('#vlt-exp-date-to'),
   });
   setBusy(form, true, t('export.preparing'));
-  const url = buildExportUrl(state.siteUrl, format, choice);
+  const site = activeSite();
+  const url = buildExportUrl(siteAddress(site), format, choice);
   try {
-    const res = await fetchExport(url);
+    const res = await fetchExport(site, url);
     const blob = format === 'csv'
       ? await res.blob()
       : new Blob([buildJsonExport(await res.text())], { type: 'application/json' });

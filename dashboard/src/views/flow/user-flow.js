@@ -1,6 +1,6 @@
 // User Flow: filter bar, flow KPIs, and the Path Explorer / Journey Table toggle.
-import { state } from '../../store/state.js';
-import { apiGet } from '../../api/api.js';
+import { state, activeSite } from '../../store/state.js';
+import { apiGet } from '../../api/cached-reads.js';
 import { handleApiError } from '../../ui/view-error.js';
 import { setLoading } from '../../ui/screen.js';
 import { fmt, esc } from '../../ui/format.js';
@@ -63,7 +63,7 @@ export function renderUserFlow(container) {
       const target = document.getElementById('vlt-uf-view');
       if (fresh() && target) target.innerHTML = html;
     };
-    apiGet('user-flow/journey', { period: state.period, limit: 100 })
+    apiGet(activeSite(), 'user-flow/journey', { period: state.period, limit: 100 })
       .then((data) => write(journeyHtml(data)))
       .catch(() => write(`<p class="vlt-empty">${tHtml('flow.journeyFailed')}</p>`));
   }
@@ -94,7 +94,7 @@ export function renderUserFlow(container) {
     if (!content) return;
     content.innerHTML = placeholderHtml();
     const fresh = takeTicket('user-flow-flow');
-    apiGet('user-flow', buildFlowParams(state.period, filters))
+    apiGet(activeSite(), 'user-flow', buildFlowParams(state.period, filters))
       .then((data) => {
         const target = document.getElementById('vlt-uf-content');
         if (fresh() && target) renderUFContent(target, data);
@@ -113,7 +113,8 @@ export function renderUserFlow(container) {
   }
 
   const period = { period: state.period };
-  Promise.all([apiGet('user-flow/sources', period), apiGet('filter-options', period)])
+  const site = activeSite();
+  Promise.all([apiGet(site, 'user-flow/sources', period), apiGet(site, 'filter-options', period)])
     .then(([src, opts]) => {
       if (!isCurrent()) return;
       const sources = Array.isArray(src?.sources) ? src.sources : [];

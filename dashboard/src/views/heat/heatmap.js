@@ -1,6 +1,6 @@
 // Heatmap: page picker, the painted click canvas with its tooltip, and the page's top clicked elements.
-import { state } from '../../store/state.js';
-import { apiGet } from '../../api/api.js';
+import { state, activeSite } from '../../store/state.js';
+import { apiGet } from '../../api/cached-reads.js';
 import { setLoading } from '../../ui/screen.js';
 import { esc } from '../../ui/format.js';
 import { plainOptionsHtml } from '../lists/list-model.js';
@@ -53,7 +53,8 @@ export function loadHeatmap() {
   if (area) area.innerHTML = placeholderHtml();
   const isCurrent = takeTicket('heatmap-results');
   const params = { period: state.period, page: path };
-  return Promise.all([apiGet('heatmap', params), apiGet('clicks', { ...params })])
+  const site = activeSite();
+  return Promise.all([apiGet(site, 'heatmap', params), apiGet(site, 'clicks', { ...params })])
     .then(([heat, clickData]) => {
       const target = document.getElementById(RESULTS);
       if (!isCurrent() || !target) return;
@@ -84,7 +85,7 @@ export function renderHeatmap(container) {
     setLoading(false);
     loadHeatmap();
   };
-  apiGet('filter-options', { period: state.period })
+  apiGet(activeSite(), 'filter-options', { period: state.period })
     .then((opts) => { select.innerHTML = plainOptionsHtml(pageList(opts)); })
     .catch(() => { select.innerHTML = plainOptionsHtml(['/']); })
     .then(start);

@@ -1,5 +1,6 @@
 // DOM helpers shared by the filterable list views (Pages, Referrers, Campaigns).
-import { apiGet } from '../../api/api.js';
+import { apiGet } from '../../api/cached-reads.js';
+import { activeSite } from '../../store/state.js';
 import { handleApiError } from '../../ui/view-error.js';
 import { optionsHtml } from './list-model.js';
 import { esc } from '../../ui/format.js';
@@ -72,7 +73,7 @@ export function reloadResults(endpoint, resultsId, params, render, container) {
   const area = document.getElementById(resultsId);
   if (area) area.innerHTML = placeholderHtml();
   const fresh = takeTicket(endpoint);
-  apiGet(endpoint, params)
+  apiGet(activeSite(), endpoint, params)
     .then((data) => {
       if (!fresh()) return;
       render(data);

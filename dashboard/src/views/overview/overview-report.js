@@ -1,7 +1,7 @@
 // "Save report": the active site's report for the chosen period, built into #vlt-report and then
 // printed (browser) or saved as a PDF (desktop program).
-import { state } from '../../store/state.js';
-import { readAnswer } from '../../api/cached-read.js';
+import { state, activeSite } from '../../store/state.js';
+import { readAnswer } from '../../api/cached-reads.js';
 import { readCompareChoice } from '../../store/compare-setting.js';
 import { toKpiItems, toDailySeries } from './overview-model.js';
 import {
@@ -27,19 +27,19 @@ export const REPORT_TEXTS = {
 // A table that cannot be read says so in the report; the rest is still made.
 const optional = (reading) => reading.then(({ data }) => data, () => null);
 
-async function readReportAnswers(period, choice) {
-  const { data } = await readAnswer('overview', { period });
+async function readReportAnswers(site, period, choice) {
+  const { data } = await readAnswer(site, 'overview', { period });
   const series = toDailySeries(data); // throws without a daily series: no report without its chart
   const range = buildCompareRange(data.daily, choice);
   const previousRead = range
-    ? optional(readAnswer('overview', previousParams(range), { ownDates: true }))
+    ? optional(readAnswer(site, 'overview', previousParams(range), { ownDates: true }))
     : Promise.resolve(null);
   const [previous, pages, referrers, campaigns, audience] = await Promise.all([
     previousRead,
-    optional(readAnswer('pages', { period, limit: TOP_LIST })),
-    optional(readAnswer('referrers', { period, limit: TOP_LIST })),
-    optional(readAnswer('campaigns', { period, limit: TOP_LIST })),
-    optional(readAnswer('audience', { period })),
+    optional(readAnswer(site, 'pages', { period, limit: TOP_LIST })),
+    optional(readAnswer(site, 'referrers', { period, limit: TOP_LIST })),
+    optional(readAnswer(site, 'campaigns', { period, limit: TOP_LIST })),
+    optional(readAnswer(site, 'audience', { period })),
   ]);
   return { data, series, range, previous, answers: { pages, referrers, campaigns, audience } };
 }
@@ -49,13 +49,13 @@ function describeCompared(texts, range) {
   return range ? t('report.range', { name: texts.line, from: formatDay(range.dateFrom), to: formatDay(range.dateTo) }) : texts.line;
 }
 
-const activeSite = () => state.sites.find((s) => s.id === state.activeId) || { label: '', siteUrl: state.siteUrl };
+const reportSite = () => activeSite() || { label: '', siteUrl: state.siteUrl };
 
 // The report compares as the Overview does: with the choice in the top bar, or not at all.
 export async function buildOverviewReport(now = new Date(), choice = readCompareChoice()) {
-  const site = activeSite();
+  const site = reportSite();
   const period = state.period;
-  const { data, series, range, previous, answers } = await readReportAnswers(period, choice);
+  const { data, series, range, previous, answers } = await readReportAnswers(site, period, choice);
   const texts = isComparing(choice) ? COMPARE_TEXTS[choice] : null;
   const deltas = texts ? buildDeltas(data, previous, choice) : [];
   const figures = toKpiItems(data).map((item, i) => ({ ...item, delta: texts ? deltas[i] : null }));
@@ -96,7 +96,7 @@ function reportElement() {
 
 export async function saveOverviewReport(button, status) {
   const say = (text) => { if (status) status.textContent = text; };
-  const site = activeSite();
+  const site = reportSite();
   const period = state.period;
   button.disabled = true;
   say(REPORT_TEXTS.building);

@@ -1,8 +1,8 @@
 // The Overview: four KPI cards, the daily pageviews line and the top-5 pages and referrers, with
 // the compared period (previous, or last year) beside them. Stored answers are drawn at once and replaced when the site answers.
-import { state } from '../../store/state.js';
+import { state, activeSite } from '../../store/state.js';
 import { handleApiError } from '../../ui/view-error.js';
-import { peekAnswer, readAnswer } from '../../api/cached-read.js';
+import { peekAnswer, readAnswer } from '../../api/cached-reads.js';
 import { readCompareChoice } from '../../store/compare-setting.js';
 import { setLoading } from '../../ui/screen.js';
 import { showFiguresTime } from '../../ui/figures-time.js';
@@ -23,10 +23,12 @@ function writeRows(bodyId, html) {
 
 // One drawing of the view: what it shows so far, redrawn in place as answers come.
 function createRun(container) {
+  const site = activeSite();
   const run = {
     period: state.period,
+    site,
     siteId: state.activeId,
-    key: [state.siteUrl, state.period, state.dateFrom, state.dateTo].join('\n'),
+    key: [site ? site.siteUrl : '', state.period, state.dateFrom, state.dateTo].join('\n'),
     compare: readCompareChoice(),
     figures: null, // { data, asOf }
     previous: null, // { range, data }
@@ -44,14 +46,14 @@ function createRun(container) {
 
 function peekTables(run) {
   for (const t of TABLES) {
-    const stored = peekAnswer(t.endpoint, { period: run.period, limit: 5 });
+    const stored = peekAnswer(run.site, t.endpoint, { period: run.period, limit: 5 });
     if (stored) writeRows(t.bodyId, t.toRows(stored.data));
   }
 }
 
 function readTables(run) {
   for (const t of TABLES) {
-    readAnswer(t.endpoint, { period: run.period, limit: 5 }).then(
+    readAnswer(run.site, t.endpoint, { period: run.period, limit: 5 }).then(
       ({ data }) => run.current() && writeRows(t.bodyId, t.toRows(data)),
       () => run.current() && writeRows(t.bodyId, failedRow()),
     );
@@ -62,13 +64,13 @@ function readTables(run) {
 // copy of the new range (or nothing yet).
 function holdPrevious(run) {
   run.previous = syncPrevious(run.previous, run.figures.data, run.compare,
-    (params) => peekAnswer('overview', params, { ownDates: true }));
+    (params) => peekAnswer(run.site, 'overview', params, { ownDates: true }));
 }
 
 function readPrevious(run) {
   if (!run.previous) return;
   const { range } = run.previous;
-  readAnswer('overview', previousParams(range), { ownDates: true }).then(({ data }) => {
+  readAnswer(run.site, 'overview', previousParams(range), { ownDates: true }).then(({ data }) => {
     if (!run.current()) return;
     run.previous = { range, data };
     run.draw();
@@ -83,7 +85,7 @@ function readPrevious(run) {
 // Stored figures of the same request, drawn before the site answers; false when there are none
 // or they cannot be drawn.
 function drawStored(run) {
-  const stored = peekAnswer('overview', { period: run.period });
+  const stored = peekAnswer(run.site, 'overview', { period: run.period });
   if (!stored) return false;
   try {
     run.figures = { data: stored.data, asOf: stored.ts };
@@ -103,14 +105,15 @@ export function renderOverview(container) {
   const run = createRun(container);
   // A refresh leaves the figures on screen until the site answers; only a new frame starts from storage.
   if (!hasFrame(container, run.key)) drawStored(run);
-  return readAnswer('overview', { period: run.period })
-    .then(({ data, stale, ts }) => {
+  return readAnswer(run.site, 'overview', { period: run.period })
+    .then(({ data, fresh, at }) => {
       if (!run.current()) return;
-      run.figures = { data, asOf: stale ? ts : undefined };
+      const asOf = fresh ? undefined : at;
+      run.figures = { data, asOf };
       holdPrevious(run);
       run.draw();
       setLoading(false);
-      showFiguresTime(stale ? ts : undefined);
+      showFiguresTime(asOf);
       readPrevious(run);
       readTables(run);
     })

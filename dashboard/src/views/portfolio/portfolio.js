@@ -7,7 +7,7 @@ import { readText, writeText } from '../../store/storage.js';
 import { secretStatusOf } from '../../store/records.js';
 import { readCompareChoice } from '../../store/compare-setting.js';
 import { AuthError, NoAnswer } from '../../api/api.js';
-import { peekSiteAnswer, readSiteAnswer } from '../../api/site-reads.js';
+import { peekSiteAnswer, readSiteAnswer } from '../../api/cached-reads.js';
 import { setLoading } from '../../ui/screen.js';
 import { showAddSiteOverlay } from '../../sites/add-site.js';
 import { previousParams, syncPrevious } from '../overview/previous-period.js';
@@ -180,13 +180,13 @@ async function readSite(frame, entry, current) {
   }
   if (!answer || !current()) return;
   entry.data = answer.data;
-  entry.asOf = answer.stale ? answer.ts : undefined;
-  entry.outcome = answer.stale ? troubleOutcome() : 'live';
+  entry.asOf = answer.fresh ? undefined : answer.at;
+  entry.outcome = answer.fresh ? 'live' : troubleOutcome();
   entry.error = null;
   holdPrevious(entry, frame.compare);
   update(frame, entry);
   // A site that did not answer is not asked again for the comparison; its stored one stays.
-  if (!answer.stale && entry.range) await readPrevious(frame, entry, current);
+  if (answer.fresh && entry.range) await readPrevious(frame, entry, current);
 }
 
 // ctx.openSite(id): makes a site the active one and opens its Overview. Settles once every site

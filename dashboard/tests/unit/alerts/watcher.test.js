@@ -12,8 +12,8 @@ const siteA = { id: 'a', siteUrl: 'https://a.example', credentials: 'QQ==' };
 const siteB = { id: 'b', siteUrl: 'https://b.example', credentials: 'Qg==' };
 
 // A ping that answers per host: 'up', or an error to throw.
-const pingBy = (table) => async (url) => {
-  const v = table[new URL(url).hostname];
+const pingBy = (table) => async (site) => {
+  const v = table[new URL(site.siteUrl).hostname];
   if (v !== 'up') throw v;
 };
 const flat = (views) => ({ daily: Array.from({ length: 35 }, (_, i) => ({ day: shiftDay('2026-12-01', -i), views })) });
@@ -115,7 +115,7 @@ test('alerts name the site by its label, and by its address too where two sites 
   const blog = { id: 'b', label: 'Blog', siteUrl: 'http://127.0.0.1:8083', credentials: 'Qw==' };
   const states = {};
   const down = new HttpError(503);
-  const ping = async (url) => { if (!url.endsWith(':8083')) throw down; };
+  const ping = async (site) => { if (!site.siteUrl.endsWith(':8083')) throw down; };
   const round = (n) => runRound({ sites: [shop, twin, blog], states, switches: { down: true, traffic: false }, now: T0 + n * 10 * MIN, ping });
   await round(0);
   const { alerts } = await round(2);

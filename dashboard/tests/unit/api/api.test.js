@@ -3,8 +3,9 @@ import assert from 'node:assert/strict';
 import { FakeStorage } from '../helpers/fake-storage.js';
 import { useStorage } from '../../../src/store/storage.js';
 import { state, createState } from '../../../src/store/state.js';
+import { apiGet, dcGet, dcSet } from '../../../src/api/cached-reads.js';
 import {
-  apiGet, dcGet, dcSet, fetchExport, fetchPluginInfo, postOtp, readSiteList, pushSiteList, AuthError, HttpError, NoAnswer,
+  fetchExport, fetchPluginInfo, postOtp, readSiteList, pushSiteList, AuthError, HttpError, NoAnswer,
   NotJson, aiToolHeaders, postAiTool, READ_TIME_LIMIT_MS,
 } from '../../../src/api/api.js';
 import { ROW_CEILING } from '../../../src/api/api-url.js';
@@ -16,6 +17,7 @@ const BASE = `${SITE}/wp-json/vlt/v1/`;
 
 // A scripted site: each URL answers from a queue of responses; every request is logged.
 let routes;
+let site; // the site every read here names
 let sent;
 let banners;
 let online;
@@ -43,7 +45,8 @@ beforeEach(() => {
     return next();
   };
   useStorage(new FakeStorage());
-  Object.assign(state, createState(), { siteUrl: SITE, credentials: 'dTpw' });
+  site = { id: 'stats', label: 'Stats', siteUrl: SITE, credentials: 'dTpw' };
+  Object.assign(state, createState(), { sites: [site], activeId: site.id, siteUrl: SITE, credentials: 'dTpw' });
   globalThis.VLT_CONFIG = {};
 });
 afterEach(() => {
@@ -53,8 +56,8 @@ afterEach(() => {
 
 test('a good answer is unwrapped, kept in memory and on disk, and served from memory next time', async () => {
   routes[BASE + 'overview?period=7d'] = [() => reply(200, { ok: true, data: { pageviews: 9 } })];
-  assert.deepEqual(await apiGet('overview', { period: '7d' }), { pageviews: 9 });
-  assert.deepEqual(await apiGet('overview', { period: '7d' }), { pageviews: 9 });
+  assert.deepEqual(await apiGet(site, 'overview', { period: '7d' }), { pageviews: 9 });
+  assert.deepEqual(await apiGet(site, 'overview', { period: '7d' }), { pageviews: 9 });
   assert.equal(sent.length, 1, 'second read comes from memory');
   assert.deepEqual(sent[0].headers, { Accept: 'application/json', Authorization: 'Basic dTpw' });
   assert.deepEqual(dcGet(BASE + 'overview?period=7d'), { pageviews: 9 });
@@ -62,8 +65,8 @@ test('a good answer is unwrapped, kept in memory and on disk, and served from me
 
 test('a null payload is not a cache hit', async () => {
   routes[BASE + 'pages'] = [() => reply(200, { ok: true, data: null })];
-  assert.equal(await apiGet('pages'), null);
-  assert.equal(await apiGet('pages'), null);
+  assert.equal(await apiGet(site, 'pages'), null);
+  assert.equal(await apiGet(site, 'pages'), null);
   assert.equal(sent.length, 2);
 });
 
@@ -78,7 +81,7 @@ test('failure kinds: auth, HTTP status, bad JSON; none of them shows a banner', 
     state.cache = {};
     sent = [];
     routes[BASE + 'overview'] = [c.answer];
-    await assert.rejects(apiGet('overview'), (err) => (c.want instanceof RegExp ? c.want.test(err.message) : err.message === c.want), c.name);
+    await assert.rejects(apiGet(site, 'overview'), (err) => (c.want instanceof RegExp ? c.want.test(err.message) : err.message === c.want), c.name);
     assert.equal(sent.length, 1, c.name + ': one request only');
     assert.equal(state.connState, 'online', c.name);
     assert.equal(banners.down.hidden, true, c.name);
@@ -87,11 +90,11 @@ test('failure kinds: auth, HTTP status, bad JSON; none of them shows a banner', 
 
 test('403 in nonce mode: one nonce refresh, the repeat carries the fresh nonce', async () => {
   globalThis.VLT_CONFIG = { autoSiteUrl: SITE, nonce: 'old' };
-  state.credentials = '';
+  site.credentials = '';
   const url = BASE + 'overview?period=30d';
   routes[url] = [() => reply(403, {}), () => reply(200, { ok: true, data: { sessions: 4 } })];
   routes[SITE + '/wp-json/'] = [() => reply(200, { nonce: 'fresh' })];
-  assert.deepEqual(await apiGet('overview', { period: '30d' }), { sessions: 4 });
+  assert.deepEqual(await apiGet(site, 'overview', { period: '30d' }), { sessions: 4 });
   assert.deepEqual(sent.map((r) => [r.url, r.headers['X-WP-Nonce']]), [
     [url, 'old'], [SITE + '/wp-json/', undefined], [url, 'fresh'],
   ]);
@@ -105,16 +108,16 @@ test('403 in nonce mode: one nonce refresh, the repeat carries the fresh nonce',
     state.cache = {};
     useStorage(new FakeStorage()); // no stored copy: a server error is passed on
     routes[url] = [() => reply(403, {}), c.second];
-    await assert.rejects(apiGet('overview', { period: '30d' }), { message: c.want }, c.name);
+    await assert.rejects(apiGet(site, 'overview', { period: '30d' }), { message: c.want }, c.name);
   });
 });
 
 test('no answer: site-down banner with the host name, stale data served from memory or disk', async () => {
   const url = BASE + 'overview?period=7d';
   routes[url] = [() => reply(200, { ok: true, data: { pageviews: 1 } }), noAnswer];
-  await apiGet('overview', { period: '7d' });
+  await apiGet(site, 'overview', { period: '7d' });
   state.cache = {}; // as after a refresh tick
-  assert.deepEqual(await apiGet('overview', { period: '7d' }), { pageviews: 1 });
+  assert.deepEqual(await apiGet(site, 'overview', { period: '7d' }), { pageviews: 1 });
   assert.equal(state.connState, 'site-down');
   assert.equal(banners.down.hidden, false);
   assert.equal(banners.offline.hidden, true);
@@ -122,7 +125,7 @@ test('no answer: site-down banner with the host name, stale data served from mem
 
   routes[url] = [() => reply(200, { ok: true, data: { pageviews: 2 } })];
   state.cache = {};
-  await apiGet('overview', { period: '7d' });
+  await apiGet(site, 'overview', { period: '7d' });
   assert.equal(state.connState, 'online', 'a good read ends site-down');
   assert.equal(banners.down.hidden, true);
 });
@@ -130,12 +133,12 @@ test('no answer: site-down banner with the host name, stale data served from mem
 test('no answer while offline: offline banner; nothing stored: the failure is passed on; a good read keeps offline', async () => {
   online = false;
   routes[BASE + 'referrers'] = [noAnswer];
-  await assert.rejects(apiGet('referrers'), TypeError);
+  await assert.rejects(apiGet(site, 'referrers'), TypeError);
   assert.equal(state.connState, 'offline');
   assert.equal(banners.offline.hidden, false);
   routes[BASE + 'referrers'] = [() => reply(200, { ok: true, data: [] })];
   online = true;
-  await apiGet('referrers');
+  await apiGet(site, 'referrers');
   assert.equal(state.connState, 'offline', 'only the online event ends offline');
 });
 
@@ -143,21 +146,21 @@ test('nonce refresh that gets no answer counts as no answer', async () => {
   globalThis.VLT_CONFIG = { autoSiteUrl: SITE, nonce: 'old' };
   const url = BASE + 'clicks';
   routes[url] = [() => reply(200, { ok: true, data: { n: 1 } })];
-  await apiGet('clicks');
+  await apiGet(site, 'clicks');
   state.cache = {};
   routes[url] = [() => reply(403, {})];
   routes[SITE + '/wp-json/'] = [noAnswer];
-  assert.deepEqual(await apiGet('clicks'), { n: 1 });
+  assert.deepEqual(await apiGet(site, 'clicks'), { n: 1 });
   assert.equal(state.connState, 'site-down');
 });
 
 // Every function that asks a site, with the URL it asks.
 const DOORS = [
-  { name: 'statistics read', url: BASE + 'overview', call: () => apiGet('overview'), refusal: true },
-  { name: 'export file', url: BASE + 'export?format=csv', call: () => fetchExport(BASE + 'export?format=csv'), refusal: true },
-  { name: 'plugin info', url: BASE + 'info', call: () => fetchPluginInfo(), refusal: false },
+  { name: 'statistics read', url: BASE + 'overview', call: () => apiGet(site, 'overview'), refusal: true },
+  { name: 'export file', url: BASE + 'export?format=csv', call: () => fetchExport(site, BASE + 'export?format=csv'), refusal: true },
+  { name: 'plugin info', url: BASE + 'info', call: () => fetchPluginInfo(site), refusal: false },
   { name: 'one-time code', url: BASE + 'verify-otp', call: () => postOtp(SITE + '/', '123456'), refusal: false },
-  { name: 'account site list', url: BASE + 'user-settings', call: () => readSiteList(), refusal: true },
+  { name: 'account site list', url: BASE + 'user-settings', call: () => readSiteList(site), refusal: true },
 ];
 
 test('every request checks the status before the body: an HTML error page is an HttpError, never a parser error', async () => {
@@ -194,7 +197,7 @@ test('the code check and the plugin info go without credentials; the list push w
   routes[BASE + 'verify-otp'] = [() => reply(200, { data: { verified: true } })];
   routes[BASE + 'info'] = [() => reply(200, { data: { version: '2.4.26' } })];
   await postOtp(SITE + '/', '123456');
-  await fetchPluginInfo();
+  await fetchPluginInfo(site);
   assert.deepEqual(sent.map((r) => [r.method, r.headers.Authorization]), [['POST', undefined], ['GET', undefined]]);
   assert.equal(sent[0].body, '{"otp":"123456"}');
 
@@ -219,18 +222,18 @@ test('a server error or an unreadable body with a stored copy: the copy and the 
     setConnBanner(null);
     state.cache = {};
     routes[url] = [() => reply(200, { ok: true, data: { pageviews: 7 } }), c.answer];
-    await apiGet('overview', { period: '7d' });
+    await apiGet(site, 'overview', { period: '7d' });
     state.cache = {};
-    assert.deepEqual(await apiGet('overview', { period: '7d' }), { pageviews: 7 });
+    assert.deepEqual(await apiGet(site, 'overview', { period: '7d' }), { pageviews: 7 });
     assert.equal(state.connState, 'site-down');
     assert.equal(banners.down.hidden, false);
   });
   setConnBanner(null);
   routes[url] = [() => reply(401, {})];
   state.cache = {};
-  await assert.rejects(apiGet('overview', { period: '7d' }), AuthError);
+  await assert.rejects(apiGet(site, 'overview', { period: '7d' }), AuthError);
   routes[url] = [() => reply(404, {})];
-  await assert.rejects(apiGet('overview', { period: '7d' }), { message: 'HTTP 404' }, 'a 4xx is not site trouble');
+  await assert.rejects(apiGet(site, 'overview', { period: '7d' }), { message: 'HTTP 404' }, 'a 4xx is not site trouble');
   assert.equal(state.connState, 'online');
 });
 
@@ -242,14 +245,14 @@ test('a read that takes longer than the time limit counts as no answer, and its 
     return new Promise((resolve, reject) => signal.addEventListener('abort', () => reject(new DOMException('aborted', 'AbortError'))));
   };
   dcSet(BASE + 'pages?limit=5', { pages: [{ page: '/', views: 1 }] });
-  const read = apiGet('pages', { limit: 5 });
+  const read = apiGet(site, 'pages', { limit: 5 });
   t.mock.timers.tick(READ_TIME_LIMIT_MS - 1);
   assert.equal(signal.aborted, false);
   t.mock.timers.tick(1);
   assert.deepEqual(await read, { pages: [{ page: '/', views: 1 }] });
   assert.equal(signal.aborted, true);
   assert.equal(state.connState, 'site-down');
-  const bare = apiGet('referrers', { limit: 5 });
+  const bare = apiGet(site, 'referrers', { limit: 5 });
   t.mock.timers.tick(READ_TIME_LIMIT_MS);
   await assert.rejects(bare, NoAnswer);
 });
@@ -257,19 +260,19 @@ test('a read that takes longer than the time limit counts as no answer, and its 
 test('lists are cut to the limit asked for, and to the ceiling without one, before anything is kept', async () => {
   const many = (n) => Array.from({ length: n }, (_, i) => ({ page: '/' + i, views: n - i }));
   routes[BASE + 'pages?period=7d&limit=5'] = [() => reply(200, { ok: true, data: { pages: many(100000), total: 100000 } })];
-  const top = await apiGet('pages', { period: '7d', limit: 5 });
+  const top = await apiGet(site, 'pages', { period: '7d', limit: 5 });
   assert.deepEqual(top.pages.map((p) => p.page), ['/0', '/1', '/2', '/3', '/4']);
   assert.equal(top.total, 100000, 'other members untouched');
   assert.equal(dcGet(BASE + 'pages?period=7d&limit=5').pages.length, 5);
   routes[BASE + 'user-flow'] = [() => reply(200, { ok: true, data: { steps: { 1: many(5000) }, links: many(3) } })];
-  const flow = await apiGet('user-flow');
+  const flow = await apiGet(site, 'user-flow');
   assert.equal(flow.steps[1].length, ROW_CEILING);
   assert.equal(flow.links.length, 3);
 });
 
 test('AI tool posts: the site\'s headers with a JSON body, any status read as JSON, typed failures', async () => {
   const url = BASE + 'ai/tool';
-  const headers = aiToolHeaders(SITE);
+  const headers = aiToolHeaders(site);
   assert.deepEqual(headers, { Accept: 'application/json', Authorization: 'Basic dTpw', 'Content-Type': 'application/json' });
   routes[url] = [() => reply(403, { code: 'rest_forbidden' }), () => reply(200, '<html>'), noAnswer];
   const body = { tool: 'pages', params: { period: 'custom', limit: 10 } };
@@ -287,22 +290,22 @@ test('AI tool posts check the status first: an unsuccessful answer without JSON 
     { name: 'proxy refusal page', answer: () => reply(403, '<html>Forbidden</html>'), status: 403 },
   ], async (c) => {
     routes[url] = [c.answer];
-    await assert.rejects(postAiTool(SITE, aiToolHeaders(SITE), { tool: 'pages' }),
+    await assert.rejects(postAiTool(SITE, aiToolHeaders(site), { tool: 'pages' }),
       (err) => err instanceof HttpError && err.status === c.status && !err.body, c.name);
   });
 });
 
 test('nonce mode: every request to the serving site takes the nonce its answer hands on, and the next goes with it', async () => {
   globalThis.VLT_CONFIG = { autoSiteUrl: SITE, nonce: 'n0' };
-  state.credentials = '';
-  const chatHeaders = aiToolHeaders(SITE); // taken when the chat was drawn, before any renewal
+  site.credentials = '';
+  const chatHeaders = aiToolHeaders(site); // taken when the chat was drawn, before any renewal
   const doors = [
-    { name: 'statistics read', url: BASE + 'overview', call: () => apiGet('overview') },
-    { name: 'export file', url: BASE + 'export?format=csv', call: () => fetchExport(BASE + 'export?format=csv') },
-    { name: 'account site list', url: BASE + 'user-settings', call: () => readSiteList() },
+    { name: 'statistics read', url: BASE + 'overview', call: () => apiGet(site, 'overview') },
+    { name: 'export file', url: BASE + 'export?format=csv', call: () => fetchExport(site, BASE + 'export?format=csv') },
+    { name: 'account site list', url: BASE + 'user-settings', call: () => readSiteList(site) },
     { name: 'list push', url: BASE + 'user-settings', call: () => pushSiteList({ siteUrl: SITE, credentials: '' }, []) },
     { name: 'AI tool', url: BASE + 'ai/tool', call: () => postAiTool(SITE, chatHeaders, { tool: 'pages' }) },
-    { name: 'plugin info', url: BASE + 'info', call: () => fetchPluginInfo() },
+    { name: 'plugin info', url: BASE + 'info', call: () => fetchPluginInfo(site) },
   ];
   await each(doors, async (c, i) => {
     sent = [];
@@ -317,6 +320,6 @@ test('nonce mode: every request to the serving site takes the nonce its answer h
   await pushSiteList({ siteUrl: other, credentials: 'b3RoZXI=' }, []);
   routes[BASE + 'pages'] = [() => reply(403, {}, { 'X-WP-Nonce': 'refused' })];
   routes[SITE + '/wp-json/'] = [() => reply(200, {})];
-  await assert.rejects(apiGet('pages'), AuthError);
+  await assert.rejects(apiGet(site, 'pages'), AuthError);
   assert.equal(globalThis.VLT_CONFIG.nonce, `n${doors.length}`, 'neither another site\'s header nor a refusal\'s');
 });
