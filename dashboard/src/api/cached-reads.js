@@ -106,10 +106,20 @@ async function fetchThrough(site, url, params, copyOf) {
 
 // A read of the site a view shows: a copy is served only behind a connection banner, which no
 // answer at all raises too; the site's own answer ends 'site-down'.
+// Reads numbered as they go out, and the number of the last one the site failed. Answers come in
+// any order: one to a read sent before that failure says nothing of the site since, and must not
+// take the banner away from the stored copies drawn behind it.
+let readsSent = 0;
+let lastFailedRead = 0;
+
 async function readThrough(site, url, params) {
   const hold = holdFor(site);
   if (hold) await hold;
-  const raiseBanner = () => setConnection(isOffline() ? 'offline' : 'site-down');
+  const sent = ++readsSent;
+  const raiseBanner = () => {
+    lastFailedRead = Math.max(lastFailedRead, sent);
+    setConnection(isOffline() ? 'offline' : 'site-down');
+  };
   let answer;
   try {
     answer = await fetchThrough(site, url, params, lastGood);
@@ -118,7 +128,7 @@ async function readThrough(site, url, params) {
     throw err;
   }
   if (!answer.fresh) raiseBanner();
-  else if (state.connState === 'site-down') setConnection(null);
+  else if (state.connState === 'site-down' && sent > lastFailedRead) setConnection(null);
   return answer;
 }
 

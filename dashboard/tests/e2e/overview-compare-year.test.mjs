@@ -4,12 +4,13 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  useDashboard, openSite, openDashboard, siteRecord, readStorage, openChat, ask,
+  useDashboard, openSite, openDashboard, siteRecord, readStorage, openChat, ask, gate,
 } from './helpers/index.mjs';
 import { SYSTEM_PROMPT } from '../../src/ai/chat-model.js';
 
-// Today is Tuesday 2026-12-01; the second site went live in June.
-const t = useDashboard({ seed: 21, today: '2026-12-01', moreSites: [{ seed: 22, label: 'New Blog', since: '2026-06-01' }] });
+// Today is Tuesday 2026-12-01; the second site went live in June. The account lists the first
+// site already: a sync question, modal, open as a test reloads would hold the reload.
+const t = useDashboard({ seed: 21, today: '2026-12-01', synced: true, moreSites: [{ seed: 22, label: 'New Blog', since: '2026-06-01' }] });
 const young = () => t.sites[1];
 
 const YEAR_DATES = [['period', 'custom'], ['date_from', '2025-11-26'], ['date_to', '2025-12-02']];
@@ -27,10 +28,12 @@ const LAST_YEAR = {
 };
 const PREVIOUS = { pageviews: 2000, sessions: 800, avg_time: 45, bounce_rate: 30, daily: [day('2026-11-24', 5)] };
 
-function answerWeek(site = t.site) {
-  site.setRoute('overview', (req, res, { query }) => {
-    if (query.get('date_from') === '2025-11-26') return LAST_YEAR;
-    return query.get('date_from') ? PREVIOUS : CURRENT;
+// Answered as the site's own reports are, behind its faults: a site set to stop answering stops
+// answering these too (a route of its own would still answer). `lastYear`: last year's answer.
+function answerWeek(site = t.site, lastYear = () => LAST_YEAR) {
+  site.setData('overview', ({ request }) => {
+    if (isYearRead(request)) return lastYear();
+    return request.query.date_from ? PREVIOUS : CURRENT;
   });
 }
 
@@ -86,8 +89,10 @@ test('the choice is kept across a reload, and with the site down last year is dr
   await waitForLine('Same period last year');
 
   t.site.clearRequests();
+  // Asked for before the reload: the page may read last year before the reload returns.
+  const askedAgain = t.site.waitForRequest(isYearRead);
   await t.page.reload();
-  await t.site.waitForRequest(isYearRead);
+  await askedAgain;
   await waitForLine('Same period last year');
   assert.equal(await t.page.getAttribute('#vlt-compare-menu [data-compare="year"]', 'aria-checked'), 'true');
   assert.deepEqual(t.site.requestsTo(isCompareRead).map((r) => r.query.date_from), ['2025-11-26'], 'no previous period read');
@@ -98,6 +103,26 @@ test('the choice is kept across a reload, and with the site down last year is dr
   await waitForLine('Same period last year');
   assert.deepEqual(await compareLine(), YEAR_LINE);
   assert.deepEqual(await cardChanges(), YEAR_CHANGES);
+});
+
+test('an answer to a read sent before the site stopped answering leaves the site-down banner up', async () => {
+  answerWeek();
+  await openSite(t, { vlt_period: '7d', vlt_compare: 'year' });
+  await waitForLine('Same period last year');
+
+  // Last year's read goes out with the tables' reads; the tables get no answer, and last year's
+  // answer, held until then, comes after.
+  const late = gate();
+  const lateYear = { ...LAST_YEAR, daily: LAST_YEAR.daily.map((d) => day(d.day, d.views + 100)) };
+  answerWeek(t.site, () => late.hold.then(() => lateYear));
+  for (const endpoint of ['pages', 'referrers']) t.site.setFault(endpoint, { drop: true });
+  const held = t.site.waitForRequest(isYearRead);
+  await t.page.reload();
+  await held;
+  await t.page.locator('#vlt-banner-site-down:not([hidden])').waitFor();
+  late.release();
+  await t.page.waitForFunction(() => window.Chart.getChart('c-overview-daily')?.data.datasets[1]?.data[0] === 110);
+  assert.equal(await t.page.locator('#vlt-banner-site-down').isVisible(), true, 'the tables on screen are stored copies');
 });
 
 test('a site younger than a year shows its figures without a change and says "no data for last year"', async () => {

@@ -130,6 +130,22 @@ test('no answer: site-down banner with the host name, stale data served from mem
   assert.equal(banners.down.hidden, true);
 });
 
+test('site-down ends with a good answer to a read sent after the failure, not to one sent before it', async () => {
+  let answerEarly;
+  routes[BASE + 'overview?period=7d'] = [() => new Promise((resolve) => { answerEarly = () => resolve(reply(200, { ok: true, data: { pageviews: 1 } })); })];
+  routes[BASE + 'pages'] = [noAnswer];
+  routes[BASE + 'referrers'] = [() => reply(200, { ok: true, data: [] })];
+  const early = apiGet(site, 'overview', { period: '7d' });
+  await assert.rejects(apiGet(site, 'pages'), NoAnswer);
+  answerEarly();
+  assert.deepEqual(await early, { pageviews: 1 });
+  assert.equal(state.connState, 'site-down', 'answered after the failure, sent before it');
+  assert.equal(banners.down.hidden, false);
+  await apiGet(site, 'referrers');
+  assert.equal(state.connState, 'online', 'sent after the failure');
+  assert.equal(banners.down.hidden, true);
+});
+
 test('no answer while offline: offline banner; nothing stored: the failure is passed on; a good read keeps offline', async () => {
   online = false;
   routes[BASE + 'referrers'] = [noAnswer];
