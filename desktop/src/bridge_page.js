@@ -1,5 +1,5 @@
 // Added at document start; acts only in the top document of veltrano://localhost. It defines the
-// two bridge globals the page looks for. Every call resolves with the command's JSON result or
+// one bridge global the page looks for, window.vltDesktop.invoke. Every call resolves with the command's JSON result or
 // rejects with an Error carrying the shell's one-sentence text and its `code` (bridge_protocol.h),
 // which the page tests instead of the text. The platform's part, put in below, only says how one
 // message is posted and how answers come back.
@@ -29,7 +29,7 @@
     const text = JSON.stringify(args === undefined ? null : args);
     return text === undefined ? null : JSON.parse(text);
   };
-  const post = (command, args) =>
+  const invoke = (command, args) =>
     new Promise((resolve, reject) => {
       let value;
       try {
@@ -42,7 +42,5 @@
       pending.set(id, { resolve, reject });
       send({ token, id, command: String(command), args: value });
     });
-  const invoke = (command, args) => post(command, args);
-  Object.defineProperty(window, '__VLT_IPC__', { value: post });
   Object.defineProperty(window, 'vltDesktop', { value: Object.freeze({ invoke }) });
 })();

@@ -41,7 +41,7 @@ int main() {
   // The page's language as it last reported it, else the system's.
   auto kept_language =
       vlt::register_program_language_command(commands->bridge, shell.data_dir() / vlt::kProgramLanguageFile);
-  shell.set_language(kept_language.value_or(vlt::pick_program_language(vlt::system_languages())));
+  shell.set_language(vlt::decide_program_languages(kept_language, vlt::system_languages()).program);
   shell.set_bridge(std::shared_ptr<const vlt::Bridge>(commands, &commands->bridge));
 
   shell.on_close_request([commands] { vlt::close_model_server(commands->ollama); });

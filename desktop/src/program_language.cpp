@@ -47,6 +47,21 @@ std::vector<std::string> first_spoken_first(std::vector<std::string> tags) {
   return tags;
 }
 
+ProgramLanguages decide_program_languages(const std::optional<std::string>& kept,
+                                          std::vector<std::string> system_tags) {
+  const std::string picked = pick_program_language(system_tags);
+  std::optional<std::string> chosen = kept ? program_language_of(*kept) : std::nullopt;
+  if (!chosen || *chosen == picked) return {picked, first_spoken_first(std::move(system_tags))};
+  auto own = std::find_if(system_tags.begin(), system_tags.end(),
+                          [&](const std::string& tag) { return program_language_of(tag) == chosen; });
+  if (own != system_tags.end()) {
+    std::rotate(system_tags.begin(), own, std::next(own));
+  } else {
+    system_tags.insert(system_tags.begin(), *chosen);
+  }
+  return {*chosen, std::move(system_tags)};
+}
+
 std::optional<std::string> read_program_language(const std::filesystem::path& file) {
   return read_kept_choice(kLanguage, file);
 }

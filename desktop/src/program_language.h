@@ -28,6 +28,20 @@ std::string pick_program_language(const std::vector<std::string>& tags);
 // to the front, the others in their order after it. The page then speaks what the program picks.
 std::vector<std::string> first_spoken_first(std::vector<std::string> tags);
 
+// The one decision of the program's languages, made alike by the start-up, the GTK web context and
+// the WebView2 environment.
+struct ProgramLanguages {
+  std::string program;                // its own texts: "en", "de", "es", "fr" or "ja"
+  std::vector<std::string> web_view;  // what the web view offers the page and the sites, in order
+};
+
+// `kept` (the page's last reported choice) else the first of `system_tags` the program has, else
+// English. The web view's list leads with that language, so the page, which sees only the first,
+// picks alike: the user's own tag for it moved to the front ("de-AT"), or the bare code when the
+// system has none. A language the system's list gives already is the list of first_spoken_first.
+ProgramLanguages decide_program_languages(const std::optional<std::string>& kept,
+                                          std::vector<std::string> system_tags);
+
 // The language kept in `file`; nullopt when there is none, or it is unreadable or not one of ours.
 std::optional<std::string> read_program_language(const std::filesystem::path& file);
 

@@ -2,7 +2,7 @@
 // site, and the notifications of what a round found. `onOpenSite(id)` comes from main.js: a click
 // on a notification shows that site's Overview.
 import { state } from '../store/state.js';
-import { isDesktopShell } from '../platform/desktop.js';
+import { reachesEverySite } from '../platform/index.js';
 import {
   readAlerts, writeAlerts, readSwitches, writeSwitches, readSiteStates, writeSiteStates, addAlerts,
 } from './alert-store.js';
@@ -20,7 +20,7 @@ async function round() {
   const now = Date.now();
   const online = globalThis.navigator?.onLine !== false;
   // A browser may be barred from a site by its cross-origin rules; the shell never is.
-  const { alerts: fresh, checked, offline } = await runRound({ sites, states, switches, now, online, needSeen: !isDesktopShell() });
+  const { alerts: fresh, checked, offline } = await runRound({ sites, states, switches, now, online, needSeen: !reachesEverySite() });
   writeSiteStates(states);
   if (checked || offline) showLastCheck(now, offline);
   if (!fresh.length) return;

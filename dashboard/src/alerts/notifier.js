@@ -1,7 +1,7 @@
 // New alerts as desktop notifications: in the shell through its bridge (which folds a burst into one),
 // in a browser through the Notification API once the user has turned it on and allowed it.
 // A click on one tells the page through `onOpen(siteId)`.
-import { isDesktopShell, invoke } from '../platform/desktop.js';
+import { notificationsNeedPermission, showNotifications } from '../platform/index.js';
 import { t } from '../i18n/i18n.js';
 
 const TITLES = { down: 'alerts.titleDown', up: 'alerts.titleUp', traffic: 'alerts.titleTraffic' };
@@ -26,7 +26,7 @@ function browserApi() {
 
 // Only browsers need to be asked; the shell's notifications need no permission.
 export function canAskPermission() {
-  return !isDesktopShell() && !!browserApi();
+  return notificationsNeedPermission() && !!browserApi();
 }
 
 // Asked only from the user's own click on the panel's switch. True once allowed.
@@ -52,12 +52,7 @@ function showInBrowser(api, alert) {
 
 // `notify` is the user's switch for browser notifications; the shell always shows them.
 export function notifyAlerts(alerts, { notify }) {
-  if (isDesktopShell()) {
-    for (const a of alerts) {
-      invoke('show_notification', { title: titleOf(a.kind), body: a.text, site: a.site }).catch(() => {});
-    }
-    return;
-  }
+  if (showNotifications(alerts.map((a) => ({ title: titleOf(a.kind), body: a.text, site: a.site })))) return;
   const api = browserApi();
   if (!notify || !api || api.permission !== 'granted') return;
   for (const a of alerts) {

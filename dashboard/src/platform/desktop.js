@@ -1,17 +1,16 @@
-// The one door to the desktop shell's bridge. In a browser neither global exists.
+// The desktop shell's face: every export of browser.js, done through the shell's bridge
+// (window.vltDesktop.invoke, put in at document start by the shell). index.js chooses the face.
 
-export function isDesktopShell() {
-  const w = globalThis.window;
-  return !!(w && (w.__VLT_IPC__ || w.vltDesktop));
-}
+const BRIDGE_MISSING = 'The desktop bridge is not available.';
 
 export function invoke(command, args = {}) {
   const bridge = globalThis.window && globalThis.window.vltDesktop;
-  if (!bridge || typeof bridge.invoke !== 'function') {
-    return Promise.reject(new Error('The desktop bridge is not available.'));
-  }
+  if (!bridge || typeof bridge.invoke !== 'function') return Promise.reject(new Error(BRIDGE_MISSING));
   return bridge.invoke(command, args);
 }
+
+// Only where a text must differ (the install offer, the AI settings' rows).
+export const isDesktop = () => true;
 
 // The shell's keyring. A slot is { kind: 'site', site: id } or { kind: 'ai-key' }.
 export const AI_KEY_SLOT = Object.freeze({ kind: 'ai-key' });
@@ -19,6 +18,8 @@ export const AI_KEY_SLOT = Object.freeze({ kind: 'ai-key' });
 export function siteSlot(id) {
   return { kind: 'site', site: String(id) };
 }
+
+export const usesKeyring = () => true;
 
 // The stored text, or null when the keyring holds nothing for that slot.
 export async function getSecret(slot) {
@@ -48,4 +49,60 @@ export const BRIDGE_ERROR = Object.freeze({
 // No Secret Service, a keyring left locked, or one that did not answer: the page keeps secrets itself.
 export function isNoKeyring(err) {
   return !!err && typeof err === 'object' && err.code === BRIDGE_ERROR.noKeyring;
+}
+
+// The shell's notifications need no permission; it folds a burst into one. True: shown here.
+export const notificationsNeedPermission = () => false;
+
+export function showNotifications(notes) {
+  for (const { title, body, site } of notes) invoke('show_notification', { title, body, site }).catch(() => {});
+  return true;
+}
+
+export const REPORT_PDF_COMMAND = 'save_report_pdf';
+
+// A PDF in the download folder, made without a dialog. Rejects with the shell's sentence when the
+// PDF could not be written.
+export async function outputReport(fileName) {
+  const answer = await invoke(REPORT_PDF_COMMAND, { name: fileName });
+  return { saved: answer && typeof answer.path === 'string' ? answer.path : '' };
+}
+
+// The shell draws its window in this colour at the next start, until the page paints. True: told.
+export function setWindowColour(colour) {
+  invoke('set_window_background', { colour }).catch(() => {});
+  return true;
+}
+
+// The shell reports its language as the first of the web view's languages (a kept choice, else the
+// system's); it is told the page's only when that differs from what it last had.
+const codeOf = (tag) => String(tag || '').toLowerCase().split(/[-_]/)[0];
+let programLanguage = null;
+
+export function tellProgramLanguage(code) {
+  if (programLanguage === null) programLanguage = codeOf(globalThis.navigator?.languages?.[0] ?? globalThis.navigator?.language);
+  if (code === programLanguage) return false;
+  programLanguage = code;
+  invoke('set_program_language', { language: code }).catch(() => {});
+  return true;
+}
+
+// The shell finds, starts and lists a local Ollama server.
+export const runsLocalModels = () => true;
+
+// Recognition would take the shell's web process down.
+export const allowsSpeechRecognition = () => false;
+
+// The shell holds every archived release: it moves to the one the plugin's version asks for.
+export const holdsEveryRelease = () => true;
+
+// No cross-origin rule bars the shell from a site: a site that never answered may still be down.
+export const reachesEverySite = () => true;
+
+// The shell shows every site in its own window: it never leaves for the page a site serves.
+export const leavesForSitePage = () => false;
+
+// Tests only: the language the shell reported is read again.
+export function resetDesktopFace() {
+  programLanguage = null;
 }

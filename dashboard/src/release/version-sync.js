@@ -10,7 +10,7 @@ import { handOver, takeHandedOver } from './read-handover.js';
 import { buildApiUrl } from '../api/api-url.js';
 import { esc } from '../ui/format.js';
 import { tHtml } from '../i18n/i18n.js';
-import { isDesktopShell } from '../platform/desktop.js';
+import { holdsEveryRelease } from '../platform/index.js';
 import { KEYS } from '../store/keys.js';
 import { readText, writeText } from '../store/storage.js';
 import { secretsInKeyring, writesDone } from '../store/records.js';
@@ -219,7 +219,7 @@ export async function checkPluginVersion() {
     state.channel = data.channel === 'beta' ? 'beta' : 'stable';
     if (badge) badge.textContent = 'v' + version;
 
-    if (isDesktopShell()) {
+    if (holdsEveryRelease()) {
       const routing = desktopNavigateToVersion(version, state.channel);
       writeText(key, version);
       await routing;

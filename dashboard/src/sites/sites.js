@@ -3,7 +3,7 @@ import { state, syncActiveState, activeSite } from '../store/state.js';
 import { writeSites, writeActiveId, clearSites, forgetSiteSecret } from '../store/records.js';
 import { toSyncedEntries, reconcileSites, toSiteFromEntry, buildAddQuestion, buildSyncQuestion } from './sites-model.js';
 import { readSiteList, pushSiteList } from '../api/api.js';
-import { isDesktopShell } from '../platform/desktop.js';
+import { leavesForSitePage } from '../platform/index.js';
 import { esc } from '../ui/format.js';
 import { buildSiteNames } from '../ui/site-name.js';
 import { t, tHtml } from '../i18n/i18n.js';
@@ -64,7 +64,7 @@ function foreignAppUrl(appUrl) {
 export function setActiveSite(id) {
   const site = state.sites.find((s) => s.id === id);
   if (!site) return false;
-  if (!isDesktopShell()) {
+  if (leavesForSitePage()) {
     const target = foreignAppUrl(site.appUrl);
     if (target) {
       window.location.assign(target);

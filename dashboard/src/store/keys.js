@@ -25,7 +25,6 @@ export const KEYS = {
   roomProbe: 'vlt_room_probe',
   language: 'vlt_language',
   // The language last told to the desktop program for its own texts.
-  programLanguage: 'vlt_program_language',
   messages: 'vlt_messages',
   // 'off' when the user keeps the period's notes out of the chat's questions.
   aiSendNotes: 'vlt_ai_send_notes',

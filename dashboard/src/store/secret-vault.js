@@ -1,6 +1,6 @@
 // Where each secret lives inside the desktop shell: the keyring when it took the secret and gave it
 // back, otherwise the stored record as before. A secret leaves a record only after the keyring holds it.
-import { isDesktopShell, getSecret, setSecret, deleteSecret, isNoKeyring, siteSlot, AI_KEY_SLOT } from '../platform/desktop.js';
+import { usesKeyring, getSecret, setSecret, deleteSecret, isNoKeyring, siteSlot, AI_KEY_SLOT } from '../platform/index.js';
 
 // Slot -> the secret the keyring was seen to hold.
 const held = new Map();
@@ -19,7 +19,7 @@ const readings = new Map();
 export const slotKey = (slot) => (slot.kind === 'site' ? `site:${slot.site}` : slot.kind);
 
 export function keyringInUse() {
-  return isDesktopShell();
+  return usesKeyring();
 }
 
 // Ids the shell refuses, or that cannot name one slot, keep their secret in the record.

@@ -1,7 +1,12 @@
 // The top bar's language menu: each language named in itself; a choice is kept and applied at once.
 import { LANGUAGES, language, keptLanguage, onLanguageChange, chooseLanguage } from '../i18n/i18n.js';
-import { tellProgramLanguage } from '../i18n/program-language.js';
+import { tellProgramLanguage } from '../platform/index.js';
 import { buildChoiceMenu } from './topbar-menu.js';
+
+// The desktop program's own few texts (its window's notice, its start-up errors) follow the
+// system's languages, as the page does; a language the user chose is told to it, so they are in
+// that one from its next start. The face tells it only a language it does not have already, so a
+// tell that failed is made again at the next start.
 
 // A globe: the sign for languages that needs no language to read, drawn in every font.
 const GLOBE = '<svg width="16" height="16" viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="2" ' +
@@ -31,6 +36,5 @@ export function bindLanguageMenu() {
   bar.insertBefore(picker.wrap, bar.querySelector('.vlt-custom-dates'));
   picker.mark(language);
   onLanguageChange(picker.mark);
-  // A choice the program has not been told yet (an earlier tell failed, or came from an older page).
-  tellProgramLanguage(keptLanguage);
+  if (keptLanguage) tellProgramLanguage(keptLanguage);
 }

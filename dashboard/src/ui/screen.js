@@ -1,7 +1,7 @@
 // The three screens (welcome, dashboard, add-site), the loading overlay and the connection banners.
 import { state } from '../store/state.js';
 import { setConnection, onConnectionChange } from '../api/connection.js';
-import { isDesktopShell } from '../platform/desktop.js';
+import { isDesktop } from '../platform/index.js';
 import { hostname } from '../lib/urls.js';
 import { t, onLanguageChange } from '../i18n/i18n.js';
 import { nameTexts } from './page-texts.js';
@@ -26,7 +26,7 @@ export function showLogin() {
   showScreen('vlt-login');
   for (const id of DESKTOP_INSTALL_BLOCKS) {
     const block = byId(id);
-    if (block) block.hidden = isDesktopShell();
+    if (block) block.hidden = isDesktop();
   }
 }
 

@@ -1,7 +1,7 @@
 // Light or dark: the system's preference unless the user picked one in the top bar's theme menu.
 // The theme is an attribute on the root element; app.css holds both sets of colours.
 import { readText, writeText } from '../store/storage.js';
-import { isDesktopShell, invoke } from '../platform/desktop.js';
+import { setWindowColour } from '../platform/index.js';
 import { applyChartColours } from './charts.js';
 import { buildChoiceMenu } from './topbar-menu.js';
 import { THEME_KEY, THEME_CHOICES, DARK_CHART_COLOURS, toThemeChoice, resolveTheme, toWindowColour } from './theme-model.js';
@@ -21,12 +21,10 @@ let reported = '';
 // paints, and GTK's own parts dark while it is dark: told once per colour; a shell without the
 // command refuses and nothing else happens.
 function reportBackground(theme) {
-  if (!isDesktopShell()) return;
   const colour = toWindowColour(getComputedStyle(document.documentElement).getPropertyValue('--vlt-bg'));
-  if (!colour || colour === reported) return;
+  if (!colour || colour === reported || !setWindowColour(colour)) return;
   reported = colour;
   askedDark = theme === 'dark';
-  invoke('set_window_background', { colour }).catch(() => {});
 }
 
 // A change to dark while the shell has its toolkit dark may be our own echo, not the system's:

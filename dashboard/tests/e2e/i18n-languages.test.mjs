@@ -110,7 +110,7 @@ test('the Language menu by keyboard: named, each language in itself; a choice sw
   assert.deepEqual(navigations, [], 'no reload');
 });
 
-test('in the desktop program a chosen language is told to it for its own texts once, and again only when it changes; one never chosen is not', async () => {
+test('in the desktop program a chosen language is told to it for its own texts, from then on at every start (a stand-in shell that keeps no language of its own); one never chosen is not', async () => {
   const shell = await fakeKeyring(t.context);
   const told = () => shell.others.filter(([command]) => command === 'set_program_language').map(([, args]) => args);
   await openSite(t);
@@ -125,13 +125,8 @@ test('in the desktop program a chosen language is told to it for its own texts o
 
   await t.page.reload();
   await readKpis(t.page);
-  await t.page.locator('#vlt-lang-btn').waitFor();
-  assert.deepEqual(told(), [{ language: 'fr' }], 'the kept choice, told already, is not sent again at a start');
-
-  await t.page.click('#vlt-lang-btn');
-  await t.page.click('#vlt-lang-menu [data-lang="de"]');
-  await waitUntil(() => told().length === 2, { message: 'the new choice was told' });
-  assert.deepEqual(told()[1], { language: 'de' });
+  await waitUntil(() => told().length === 2, { message: 'the kept choice was told again' });
+  assert.deepEqual(told()[1], { language: 'fr' });
 });
 
 test('switching redraws the view on screen from the answers in memory: a list, All Sites and the chat', async () => {

@@ -65,7 +65,7 @@ TEST_F(BridgeLinkTest, GlobalsExistInTheTopFrameOnly) {
              frameInvoke: typeof frame.contentWindow.vltDesktop };)");
   ASSERT_TRUE(run.ok) << run.error;
   EXPECT_EQ(Json::parse(run.json),
-            Json({{"ipc", "function"}, {"invoke", "function"}, {"frameInvoke", "undefined"}}));
+            Json({{"ipc", "undefined"}, {"invoke", "function"}, {"frameInvoke", "undefined"}}));
 }
 
 TEST_F(BridgeLinkTest, CallsSettleWithResultOrRejectionText) {
@@ -79,7 +79,7 @@ TEST_F(BridgeLinkTest, CallsSettleWithResultOrRejectionText) {
   } cases[] = {
       {"vltDesktop.invoke('echo', { a: [1, 'x', null], b: { c: true } })", true,
        Json::parse(R"({"a":[1,"x",null],"b":{"c":true}})"), ""},
-      {"window.__VLT_IPC__('echo', { n: 2 })", true, Json::parse(R"({"n":2})"), ""},
+      {"window.vltDesktop.invoke('echo', { n: 2 })", true, Json::parse(R"({"n":2})"), ""},
       {"vltDesktop.invoke('echo')", true, Json::object(), ""},
       {"vltDesktop.invoke('fail', {})", false, "Failed to frobnicate: disk full", "failed"},
       {"vltDesktop.invoke('no_such_command', {})", false,

@@ -123,26 +123,40 @@ TEST_F(WebContextShadersTest, UnsandboxedWebProcessesUseTheUsersCache) {
   EXPECT_EQ(seen, (root_ / "users-cache").string());
 }
 
-// The user's languages in GLib's order (LANGUAGE first), the first the page has leading: WebKit by
-// itself would offer only the locale's, and shows the page only the first.
-TEST_F(DisplayTest, ThePageSpeaksTheFirstOfTheUsersLanguagesItHas) {
-  std::optional<std::string> before;
-  if (const char* value = g_getenv("LANGUAGE")) before = value;
-  g_setenv("LANGUAGE", "pt_BR:fr_CA:de", TRUE);
-  context_ = std::make_unique<WebContext>(
-      AssetStore::embedded(), ContextOptions{data_dir_.string(), cache_dir_.string(), download_dir_.string(), sandbox_});
-  if (before) {
-    g_setenv("LANGUAGE", before->c_str(), TRUE);
-  } else {
-    g_unsetenv("LANGUAGE");
+// The user's languages in GLib's order (LANGUAGE first), the program's leading: WebKit by itself
+// would offer only the locale's, and shows the page only the first.
+TEST_F(DisplayTest, ThePageSpeaksTheProgramsLanguage) {
+  static const struct {
+    const char* name;
+    std::optional<std::string> program;
+    Json navigator;
+    const char* page;
+  } cases[] = {
+      {"the first of the user's the page has", std::nullopt, Json({"fr-CA"}), "\"fr\""},
+      {"the language the program kept", "de", Json({"de"}), nullptr},
+  };
+  for (const auto& c : cases) {
+    std::optional<std::string> before;
+    if (const char* value = g_getenv("LANGUAGE")) before = value;
+    g_setenv("LANGUAGE", "pt_BR:fr_CA:de", TRUE);
+    ContextOptions options{data_dir_.string(), cache_dir_.string(), download_dir_.string(), sandbox_};
+    options.language = c.program;
+    window_.reset();
+    context_ = std::make_unique<WebContext>(AssetStore::embedded(), options);
+    if (before) {
+      g_setenv("LANGUAGE", before->c_str(), TRUE);
+    } else {
+      g_unsetenv("LANGUAGE");
+    }
+    open_window();
+    JsOutcome languages = js("return navigator.languages;");
+    ASSERT_TRUE(languages.ok) << c.name << ": " << languages.error;
+    EXPECT_EQ(Json::parse(languages.json), c.navigator) << c.name;
+    if (!c.page) continue;  // a language met for the first time is read from the page's folder first
+    JsOutcome page = js("return document.documentElement.lang;");
+    ASSERT_TRUE(page.ok) << c.name << ": " << page.error;
+    EXPECT_EQ(page.json, c.page) << c.name;
   }
-  open_window();
-  JsOutcome languages = js("return navigator.languages;");
-  ASSERT_TRUE(languages.ok) << languages.error;
-  EXPECT_EQ(Json::parse(languages.json), Json({"fr-CA"}));
-  JsOutcome page = js("return document.documentElement.lang;");
-  ASSERT_TRUE(page.ok) << page.error;
-  EXPECT_EQ(page.json, "\"fr\"") << "the page speaks the first of them it has";
 }
 
 }  // namespace

@@ -53,6 +53,33 @@ TEST(ProgramLanguage, TheFirstSpokenTagLeadsAndTheOthersKeepTheirOrder) {
   EXPECT_EQ(first_spoken_first({}), Tags{});
 }
 
+TEST(ProgramLanguage, OneDecisionForTheProgramAndItsWebView) {
+  using Tags = std::vector<std::string>;
+  static const struct {
+    const char* name;
+    std::optional<std::string> kept;
+    Tags system;
+    const char* program;
+    Tags web_view;
+  } cases[] = {
+      {"nothing kept: the system's first spoken", std::nullopt, {"pt-BR", "de-AT", "en"}, "de", {"de-AT", "pt-BR", "en"}},
+      {"nothing spoken: English, the user's order kept for sites", std::nullopt, {"pt", "nl"}, "en", {"pt", "nl"}},
+      {"kept as the system would pick it", "de", {"pt-BR", "de-AT", "en"}, "de", {"de-AT", "pt-BR", "en"}},
+      {"English picked from the system and kept", "en", {"pt", "nl"}, "en", {"pt", "nl"}},
+      {"kept, and the system has the user's own tag for it", "en", {"de-DE", "en-GB"}, "en", {"en-GB", "de-DE"}},
+      {"kept, and the system has no tag for it", "ja", {"de-DE", "en-GB"}, "ja", {"ja", "de-DE", "en-GB"}},
+      {"kept, and an empty system list", "fr", {}, "fr", {"fr"}},
+      {"a kept text that is no language of ours", "pt", {"de-DE"}, "de", {"de-DE"}},
+  };
+  for (const auto& c : cases) {
+    ProgramLanguages got = decide_program_languages(c.kept, c.system);
+    EXPECT_EQ(got.program, c.program) << c.name;
+    EXPECT_EQ(got.web_view, c.web_view) << c.name;
+    // What the page picks from the web view's first tag is the program's language.
+    if (!got.web_view.empty() && got.program != "en") EXPECT_EQ(program_language_of(got.web_view.front()), got.program) << c.name;
+  }
+}
+
 class ProgramLanguageFile : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -63,7 +63,7 @@ for (const platform of Object.keys(platforms)) {
   test(`${platform}: a call posts its command with the token and JSON-value arguments, and settles once`, async () => {
     const w = world(platform);
     const first = w.window.vltDesktop.invoke('check_ollama', { a: 1, skip: () => 1, at: new Date(0) });
-    const second = w.window.__VLT_IPC__('start_ollama');
+    const second = w.window.vltDesktop.invoke('start_ollama');
     assert.deepEqual(w.posted, [
       { token: 'tok', id: 1, command: 'check_ollama', args: { a: 1, at: '1970-01-01T00:00:00.000Z' } },
       { token: 'tok', id: 2, command: 'start_ollama', args: null },
@@ -96,7 +96,7 @@ for (const platform of Object.keys(platforms)) {
     for (const c of cases) {
       const w = world(platform, c);
       assert.equal(typeof w.window.vltDesktop === 'object', c.defined, c.name);
-      assert.equal(typeof w.window.__VLT_IPC__ === 'function', c.defined, c.name);
+      assert.equal('__VLT_IPC__' in w.window, false, `${c.name}: one name for the bridge`);
       if (c.defined) {
         assert.ok(Object.isFrozen(w.window.vltDesktop), c.name);
         assert.throws(() => { 'use strict'; w.window.vltDesktop = {}; }, TypeError, c.name);

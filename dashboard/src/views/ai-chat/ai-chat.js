@@ -7,7 +7,7 @@ import { state, activeSite } from '../../store/state.js';
 import { aiKeyStatus, rereadAiKey } from '../../store/records.js';
 import { setLoading } from '../../ui/screen.js';
 import { destroyChart } from '../../ui/charts.js';
-import { isDesktopShell } from '../../platform/desktop.js';
+import { allowsSpeechRecognition } from '../../platform/index.js';
 import { aiToolHeaders } from '../../api/api.js';
 import { readAiTools } from '../../api/ai-tool-reads.js';
 import { formatAsOf } from '../../ui/as-of.js';
@@ -224,7 +224,7 @@ export function renderAiChat(container, nav = {}) {
   const rec = state.aiProvider;
   const configured = isProviderConfigured(rec);
   const win = globalThis;
-  const recognitionAllowed = !isDesktopShell(); // recognition would take the shell's web process down
+  const recognitionAllowed = allowsSpeechRecognition();
   const showMic = configured && !!rec.voiceInput && recognitionAllowed && !!recognitionConstructor(win);
   const showStop = configured && !!rec.voiceOutput && hasSynthesis(win);
   // A redraw of the same conversation keeps the reader's place (the periodic one comes unasked).

@@ -3,7 +3,7 @@
 import { state } from '../../store/state.js';
 import { writeAiProvider, clearAiProvider, aiKeyStatus, rereadAiKey } from '../../store/records.js';
 import { setLoading } from '../../ui/screen.js';
-import { isDesktopShell, invoke } from '../../platform/desktop.js';
+import { isDesktop, invoke, runsLocalModels } from '../../platform/index.js';
 import {
   OPENAI_ENDPOINT, CUSTOM_MODEL, buildPresetForm, buildProviderRecord, pickModelName, inferPreset,
   mayDiscoverUnasked, pickProviderModel,
@@ -34,7 +34,7 @@ function setStatus(el, status) {
   }
 }
 
-const detectLocal = () => detectLocalModels({ invoke, isDesktop: isDesktopShell() });
+const detectLocal = () => detectLocalModels({ invoke, isDesktop: runsLocalModels() });
 
 // Whether the user typed in the key field since the form was drawn. A key the keyring gives after
 // the drawing is not in the field; Save with the field untouched must keep it, not delete it.
@@ -42,7 +42,7 @@ let keyEdited = false;
 
 export function renderAiSettings(container) {
   keyEdited = false;
-  const { html, preset } = buildSettingsForm(state.aiProvider, isDesktopShell());
+  const { html, preset } = buildSettingsForm(state.aiProvider, isDesktop());
   container.innerHTML = html;
   setLoading(false);
   if (preset !== 'custom') setTimeout(() => discoverUnasked(), 0);
@@ -97,7 +97,7 @@ export async function onRefreshModels(options) {
   const shown = options ? '' : pickModelName(select.value, value('vlt-ai-model-custom'));
   const current = options ? options.current : markedModel(shown, key);
   setStatus(byId('vlt-ai-model-status'), fetchingStatus());
-  const names = await fetchAvailableModels(endpoint, key, apiKey, { isDesktop: isDesktopShell(), detectLocal });
+  const names = await fetchAvailableModels(endpoint, key, apiKey, { isDesktop: runsLocalModels(), detectLocal });
   if (providerKey() !== key || value('vlt-ai-endpoint') !== endpoint) return; // the user moved on meanwhile
   populateModelSelect(names, current, key, current ? '' : shown || pickProviderModel(names, key));
   setStatus(byId('vlt-ai-model-status'), buildRefreshStatus(names));
@@ -112,7 +112,7 @@ function storedModelOf(key) {
 const markedModel = (shown, key) => (shown && shown === storedModelOf(key) ? shown : '');
 
 export function applyProviderPreset(providerKey) {
-  const form = buildPresetForm(providerKey, isDesktopShell());
+  const form = buildPresetForm(providerKey, isDesktop());
   const endpoint = byId('vlt-ai-endpoint');
   if (endpoint) {
     endpoint.value = form.endpoint;

@@ -55,7 +55,7 @@ struct DesktopApp::Impl {
       return;
     }
     ContextOptions context_options{options->data_dir, options->cache_dir, options->download_dir,
-                                   options->sandbox};
+                                   options->sandbox, options->language};
     MainWindowSetup setup;
     if (options->sandbox && options->check_sandbox) {
       SandboxDecision sandbox = options->check_sandbox();

@@ -59,9 +59,10 @@ WebContext::WebContext(const AssetStore& store, const ContextOptions& options)
     }
   }
   // The page is given the user's languages (LANGUAGE, then the locale, as GLib lists them); by itself
-  // WebKit offers only the language of LC_CTYPE. The page sees only the first, so the first it has
+  // WebKit offers only the language of LC_CTYPE. The page sees only the first, so the program's
   // leads: the page and the program's own texts pick alike, and sites get the rest in the user's order.
-  std::vector<std::string> languages = first_spoken_first(locale_tags(system_languages()));
+  std::vector<std::string> languages =
+      decide_program_languages(options.language, locale_tags(system_languages())).web_view;
   if (!languages.empty()) {
     std::vector<const char*> list;
     for (const std::string& tag : languages) list.push_back(tag.c_str());

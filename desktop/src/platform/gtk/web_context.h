@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "asset_store.h"
@@ -18,6 +19,8 @@ struct ContextOptions {
   std::string cache_dir;
   std::string download_dir;  // where page downloads are saved
   bool sandbox = true;       // web processes run inside bubblewrap
+  // The program's language, which leads the languages the page is given; unset: the system's.
+  std::optional<std::string> language;
 };
 
 class WebContext {

@@ -107,8 +107,8 @@ class WindowsShell final : public Shell {
     setup.user_data = data_dir() / "WebView2";
     setup.background = background_;
     if (!choose_windows_render_mode()) setup.browser_arguments = L"--disable-gpu";
-    // The first of the user's languages the program speaks leads: the web view gives the page one.
-    std::vector<std::string> languages = first_spoken_first(system_languages());
+    // The program's language leads: the web view gives the page one.
+    std::vector<std::string> languages = decide_program_languages(language_, system_languages()).web_view;
     if (!languages.empty()) setup.language = to_wide(languages.front());
     setup.on_view = [this](HWND window, ICoreWebView2* view, std::shared_ptr<WindowQueue> queue) {
       main_window_ = window;
