@@ -4,7 +4,7 @@ import { esc, truncate } from '../../ui/format.js';
 import { fmt } from '../../i18n/formats.js';
 import { drawBar } from '../../ui/charts.js';
 import { buildCampaignsParams, buildShares, shareCell, distinctMediums, campaignChartLabel } from './list-model.js';
-import { selectHtml, readControl, fillResults } from './list-view.js';
+import { oneSelectFilter, fillResults } from './list-view.js';
 import { renderFilteredList } from './filtered-list.js';
 import { t, tHtml } from '../../i18n/i18n.js';
 
@@ -35,16 +35,12 @@ const CAMPAIGNS = {
   resultsId: RESULTS,
   filterId: 'vlt-camp-filter-btn',
   clearId: 'vlt-camp-clear-btn',
-  controls: ['vlt-f-medium'],
-  defaults: () => ({ medium: '' }),
+  ...oneSelectFilter({
+    key: 'medium', id: 'vlt-f-medium', choices: (data) => distinctMediums(data?.campaigns),
+    all: 'campaigns.allMediums', name: 'campaigns.medium',
+  }),
   params: (filters) => buildCampaignsParams(state.period, filters),
   reads: (params) => [['campaigns', params]],
-  controlsHtml: (filters, data) => selectHtml('vlt-f-medium', distinctMediums(data?.campaigns), filters.medium, t('campaigns.allMediums'), t('campaigns.medium')),
-  offers: (data) => ({ medium: distinctMediums(data?.campaigns) }),
-  readFilters(filters) {
-    filters.medium = readControl('vlt-f-medium');
-  },
-  isFiltered: (filters) => Boolean(filters.medium),
   drawResults,
 };
 

@@ -14,6 +14,21 @@ export function selectHtml(id, choices, current, placeholder, name) {
   return `<select id="${id}" aria-label="${esc(name)}">${optionsHtml(choices, current, placeholder)}</select>`;
 }
 
+// The filter fields of a list whose bar holds one select: `key` in the filters, the select's `id`,
+// `choices(...answers)` what it offers, `all` and `name` the message keys of "All …" and its label.
+export function oneSelectFilter({ key, id, choices, all, name }) {
+  return {
+    controls: [id],
+    defaults: () => ({ [key]: '' }),
+    controlsHtml: (filters, ...answers) => selectHtml(id, choices(...answers), filters[key], t(all), t(name)),
+    offers: (...answers) => ({ [key]: choices(...answers) }),
+    readFilters(filters) {
+      filters[key] = readControl(id);
+    },
+    isFiltered: (filters) => Boolean(filters[key]),
+  };
+}
+
 export function filterButtonHtml(id) {
   return `<button type="button" id="${id}" class="vlt-btn vlt-btn-primary">${tHtml('lists.filter')}</button>`;
 }

@@ -4,7 +4,7 @@ import { esc } from '../../ui/format.js';
 import { fmt } from '../../i18n/formats.js';
 import { drawBar } from '../../ui/charts.js';
 import { buildReferrersParams, buildShares, shareCell } from './list-model.js';
-import { selectHtml, readControl, fillResults } from './list-view.js';
+import { oneSelectFilter, fillResults } from './list-view.js';
 import { renderFilteredList } from './filtered-list.js';
 import { t, tHtml } from '../../i18n/i18n.js';
 
@@ -30,16 +30,12 @@ const REFERRERS = {
   resultsId: RESULTS,
   filterId: 'vlt-ref-filter-btn',
   clearId: 'vlt-ref-clear-btn',
-  controls: ['vlt-f-ref-page'],
-  defaults: () => ({ ref_page: '' }),
+  ...oneSelectFilter({
+    key: 'ref_page', id: 'vlt-f-ref-page', choices: (opts) => opts?.pages,
+    all: 'referrers.allLanding', name: 'referrers.landingName',
+  }),
   params: (filters) => buildReferrersParams(state.period, filters),
   reads: (params) => [['filter-options', { period: state.period }], ['referrers', params]],
-  controlsHtml: (filters, opts) => selectHtml('vlt-f-ref-page', opts?.pages, filters.ref_page, t('referrers.allLanding'), t('referrers.landingName')),
-  offers: (opts) => ({ ref_page: opts?.pages }),
-  readFilters(filters) {
-    filters.ref_page = readControl('vlt-f-ref-page');
-  },
-  isFiltered: (filters) => Boolean(filters.ref_page),
   drawResults,
 };
 
