@@ -1,6 +1,7 @@
 #include "download_name.h"
 
 #include <cctype>
+#include <system_error>
 #include <string_view>
 
 #include "utf8_path.h"
@@ -43,6 +44,11 @@ std::string sanitize_download_name(std::string_view suggested) {
   if (name.empty()) return "download";
   if (reserved_device_name(name)) name = "_" + name;
   return name;
+}
+
+bool name_taken(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
 }
 
 std::optional<std::filesystem::path> free_destination(

@@ -14,6 +14,10 @@ namespace vlt {
 // usable is left. "../../x.csv" -> "x.csv", "a\\b.txt" -> "b.txt", ".." -> "download".
 std::string sanitize_download_name(std::string_view suggested);
 
+// Whether a file of that name is there, a dangling link too (a write would follow it): the one
+// answer to "already exists" for downloads and reports on every platform.
+bool name_taken(const std::filesystem::path& path);
+
 // `dir`/`name` if free, else "stem (1).ext", "stem (2).ext", ...; nullopt if all are taken.
 std::optional<std::filesystem::path> free_destination(
     const std::filesystem::path& dir, const std::string& name,

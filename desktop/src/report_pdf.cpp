@@ -17,11 +17,6 @@ bool name_char(char c) {
          c == '-';
 }
 
-bool taken(const std::filesystem::path& p) {
-  std::error_code ec;
-  return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found;
-}
-
 }  // namespace
 
 std::string checked_report_name(std::string_view name) {
@@ -55,7 +50,7 @@ Json save_report_pdf(PagePrinter& printer, const Json& args,
 
 void register_report_commands(Bridge& bridge, std::shared_ptr<PagePrinter> printer) {
   bridge.add(std::string(kReportPdfCommand),
-             [printer](const Json& args) { return save_report_pdf(*printer, args, taken); });
+             [printer](const Json& args) { return save_report_pdf(*printer, args, name_taken); });
 }
 
 }  // namespace vlt

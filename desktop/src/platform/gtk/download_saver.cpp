@@ -26,12 +26,7 @@ gboolean DownloadSaver::on_decide_destination(WebKitDownload* download, gchar* s
   const std::string& folder = *static_cast<const std::string*>(data);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  auto exists = [](const std::filesystem::path& p) {
-    std::error_code e;
-    return std::filesystem::symlink_status(p, e).type() != std::filesystem::file_type::not_found;
-  };
-  auto target = free_destination(folder, sanitize_download_name(suggested ? suggested : ""),
-                                 exists);
+  auto target = free_destination(folder, sanitize_download_name(suggested ? suggested : ""), name_taken);
   if (!target) {
     webkit_download_cancel(download);
     return TRUE;

@@ -1,7 +1,6 @@
 #include "download_saver.h"
 
 #include <string>
-#include <system_error>
 
 #include "com_handler.h"
 #include "download_name.h"
@@ -13,10 +12,7 @@ HRESULT place_download(ICoreWebView2DownloadStartingEventArgs* args, const std::
   CoString suggested;
   if (folder.empty() || FAILED(args->get_ResultFilePath(suggested.put()))) return args->put_Cancel(TRUE);
   std::string name = sanitize_download_name(from_wide(suggested.get()));
-  auto target = free_destination(folder, name, [](const std::filesystem::path& p) {
-    std::error_code ignored;
-    return std::filesystem::exists(p, ignored);
-  });
+  auto target = free_destination(folder, name, name_taken);
   if (!target) return args->put_Cancel(TRUE);
   args->put_ResultFilePath(target->wstring().c_str());
   return args->put_Handled(TRUE);
