@@ -96,7 +96,7 @@ class FirstMinuteTest : public DisplayTest {
     watched_ = watched;
     prepare(env(kRoot), true);
     auto bridge = std::make_shared<Bridge>();
-    register_secret_commands(*bridge, std::make_shared<SecretServiceStore>());
+    register_secret_commands(*bridge, std::make_shared<KeyringStore>());
     open_window(bridge);
   }
 

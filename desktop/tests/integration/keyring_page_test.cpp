@@ -91,7 +91,7 @@ class KeyringPageTest : public DisplayTest {
   void start_program() {
     prepare(env(kRoot), true);
     auto bridge = std::make_shared<Bridge>();
-    register_secret_commands(*bridge, std::make_shared<SecretServiceStore>());
+    register_secret_commands(*bridge, std::make_shared<KeyringStore>());
     open_window(bridge);
   }
 

@@ -74,7 +74,7 @@ class KeyringTest : public DisplayTest {
     DisplayTest::SetUp();
     capture_ = std::make_unique<StderrCapture>(root_ / "stderr.txt");
     auto bridge = std::make_shared<Bridge>();
-    register_secret_commands(*bridge, std::make_shared<SecretServiceStore>(limit));
+    register_secret_commands(*bridge, std::make_shared<KeyringStore>(limit));
     open_window(bridge);
   }
   void SetUp() override {}  // start() does it once the bus is chosen

@@ -126,7 +126,7 @@ class NotificationTest : public DisplayTest {
       open_site_in_page(window_->window(), window_->view(), site);
     });
     auto bridge = std::make_shared<Bridge>();
-    register_notification_commands(*bridge, std::make_shared<GioNoticeSink>());
+    register_notification_commands(*bridge, std::make_shared<NoticeSender>());
     open_window(bridge);
   }
   void TearDown() override {

@@ -104,7 +104,7 @@ TEST_F(GermanReportPdfTest, SaveReportWritesThePdfInGermanToo) {
 
 void ReportPdfTest::save_and_check(const Sentences& says) {
   DemoSite site;
-  auto printer = std::make_shared<WebViewPdfPrinter>();
+  auto printer = std::make_shared<PdfPrinter>();
   auto bridge = std::make_shared<Bridge>();
   register_report_commands(*bridge, printer);
   open_window(bridge);

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   std::string dir = argv[1];
   gtk_init(nullptr, nullptr);
   auto bridge = std::make_shared<vlt::Bridge>();
-  vlt::register_secret_commands(*bridge, std::make_shared<vlt::SecretServiceStore>());
+  vlt::register_secret_commands(*bridge, std::make_shared<vlt::KeyringStore>());
   vlt::WebContext context(vlt::AssetStore::embedded(), {dir + "/data", dir + "/cache", dir + "/downloads", true});
   vlt::MainWindowSetup setup;
   setup.bridge = bridge;

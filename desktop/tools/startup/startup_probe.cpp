@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   auto config = std::make_shared<vlt::ModelServerConfig>();
   auto bridge = std::make_shared<vlt::Bridge>();
   vlt::register_model_server_commands(*bridge, *state, *config);
-  if (keyring) vlt::register_secret_commands(*bridge, std::make_shared<vlt::SecretServiceStore>());
+  if (keyring) vlt::register_secret_commands(*bridge, std::make_shared<vlt::KeyringStore>());
 
   vlt::WebContext context(vlt::AssetStore::embedded(),
                           {dir + "/data", cache_dir, dir + "/downloads", sandbox});

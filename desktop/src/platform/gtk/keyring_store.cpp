@@ -126,10 +126,10 @@ SecretResult with_service(const std::shared_ptr<std::mutex>& serial, std::chrono
 
 }  // namespace
 
-SecretServiceStore::SecretServiceStore(std::chrono::milliseconds limit)
+KeyringStore::KeyringStore(std::chrono::milliseconds limit)
     : limit_(limit), serial_(std::make_shared<std::mutex>()) {}
 
-SecretResult SecretServiceStore::get_impl(const SecretId& id) {
+SecretResult KeyringStore::get_impl(const SecretId& id) {
   return with_service(serial_, limit_, [id](SecretService* service) {
     attributes_ptr attributes = attributes_of(id);
     GError* error = nullptr;
@@ -158,7 +158,7 @@ SecretResult SecretServiceStore::get_impl(const SecretId& id) {
   });
 }
 
-SecretResult SecretServiceStore::set_impl(const SecretId& id, std::string_view secret) {
+SecretResult KeyringStore::set_impl(const SecretId& id, std::string_view secret) {
   return with_service(serial_, limit_, [id, secret = std::string(secret)](SecretService* service) {
     attributes_ptr attributes = attributes_of(id);
     value_ptr value(secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain"));
@@ -173,7 +173,7 @@ SecretResult SecretServiceStore::set_impl(const SecretId& id, std::string_view s
   });
 }
 
-SecretResult SecretServiceStore::remove_impl(const SecretId& id) {
+SecretResult KeyringStore::remove_impl(const SecretId& id) {
   return with_service(serial_, limit_, [id](SecretService* service) {
     attributes_ptr attributes = attributes_of(id);
     GError* error = nullptr;

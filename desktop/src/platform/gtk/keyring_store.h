@@ -11,12 +11,12 @@
 
 namespace vlt {
 
-class SecretServiceStore : public SecretStore {
+class KeyringStore : public SecretStore {
  public:
   // A call that has not finished within `limit` (an unlock prompt nobody answers, a service that
   // does not answer) fails as timed out. Calls run one at a time; waiting for the one before
   // counts against the limit.
-  explicit SecretServiceStore(std::chrono::milliseconds limit = std::chrono::seconds(30));
+  explicit KeyringStore(std::chrono::milliseconds limit = std::chrono::seconds(30));
 
  protected:
   SecretResult get_impl(const SecretId& id) override;

@@ -46,8 +46,8 @@ Platform make_platform(const AppIdentity& identity) {
   auto sandbox = std::make_shared<WebSandboxCheck>(std::getenv(kSandboxSettingName));
   Platform platform;
   platform.shell = std::make_unique<GtkShell>(identity, sandbox);
-  platform.secrets = std::make_shared<SecretServiceStore>();
-  platform.notices = std::make_shared<GioNoticeSink>();
+  platform.secrets = std::make_shared<KeyringStore>();
+  platform.notices = std::make_shared<NoticeSender>();
   return platform;
 }
 

@@ -26,7 +26,7 @@ gboolean send_on_ui_thread(gpointer data) {
 
 }  // namespace
 
-void GioNoticeSink::show(const Notice& notice) {
+void NoticeSender::show(const Notice& notice) {
   GApplication* app = g_application_get_default();
   if (!app || !g_application_get_is_registered(app)) throw std::runtime_error("the application is not registered");
   // GApplication is not thread-safe: the notice is sent from the thread that owns it.

@@ -16,7 +16,7 @@ namespace vlt {
 
 // Shows each notice on the UI thread under one notification id, so a newer one replaces the last.
 // Needs a registered default GApplication; without one, show() throws.
-class GioNoticeSink : public NoticeSink {
+class NoticeSender : public NoticeSink {
  public:
   void show(const Notice& notice) override;
 };

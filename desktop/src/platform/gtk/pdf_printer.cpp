@@ -12,8 +12,8 @@
 
 namespace vlt {
 
-struct WebViewPdfPrinter::Job {
-  std::shared_ptr<WebViewPdfPrinter> printer;
+struct PdfPrinter::Job {
+  std::shared_ptr<PdfPrinter> printer;
   std::filesystem::path file;
   std::promise<std::string> done;  // empty text: written; else the reason it was not
   bool settled = false;
@@ -33,7 +33,7 @@ struct WebViewPdfPrinter::Job {
 
 namespace {
 
-using JobPtr = std::shared_ptr<WebViewPdfPrinter::Job>;
+using JobPtr = std::shared_ptr<PdfPrinter::Job>;
 
 // The job outlives its operation's signals: it is dropped on a later turn of the loop.
 void drop_later(JobPtr* holder) {
@@ -78,7 +78,7 @@ glib::object_ptr<GtkPageSetup> a4_setup() {
 // looks the settings' printer up by that name: it is found by what it is. The file backend's
 // printer is virtual and takes PDF; another virtual one that takes PDF serves when it is missing.
 gboolean pick_printer(GtkPrinter* printer, gpointer data) {
-  WebViewPdfPrinter::Job& job = **static_cast<JobPtr*>(data);
+  PdfPrinter::Job& job = **static_cast<JobPtr*>(data);
   if (!gtk_printer_is_virtual(printer) || !gtk_printer_accepts_pdf(printer)) return FALSE;
   GtkPrintBackend* backend = gtk_printer_get_backend(printer);
   bool file_backend = backend && std::string_view(G_OBJECT_TYPE_NAME(backend)) == "GtkPrintBackendFile";
@@ -91,29 +91,29 @@ gboolean pick_printer(GtkPrinter* printer, gpointer data) {
 
 }  // namespace
 
-void WebViewPdfPrinter::attach(WebKitWebView* view, std::filesystem::path folder) {
+void PdfPrinter::attach(WebKitWebView* view, std::filesystem::path folder) {
   std::lock_guard lock(mutex_);
   view_ = view;
   folder_ = std::move(folder);
 }
 
-void WebViewPdfPrinter::detach() {
+void PdfPrinter::detach() {
   std::lock_guard lock(mutex_);
   view_ = nullptr;
   folder_.clear();
 }
 
-std::filesystem::path WebViewPdfPrinter::folder() const {
+std::filesystem::path PdfPrinter::folder() const {
   std::lock_guard lock(mutex_);
   return folder_;
 }
 
-WebKitWebView* WebViewPdfPrinter::view() const {
+WebKitWebView* PdfPrinter::view() const {
   std::lock_guard lock(mutex_);
   return view_;
 }
 
-gboolean WebViewPdfPrinter::start(gpointer data) {
+gboolean PdfPrinter::start(gpointer data) {
   auto* holder = static_cast<JobPtr*>(data);
   Job& job = **holder;
   if (!job.printer->view()) {
@@ -132,7 +132,7 @@ gboolean WebViewPdfPrinter::start(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
-void WebViewPdfPrinter::print_listed(gpointer data) {
+void PdfPrinter::print_listed(gpointer data) {
   auto* holder = static_cast<JobPtr*>(data);
   Job& job = **holder;
   WebKitWebView* view = job.printer->view();
@@ -154,7 +154,7 @@ void WebViewPdfPrinter::print_listed(gpointer data) {
   webkit_print_operation_print(job.operation.get());
 }
 
-void WebViewPdfPrinter::print_pdf(const std::filesystem::path& file) {
+void PdfPrinter::print_pdf(const std::filesystem::path& file) {
   auto job = std::make_shared<Job>();
   job->printer = shared_from_this();
   job->file = file;

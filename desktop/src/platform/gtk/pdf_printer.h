@@ -14,7 +14,7 @@
 
 namespace vlt {
 
-class WebViewPdfPrinter : public PagePrinter, public std::enable_shared_from_this<WebViewPdfPrinter> {
+class PdfPrinter : public PagePrinter, public std::enable_shared_from_this<PdfPrinter> {
  public:
   // UI thread: the window's view and the download folder, from the window's opening to its end.
   void attach(WebKitWebView* view, std::filesystem::path folder);

@@ -22,7 +22,7 @@ struct DesktopApp::Impl {
   glib::object_ptr<GtkApplication> app;
   std::shared_ptr<const Bridge> bridge = std::make_shared<const Bridge>();
   std::function<void()> close_hook;
-  std::shared_ptr<WebViewPdfPrinter> printer = std::make_shared<WebViewPdfPrinter>();
+  std::shared_ptr<PdfPrinter> printer = std::make_shared<PdfPrinter>();
   std::shared_ptr<DarkVariant> dark_variant = std::make_shared<DarkVariant>();
 
   // Set for the duration of run().

@@ -38,7 +38,7 @@ std::wstring credential_target(const SecretId& id) {
   return L"veltrano:" + to_wide(kind_name(id.kind)) + L":" + to_wide(id.site);
 }
 
-SecretResult CredentialStore::get_impl(const SecretId& id) {
+SecretResult KeyringStore::get_impl(const SecretId& id) {
   CREDENTIALW* raw = nullptr;
   if (!CredReadW(credential_target(id).c_str(), CRED_TYPE_GENERIC, 0, &raw)) {
     DWORD error = GetLastError();
@@ -54,7 +54,7 @@ SecretResult CredentialStore::get_impl(const SecretId& id) {
   return SecretResult::found(std::move(secret));
 }
 
-SecretResult CredentialStore::set_impl(const SecretId& id, std::string_view secret) {
+SecretResult KeyringStore::set_impl(const SecretId& id, std::string_view secret) {
   std::wstring target = credential_target(id);
   std::wstring comment = comment_of(id);
   std::wstring user = to_wide(kIdentity.product_name);
@@ -76,7 +76,7 @@ SecretResult CredentialStore::set_impl(const SecretId& id, std::string_view secr
   return SecretResult::done();
 }
 
-SecretResult CredentialStore::remove_impl(const SecretId& id) {
+SecretResult KeyringStore::remove_impl(const SecretId& id) {
   if (CredDeleteW(credential_target(id).c_str(), CRED_TYPE_GENERIC, 0)) return SecretResult::done();
   DWORD error = GetLastError();
   if (error == ERROR_NOT_FOUND) return SecretResult::done();

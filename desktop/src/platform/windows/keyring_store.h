@@ -13,7 +13,7 @@ std::wstring credential_target(const SecretId& id);
 
 // Credential Manager calls are local and never prompt for generic credentials, so no time limit;
 // they are safe from any thread.
-class CredentialStore : public SecretStore {
+class KeyringStore : public SecretStore {
  protected:
   SecretResult get_impl(const SecretId& id) override;
   SecretResult set_impl(const SecretId& id, std::string_view secret) override;

@@ -44,7 +44,7 @@ std::wstring balloon_text(std::string_view text, std::size_t capacity) {
   return wide.substr(0, cut) + L"\u2026";
 }
 
-BalloonNoticeSink::BalloonNoticeSink(HWND window, UINT message,
+NoticeSender::NoticeSender(HWND window, UINT message,
                                      std::function<void(const std::string&)> on_open, NotifyIconCall shell)
     : window_(window),
       message_(message),
@@ -54,7 +54,7 @@ BalloonNoticeSink::BalloonNoticeSink(HWND window, UINT message,
       small_icon_(program_icon(SM_CXSMICON, SM_CYSMICON)),
       large_icon_(program_icon(SM_CXICON, SM_CYICON)) {}
 
-BalloonNoticeSink::~BalloonNoticeSink() {
+NoticeSender::~NoticeSender() {
   MSG queued;
   while (PeekMessageW(&queued, window_, message_, message_, PM_REMOVE)) {
     if (queued.wParam == kHandedNotice) delete reinterpret_cast<Notice*>(queued.lParam);
@@ -65,7 +65,7 @@ BalloonNoticeSink::~BalloonNoticeSink() {
   }
 }
 
-NOTIFYICONDATAW BalloonNoticeSink::icon_data() const {
+NOTIFYICONDATAW NoticeSender::icon_data() const {
   NOTIFYICONDATAW data{};
   data.cbSize = sizeof data;
   data.hWnd = window_;
@@ -73,7 +73,7 @@ NOTIFYICONDATAW BalloonNoticeSink::icon_data() const {
   return data;
 }
 
-void BalloonNoticeSink::show(const Notice& notice) {
+void NoticeSender::show(const Notice& notice) {
   if (GetWindowThreadProcessId(window_, nullptr) == GetCurrentThreadId()) {
     present(notice);
     return;
@@ -86,7 +86,7 @@ void BalloonNoticeSink::show(const Notice& notice) {
   handed.release();
 }
 
-void BalloonNoticeSink::present(const Notice& notice) {
+void NoticeSender::present(const Notice& notice) {
   NOTIFYICONDATAW data = icon_data();
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_INFO;
   data.uCallbackMessage = message_;
@@ -112,7 +112,7 @@ void BalloonNoticeSink::present(const Notice& notice) {
   site_ = notice.site;
 }
 
-void BalloonNoticeSink::handle_message(WPARAM wparam, LPARAM lparam) {
+void NoticeSender::handle_message(WPARAM wparam, LPARAM lparam) {
   if (wparam == kHandedNotice) {
     std::unique_ptr<Notice> notice(reinterpret_cast<Notice*>(lparam));
     try {

@@ -21,7 +21,7 @@ using NotifyIconCall = std::function<bool(DWORD action, NOTIFYICONDATAW& data)>;
 std::wstring balloon_text(std::string_view text, std::size_t capacity);
 
 // The icon is added with the first notice and stays, showing the newest one, until the sink goes.
-class BalloonNoticeSink : public NoticeSink {
+class NoticeSender : public NoticeSink {
  public:
   // The icon's id among the window's icons; the shell's events carry it as their WPARAM.
   static constexpr UINT kIconId = 1;
@@ -29,12 +29,12 @@ class BalloonNoticeSink : public NoticeSink {
   // Construct on the thread that owns `window`. The window receives `message` (pick one from
   // WM_APP up) for the shell's events and for notices handed over from other threads; its window
   // procedure passes each `message` to handle_message(). `on_open` runs on the window's thread.
-  BalloonNoticeSink(HWND window, UINT message, std::function<void(const std::string& site)> on_open,
+  NoticeSender(HWND window, UINT message, std::function<void(const std::string& site)> on_open,
                     NotifyIconCall shell = {});
   // On the window's thread, before the window goes: removes the icon and drops notices still queued.
-  ~BalloonNoticeSink() override;
-  BalloonNoticeSink(const BalloonNoticeSink&) = delete;
-  BalloonNoticeSink& operator=(const BalloonNoticeSink&) = delete;
+  ~NoticeSender() override;
+  NoticeSender(const NoticeSender&) = delete;
+  NoticeSender& operator=(const NoticeSender&) = delete;
 
   // Any thread. On the window's thread the balloon shows at once; from another it is posted to
   // the window, and throws only when the window cannot take it.

@@ -18,18 +18,18 @@ SecretId test_site(const std::string& name) {
 
 // Removes the test's credential however the test ends.
 struct Cleanup {
-  CredentialStore& store;
+  KeyringStore& store;
   SecretId id;
   ~Cleanup() { store.remove(id); }
 };
 
-TEST(CredentialStore, TargetsNameTheKindAndTheSite) {
+TEST(KeyringStore, TargetsNameTheKindAndTheSite) {
   EXPECT_EQ(credential_target({SecretKind::site, "3f2a-9c"}), L"veltrano:site:3f2a-9c");
   EXPECT_EQ(credential_target({SecretKind::ai_key, ""}), L"veltrano:ai-key:");
 }
 
-TEST(CredentialStore, WritesReadsBackOverwritesAndDeletes) {
-  CredentialStore store;
+TEST(KeyringStore, WritesReadsBackOverwritesAndDeletes) {
+  KeyringStore store;
   SecretId id = test_site("round-trip");
   Cleanup cleanup{store, id};
 
@@ -50,8 +50,8 @@ TEST(CredentialStore, WritesReadsBackOverwritesAndDeletes) {
   EXPECT_TRUE(store.remove(id).ok()) << "deleting a missing secret succeeds";
 }
 
-TEST(CredentialStore, StoredBlobIsTheSecretsUtf8BytesUnderItsTarget) {
-  CredentialStore store;
+TEST(KeyringStore, StoredBlobIsTheSecretsUtf8BytesUnderItsTarget) {
+  KeyringStore store;
   SecretId id = test_site("blob");
   Cleanup cleanup{store, id};
   ASSERT_TRUE(store.set(id, "é-key").ok());
@@ -66,8 +66,8 @@ TEST(CredentialStore, StoredBlobIsTheSecretsUtf8BytesUnderItsTarget) {
   EXPECT_EQ(user, L"Veltrano");
 }
 
-TEST(CredentialStore, TakesTheLargestSecretAndRefusesALongerOne) {
-  CredentialStore store;
+TEST(KeyringStore, TakesTheLargestSecretAndRefusesALongerOne) {
+  KeyringStore store;
   SecretId id = test_site("sizes");
   Cleanup cleanup{store, id};
   std::string largest(kMaxSecretBytes, 'k');
@@ -82,8 +82,8 @@ TEST(CredentialStore, TakesTheLargestSecretAndRefusesALongerOne) {
   EXPECT_EQ(store.get(id).secret, largest) << "a refused write loses nothing";
 }
 
-TEST(CredentialStore, ABlobThatIsNotTextIsAFailureThatQuotesNothing) {
-  CredentialStore store;
+TEST(KeyringStore, ABlobThatIsNotTextIsAFailureThatQuotesNothing) {
+  KeyringStore store;
   SecretId id = test_site("not-text");
   Cleanup cleanup{store, id};
   std::wstring target = credential_target(id);

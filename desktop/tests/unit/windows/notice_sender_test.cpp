@@ -42,7 +42,7 @@ class BalloonTest : public ::testing::Test {
 
   // A sink that records what it asks of the shell; `refuse` says which actions fail.
   void make_sink(std::function<bool(DWORD)> refuse = [](DWORD) { return false; }) {
-    sink_ = std::make_unique<BalloonNoticeSink>(
+    sink_ = std::make_unique<NoticeSender>(
         window_, kMessage, [this](const std::string& site) { opened_.push_back(site); },
         [this, refuse](DWORD action, NOTIFYICONDATAW& data) {
           calls_.push_back({action, GetCurrentThreadId(), data});
@@ -63,10 +63,10 @@ class BalloonTest : public ::testing::Test {
     return true;
   }
 
-  void click(UINT event) { SendMessageW(window_, kMessage, BalloonNoticeSink::kIconId, event); }
+  void click(UINT event) { SendMessageW(window_, kMessage, NoticeSender::kIconId, event); }
 
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* sink = reinterpret_cast<BalloonNoticeSink*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* sink = reinterpret_cast<NoticeSender*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (message == kMessage && sink) {
       sink->handle_message(wparam, lparam);
       return 0;
@@ -75,7 +75,7 @@ class BalloonTest : public ::testing::Test {
   }
 
   HWND window_ = nullptr;
-  std::unique_ptr<BalloonNoticeSink> sink_;
+  std::unique_ptr<NoticeSender> sink_;
   std::vector<ShellCall> calls_;
   std::vector<std::string> opened_;
 };
@@ -94,7 +94,7 @@ TEST_F(BalloonTest, TheFirstNoticeAddsTheIconLaterOnesChangeItAndTheSinkRemovesI
   EXPECT_EQ(calls_[3].action, static_cast<DWORD>(NIM_DELETE));
   for (const auto& call : calls_) {
     EXPECT_EQ(call.data.hWnd, window_);
-    EXPECT_EQ(call.data.uID, BalloonNoticeSink::kIconId);
+    EXPECT_EQ(call.data.uID, NoticeSender::kIconId);
   }
   const NOTIFYICONDATAW& added = calls_[0].data;
   EXPECT_TRUE(added.uFlags & NIF_INFO);
@@ -176,7 +176,7 @@ TEST_F(BalloonTest, TheShellTakesTheIcon) {
     if (test::under_wine()) GTEST_SKIP() << "Wine has no notification area without a display (run under xvfb-run)";
     FAIL() << "no notification area";
   }
-  sink_ = std::make_unique<BalloonNoticeSink>(window_, kMessage, [](const std::string&) {});
+  sink_ = std::make_unique<NoticeSender>(window_, kMessage, [](const std::string&) {});
   EXPECT_NO_THROW(sink_->show({"Veltrano test", "A notice from the test suite.", ""}));
 }
 

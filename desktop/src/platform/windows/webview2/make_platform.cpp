@@ -41,7 +41,7 @@ void fail_loudly(const std::wstring& sentence) {
 
 // The notification icon's window: message-only, on the main thread, made before the main window so
 // notices have somewhere to go from the start.
-BalloonNoticeSink* g_notices = nullptr;
+NoticeSender* g_notices = nullptr;
 
 LRESULT CALLBACK notices_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == kNoticeMessage && g_notices) {
@@ -62,7 +62,7 @@ HWND make_notices_window() {
 
 class WindowsShell final : public Shell {
  public:
-  WindowsShell() : printer_(std::make_shared<WebView2PdfPrinter>()) {}
+  WindowsShell() : printer_(std::make_shared<PdfPrinter>()) {}
   void set_bridge(std::shared_ptr<const Bridge> bridge) override { bridge_ = std::move(bridge); }
   void on_close_request(std::function<void()> hook) override { close_hook_ = std::move(hook); }
   std::shared_ptr<PagePrinter> page_printer() const override { return printer_; }
@@ -146,7 +146,7 @@ class WindowsShell final : public Shell {
 
   std::shared_ptr<const Bridge> bridge_;
   std::function<void()> close_hook_;
-  std::shared_ptr<WebView2PdfPrinter> printer_;
+  std::shared_ptr<PdfPrinter> printer_;
   std::string background_;
   std::string language_ = "en";
   HWND main_window_ = nullptr;     // window's thread only
@@ -159,12 +159,12 @@ Platform make_platform(const AppIdentity&) {
   attach_to_parent_console();
   auto shell = std::make_unique<WindowsShell>();
   WindowsShell* opener = shell.get();
-  auto notices = std::make_shared<BalloonNoticeSink>(make_notices_window(), kNoticeMessage,
+  auto notices = std::make_shared<NoticeSender>(make_notices_window(), kNoticeMessage,
                                                      [opener](const std::string& site) { opener->open_site(site); });
   g_notices = notices.get();
   Platform platform;
   platform.shell = std::move(shell);
-  platform.secrets = std::make_shared<CredentialStore>();
+  platform.secrets = std::make_shared<KeyringStore>();
   platform.notices = notices;
   return platform;
 }

@@ -21,7 +21,7 @@ struct Outcome {
 
 }  // namespace
 
-void WebView2PdfPrinter::attach(std::shared_ptr<WindowQueue> queue, ICoreWebView2* view,
+void PdfPrinter::attach(std::shared_ptr<WindowQueue> queue, ICoreWebView2* view,
                                 std::filesystem::path folder) {
   std::lock_guard<std::mutex> hold(mutex_);
   queue_ = std::move(queue);
@@ -29,19 +29,19 @@ void WebView2PdfPrinter::attach(std::shared_ptr<WindowQueue> queue, ICoreWebView
   folder_ = std::move(folder);
 }
 
-void WebView2PdfPrinter::detach() {
+void PdfPrinter::detach() {
   std::lock_guard<std::mutex> hold(mutex_);
   queue_.reset();
   view_ = nullptr;
   folder_.clear();
 }
 
-std::filesystem::path WebView2PdfPrinter::folder() const {
+std::filesystem::path PdfPrinter::folder() const {
   std::lock_guard<std::mutex> hold(mutex_);
   return folder_;
 }
 
-void WebView2PdfPrinter::print_pdf(const std::filesystem::path& file) {
+void PdfPrinter::print_pdf(const std::filesystem::path& file) {
   std::shared_ptr<WindowQueue> queue;
   {
     std::lock_guard<std::mutex> hold(mutex_);

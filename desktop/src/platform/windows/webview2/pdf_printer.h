@@ -15,7 +15,7 @@
 
 namespace vlt {
 
-class WebView2PdfPrinter : public PagePrinter {
+class PdfPrinter : public PagePrinter {
  public:
   // Window's thread: the view and its window's queue from the web view's start to the window's end.
   void attach(std::shared_ptr<WindowQueue> queue, ICoreWebView2* view, std::filesystem::path folder);
