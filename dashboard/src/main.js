@@ -1,6 +1,6 @@
 // Start-up: stored state in, then the welcome screen or the dashboard, then every control bound.
 // Wiring only: the flows below tell the page about their events through the callbacks given here.
-import { state, getConfig, loadStoredSites, loadStoredSecrets, clearCache } from './store/state.js';
+import { state, activeSite, activeSiteUrl, getConfig, loadStoredSites, loadStoredSecrets, clearCache } from './store/state.js';
 import { showApp, showLogin, setConnBanner, tellSitesKeptAside, tellNoKeyring } from './ui/screen.js';
 import { onSitesKeptAside, onNoKeyringNotice } from './store/records.js';
 import { readJson } from './store/storage.js';
@@ -55,7 +55,7 @@ function bindKeys() {
 // What the page before this one read in this launch (the shell moving to a release folder), and
 // where the user was on it: the view, period and dates open as they were left.
 function adoptHandover() {
-  Object.assign(state.cache, receiveHandover(state.siteUrl));
+  Object.assign(state.cache, receiveHandover(activeSiteUrl()));
   const place = receivedPlace();
   if (!place) return;
   state.period = place.period;
@@ -86,9 +86,9 @@ function startPage() {
   const secrets = loadStoredSecrets();
   holdReadsWith(passwordForReads);
   if (secrets) waitForKeyring(secrets);
-  const nonceMode = !!getConfig().nonce && !!state.siteUrl;
+  const nonceMode = !!getConfig().nonce && !!activeSiteUrl();
   // A site whose password the keyring has not given stays on the dashboard, which says why.
-  if ((state.siteUrl && (state.credentials || activeSecretStatus())) || nonceMode) {
+  if ((activeSiteUrl() && (activeSite()?.credentials || activeSecretStatus())) || nonceMode) {
     adoptHandover();
     renderSiteSwitcher();
     showApp();

@@ -3,7 +3,7 @@
 // Desktop shell: move to the archived release matching the plugin, or to the newest one.
 // The plugin is asked through api/api.js; the bundle lists, the update manifest and the release
 // folders are files of the page's own origin, read here.
-import { state, activeSite } from '../store/state.js';
+import { state, activeSite, activeSiteUrl } from '../store/state.js';
 import { fetchPluginInfo } from '../api/api.js';
 import { settleReads } from '../api/cached-reads.js';
 import { handOver, takeHandedOver } from './read-handover.js';
@@ -39,7 +39,7 @@ async function handOverReads() {
   await Promise.race([settleReads(), new Promise((resolve) => setTimeout(resolve, HANDOVER_WAIT_MS))]);
   const entries = { ...state.cache };
   if (infoAnswer) entries[infoAnswer.url] = infoAnswer.body;
-  const siteUrl = state.siteUrl;
+  const siteUrl = activeSiteUrl();
   handOver(siteUrl, entries, Date.now(), placeNow());
   window.addEventListener('pagehide', () => handOver(siteUrl, entries, Date.now(), placeNow()), { once: true });
 }
@@ -200,11 +200,11 @@ function lastKnownVersion() {
 // release has been decided (isLeaving).
 export async function checkPluginVersion() {
   const badge = document.getElementById('vlt-plugin-version');
-  const known = state.siteUrl ? lastKnownVersion() : '';
+  const known = activeSiteUrl() ? lastKnownVersion() : '';
   if (badge) badge.textContent = known ? 'v' + known : '';
-  if (!state.siteUrl) return;
+  if (!activeSiteUrl()) return;
   try {
-    const url = buildApiUrl(state.siteUrl, 'info');
+    const url = buildApiUrl(activeSiteUrl(), 'info');
     // The answer the page before this one had, when the shell just moved here because of it.
     const handed = takeHandedOver(url);
     const body = await (handed !== undefined ? handed : fetchPluginInfo(activeSite()));

@@ -1,7 +1,7 @@
 // A stored site whose password the keyring did not give (no answer yet, an error, or no item left)
 // stays on the dashboard: its view area says so and offers to ask the keyring again or to type the
 // application password again. Nothing stored is deleted; a late answer from the keyring still counts.
-import { state, syncActiveState, takeActiveSecret, activeSite } from '../store/state.js';
+import { state, syncActiveState, activeSite } from '../store/state.js';
 import { secretStatusOf, rereadSiteSecret, onSecretRead, writeSites, siteSecretRead } from '../store/records.js';
 import { AuthError, PasswordUnread } from '../api/api.js';
 import { trySite } from '../api/cached-reads.js';
@@ -43,10 +43,7 @@ export function recoveryStatus() {
 export async function passwordForReads(site) {
   if (!site || site.credentials) return;
   if (secretStatusOf(site) === 'pending') await siteSecretRead(site);
-  if (site.credentials) {
-    takeActiveSecret();
-    return;
-  }
+  if (site.credentials) return;
   if (secretStatusOf(site)) throw new PasswordUnread();
 }
 

@@ -6,14 +6,12 @@ import { readText } from './storage.js';
 import { buildSiteRecord } from './site-record.js';
 import { stripTrailingSlash } from '../lib/urls.js';
 
-// `siteUrl` and `credentials` mirror the active site for the screens that name it; a read takes its
-// site record instead (activeSite()), so a candidate or another site is never read through them.
+// The active site is its record in `sites` (activeSite()); nothing copies it aside, so a reader
+// always sees its password once the keyring gave it, and never a previous site's.
 export function createState() {
   return {
     sites: [],
     activeId: '',
-    siteUrl: '',
-    credentials: '',
     period: '30d',
     dateFrom: '',
     dateTo: '',
@@ -41,6 +39,9 @@ export function activeSite(s = state) {
   return s.sites.find((x) => x.id === s.activeId) || null;
 }
 
+// The active site's address, '' with none.
+export const activeSiteUrl = (s = state) => String(activeSite(s)?.siteUrl || '');
+
 // The site whose id is activeId, else the first site (its id becomes active in memory only).
 export function syncActiveState(s = state) {
   let site = s.sites.find((x) => x.id === s.activeId);
@@ -48,8 +49,6 @@ export function syncActiveState(s = state) {
     site = s.sites[0];
     s.activeId = site.id;
   }
-  s.siteUrl = site ? String(site.siteUrl || '') : '';
-  s.credentials = site ? String(site.credentials || '') : '';
   s.cache = {};
 }
 
@@ -81,15 +80,7 @@ export function loadStoredSites(config = getConfig(), s = state, voiceLang = und
 // nothing is to be waited for. `options` (waitMs, timer, cancel) are for tests.
 export function loadStoredSecrets(s = state, options) {
   const reading = readStoredSecrets(s.sites, s.aiProvider, options);
-  return reading && reading.then(() => takeActiveSecret(s));
-}
-
-// The active site's password, come from the keyring after the page started: only the credentials
-// change (the answers already in memory are the same site's).
-export function takeActiveSecret(s = state) {
-  const site = s.sites.find((x) => x.id === s.activeId);
-  if (!site || s.credentials || String(site.siteUrl || '') !== s.siteUrl) return;
-  s.credentials = String(site.credentials || '');
+  return reading;
 }
 
 // A WordPress site serving this page with a nonce is the first site, kept without credentials.

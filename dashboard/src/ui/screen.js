@@ -1,5 +1,5 @@
 // The three screens (welcome, dashboard, add-site), the loading overlay and the connection banners.
-import { state } from '../store/state.js';
+import { state, activeSiteUrl } from '../store/state.js';
 import { setConnection, onConnectionChange } from '../api/connection.js';
 import { isDesktop } from '../platform/index.js';
 import { hostname } from '../lib/urls.js';
@@ -49,7 +49,7 @@ function drawConnBanner(conn) {
   down.hidden = conn !== 'site-down';
   const name = byId('vlt-banner-site-name');
   if (!name) return;
-  if (conn === 'site-down' && state.siteUrl) name.textContent = hostname(state.siteUrl);
+  if (conn === 'site-down' && activeSiteUrl()) name.textContent = hostname(activeSiteUrl());
   // The site's name stays an element of its own: the text around it is the message's.
   const [before, after = ''] = t('banner.siteDown').split('{site}');
   if (name.previousSibling) name.previousSibling.textContent = before;

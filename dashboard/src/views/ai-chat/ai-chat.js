@@ -3,7 +3,7 @@
 // a replaced one answers no click and sends nothing, since it holds an earlier site's credentials and
 // an earlier provider's key. An answer to a question it did send is still stored for the site it
 // was asked on, and shown only while the chat still shows that site.
-import { state, activeSite } from '../../store/state.js';
+import { state, activeSite, activeSiteUrl } from '../../store/state.js';
 import { aiKeyStatus, rereadAiKey } from '../../store/records.js';
 import { setLoading } from '../../ui/screen.js';
 import { destroyChart } from '../../ui/charts.js';
@@ -228,7 +228,7 @@ export function renderAiChat(container, nav = {}) {
   const showMic = configured && !!rec.voiceInput && recognitionAllowed && !!recognitionConstructor(win);
   const showStop = configured && !!rec.voiceOutput && hasSynthesis(win);
   // A redraw of the same conversation keeps the reader's place (the periodic one comes unasked).
-  const before = current && current.siteUrl === state.siteUrl && current.els.messages.isConnected ? current.els.messages : null;
+  const before = current && current.siteUrl === activeSiteUrl() && current.els.messages.isConnected ? current.els.messages : null;
   const place = before && before.clientHeight && !isNearEnd(before) ? before.scrollTop : null;
   // Answer charts have ids of their own drawing: the periodic redraw would otherwise pile them up.
   for (const canvas of container.querySelectorAll('canvas[id^="c-ai-"]')) destroyChart(canvas.id);
@@ -237,10 +237,10 @@ export function renderAiChat(container, nav = {}) {
   const site = activeSite();
   const view = {
     site,
-    siteUrl: state.siteUrl,
+    siteUrl: activeSiteUrl(),
     headers: aiToolHeaders(site),
     record: configured ? { ...rec } : null,
-    list: loadChatHistory(state.siteUrl),
+    list: loadChatHistory(activeSiteUrl()),
     pending: 0,
     speakNext: false,
     els: {

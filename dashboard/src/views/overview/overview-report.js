@@ -49,7 +49,7 @@ function describeCompared(texts, range) {
   return range ? t('report.range', { name: texts.line, from: formatDay(range.dateFrom), to: formatDay(range.dateTo) }) : texts.line;
 }
 
-const reportSite = () => activeSite() || { label: '', siteUrl: state.siteUrl };
+const reportSite = () => activeSite() || { label: '', siteUrl: '' };
 
 // The report compares as the Overview does: with the choice in the top bar, or not at all.
 export async function buildOverviewReport(now = new Date(), choice = readCompareChoice()) {

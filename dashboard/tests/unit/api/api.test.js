@@ -46,7 +46,7 @@ beforeEach(() => {
   };
   useStorage(new FakeStorage());
   site = { id: 'stats', label: 'Stats', siteUrl: SITE, credentials: 'dTpw' };
-  Object.assign(state, createState(), { sites: [site], activeId: site.id, siteUrl: SITE, credentials: 'dTpw' });
+  Object.assign(state, createState(), { sites: [site], activeId: site.id });
   globalThis.VLT_CONFIG = {};
 });
 afterEach(() => {

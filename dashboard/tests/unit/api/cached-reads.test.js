@@ -21,7 +21,7 @@ beforeEach(() => {
   storage = new FakeStorage();
   useStorage(storage);
   site = { id: 'stats', siteUrl: SITE, credentials: 'dTpw' };
-  Object.assign(state, createState(), { sites: [site], activeId: site.id, siteUrl: SITE, credentials: 'dTpw' });
+  Object.assign(state, createState(), { sites: [site], activeId: site.id });
   globalThis.VLT_CONFIG = {};
   online = true;
   sent = [];

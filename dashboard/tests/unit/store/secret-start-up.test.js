@@ -8,11 +8,14 @@ import {
   writeSites, writeAiProvider, clearAiProvider, secretStatusOf, rereadSiteSecret, onSecretRead,
   secretsInKeyring, aiKeyStatus, rereadAiKey,
 } from '../../../src/store/records.js';
-import { createState, loadStoredSites, loadStoredSecrets } from '../../../src/store/state.js';
+import { createState, loadStoredSites, loadStoredSecrets, activeSite } from '../../../src/store/state.js';
 import { resetVault, settled } from '../../../src/store/secret-vault.js';
 import { FakeStorage } from '../helpers/fake-storage.js';
 import { FakeKeyring } from '../helpers/fake-keyring.js';
 import { each } from '../helpers/each.js';
+
+// The active site's password as a read would take it.
+const activeCredentials = (s) => String(activeSite(s)?.credentials || '');
 
 const CREDS = 'YWRtaW46YWJjZCBlZmdo'; // admin:abcd efgh
 const CANNOT_READ = 'The keyring could not read the secret.';
@@ -62,7 +65,7 @@ test('what each answer of the keyring at start-up leaves the site with', async (
     const s = startPage(sitesEntry(marked('a')));
     await loadStoredSecrets(s, t);
     assert.equal(t.cancelled, true, 'an answer in time ends the wait');
-    assert.equal(s.credentials, c.creds);
+    assert.equal(activeCredentials(s), c.creds);
     assert.equal(secretStatusOf(s.sites[0]), c.status);
     // Another site added meanwhile: the unread one keeps pointing at the keyring.
     s.sites.push(site('b'));
@@ -83,7 +86,7 @@ test('a keyring that does not answer: start-up goes on at the time limit, and la
   assert.equal(waited, false, 'start-up waits while the keyring may still answer');
   t.fire();
   await reading;
-  assert.equal(s.credentials, '');
+  assert.equal(activeCredentials(s), '');
   assert.deepEqual(s.sites.map(secretStatusOf), ['pending', 'pending']);
 
   const told = [];

@@ -7,11 +7,14 @@ import { KEYS } from '../../../src/store/keys.js';
 import {
   writeSites, clearSites, forgetSiteSecret, writeAiProvider, clearAiProvider, onNoKeyringNotice,
 } from '../../../src/store/records.js';
-import { createState, loadStoredSites, loadStoredSecrets } from '../../../src/store/state.js';
+import { createState, loadStoredSites, loadStoredSecrets, activeSite } from '../../../src/store/state.js';
 import { resetVault, settled } from '../../../src/store/secret-vault.js';
 import { FakeStorage } from '../helpers/fake-storage.js';
 import { FakeKeyring } from '../helpers/fake-keyring.js';
 import { each } from '../helpers/each.js';
+
+// The active site's password as a read would take it.
+const activeCredentials = (s) => String(activeSite(s)?.credentials || '');
 
 const NO_KEYRING = { error: 'No keyring is available: no Secret Service answers on the session bus.', code: 'no_keyring' };
 const CANNOT_STORE = 'The keyring could not store the secret.';
@@ -77,10 +80,10 @@ test('start-up reads every stored secret at once and derives the active site fro
     vlt_active: 'b',
     vlt_ai_provider: JSON.stringify({ endpoint: 'e', apiKey: '', model: 'm', apiKeyIn: 'keyring' }),
   });
-  assert.equal(s.credentials, '', 'nothing before the keyring answered');
+  assert.equal(activeCredentials(s), '', 'nothing before the keyring answered');
   await loadStoredSecrets(s);
   assert.deepEqual(s.sites.map((x) => x.credentials), [CREDS, 'Yjpj', '']);
-  assert.equal(s.credentials, 'Yjpj');
+  assert.equal(activeCredentials(s), 'Yjpj');
   assert.equal(s.aiProvider.apiKey, 'sk-1');
   assert.ok(!('credentialsIn' in s.sites[0]) && !('apiKeyIn' in s.aiProvider), 'marks stay in storage');
   assert.deepEqual(keyring.commands('secret_get').map((a) => a.site ?? a.kind), ['a', 'b', 'ai-key'], 'the site without a secret is not asked for');
@@ -115,7 +118,7 @@ test('moving an old record: the secret leaves local storage only once the keyrin
     if (c.full) store.quota = 0;
     await loadStoredSecrets(s);
     await settled();
-    assert.equal(s.credentials, CREDS, 'the page still connects');
+    assert.equal(activeCredentials(s), CREDS, 'the page still connects');
     const want = c.moved ? [marked('a', { appUrl: '' })] : old;
     assert.deepEqual(stored(), want);
     if (c.moved || c.full) assert.equal(keyring.items.get('site:a'), CREDS);
@@ -139,7 +142,7 @@ test('an old AI record is moved the same way, and a failure keeps the key in it'
 test('a secret the keyring cannot read now keeps its mark; one it does not have loses it', async () => {
   shell({ fail: { secret_get: (a) => (a.site === 'a' ? 'The keyring could not read the secret.' : null) } });
   const s = await loadPage({ vlt_sites: JSON.stringify([marked('a'), marked('b')]) });
-  assert.equal(s.credentials, '');
+  assert.equal(activeCredentials(s), '');
   s.sites.push(site('c'));
   await writeSites(s.sites);
   assert.deepEqual(stored(), [marked('a'), site('b', ''), marked('c')]);
@@ -161,7 +164,7 @@ test('without a keyring the user is told once, ever, and every secret stays in s
   await loadStoredSecrets(again);
   await settled();
   assert.equal(told, 0, 'not told again on the next start');
-  assert.equal(again.credentials, CREDS);
+  assert.equal(activeCredentials(again), CREDS);
 });
 
 test('removal, sign-out and Clear delete the secrets, after the records stop pointing at them', async () => {

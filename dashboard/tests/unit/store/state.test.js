@@ -3,9 +3,12 @@ import { test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { useStorage } from '../../../src/store/storage.js';
 import { KEYS } from '../../../src/store/keys.js';
-import { createState, loadStoredSites } from '../../../src/store/state.js';
+import { createState, loadStoredSites, activeSite, activeSiteUrl } from '../../../src/store/state.js';
 import { FakeStorage } from '../helpers/fake-storage.js';
 import { each } from '../helpers/each.js';
+
+// The active site's password as a read would take it.
+const activeCredentials = (s) => String(activeSite(s)?.credentials || '');
 
 let store;
 beforeEach(() => {
@@ -46,8 +49,8 @@ test('loading: stored values, defaults, and the first site when the active id na
   loadStoredSites({}, s);
   assert.equal(s.activeId, 'a');
   assert.equal(store.getItem(KEYS.active), 'gone', 'the fallback is not saved');
-  assert.equal(s.siteUrl, 'https://a.example');
-  assert.equal(s.credentials, 'YTpi');
+  assert.equal(activeSiteUrl(s), 'https://a.example');
+  assert.equal(activeCredentials(s), 'YTpi');
   assert.deepEqual([s.period, s.dateFrom, s.dateTo], ['custom', '2024-02-01', '2024-02-10']);
   assert.deepEqual(s.aiProvider, {
     endpoint: 'e', voiceSpeed: 1, voiceLang: 'en-US', voiceInput: false, voiceOutput: false, autoSpeak: false,
@@ -57,7 +60,7 @@ test('loading: stored values, defaults, and the first site when the active id na
   const empty = createState();
   store.map.clear();
   loadStoredSites({}, empty);
-  assert.deepEqual([empty.period, empty.siteUrl, empty.activeId, empty.aiProvider], ['30d', '', '', null]);
+  assert.deepEqual([empty.period, activeSiteUrl(empty), empty.activeId, empty.aiProvider], ['30d', '', '', null]);
 });
 
 test('auto-registration of the serving site', () => {
