@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "bridge_link.h"
+#include "context_menu.h"
 #include "download_saver.h"
 #include "environment_options.h"
 #include "known_folders.h"
@@ -174,7 +175,7 @@ HRESULT MainWindow::on_controller(HRESULT result, ICoreWebView2Controller* contr
   }
   ComPtr<ICoreWebView2Settings> settings;
   view_->get_Settings(settings.put());
-  apply_view_settings(settings.get());
+  apply_view_settings(settings.get(), bool(view_.as<ICoreWebView2_11>(IID_ICoreWebView2_11)));
   hr = watch_view();
   if (FAILED(hr)) {
     fail(ProgramText::kWebViewFailed, hresult_text(hr));
@@ -256,6 +257,14 @@ HRESULT MainWindow::watch_view() {
   view_->add_ProcessFailed(crashes, &token);
   crashes->Release();
 
+  if (auto eleventh = view_.as<ICoreWebView2_11>(IID_ICoreWebView2_11)) {
+    auto* menus = handler<ICoreWebView2ContextMenuRequestedEventHandler, ICoreWebView2*,
+                          ICoreWebView2ContextMenuRequestedEventArgs*>(
+        IID_ICoreWebView2ContextMenuRequestedEventHandler,
+        [](ICoreWebView2*, ICoreWebView2ContextMenuRequestedEventArgs* args) { return trim_context_menu(args); });
+    eleventh->add_ContextMenuRequested(menus, &token);
+    menus->Release();
+  }
   if (auto fourth = view_.as<ICoreWebView2_4>(IID_ICoreWebView2_4)) {
     auto* downloads = handler<ICoreWebView2DownloadStartingEventHandler, ICoreWebView2*,
                               ICoreWebView2DownloadStartingEventArgs*>(

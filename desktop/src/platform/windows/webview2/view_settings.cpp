@@ -4,13 +4,13 @@
 
 namespace vlt {
 
-void apply_view_settings(ICoreWebView2Settings* settings) {
+void apply_view_settings(ICoreWebView2Settings* settings, bool menu_trimmed) {
   if (!settings) return;
   settings->put_IsZoomControlEnabled(FALSE);
   settings->put_AreDevToolsEnabled(FALSE);
   settings->put_IsStatusBarEnabled(FALSE);
-  // Its edit items go with it; cutting, copying and pasting by keyboard stay.
-  settings->put_AreDefaultContextMenusEnabled(FALSE);
+  // Without a way to trim it, the menu goes whole; cutting, copying and pasting by keyboard stay.
+  settings->put_AreDefaultContextMenusEnabled(menu_trimmed ? TRUE : FALSE);
   ComPtr<ICoreWebView2Settings> held(settings);
   settings->AddRef();
   // Browser keys only: editing and movement keys still reach the page.
