@@ -19,6 +19,23 @@ bool name_char(char c) {
 
 }  // namespace
 
+void PrintOutcome::settle(std::string reason) {
+  if (settled) return;
+  settled = true;
+  promise.set_value(std::move(reason));
+}
+
+void await_print(std::future<std::string> told, std::chrono::seconds limit) {
+  if (told.wait_for(limit) != std::future_status::ready) throw CommandError("Printing did not finish in time.");
+  std::string reason;
+  try {
+    reason = told.get();
+  } catch (const std::future_error&) {
+    throw CommandError("The window is closed.");
+  }
+  if (!reason.empty()) throw CommandError(reason);
+}
+
 std::string checked_report_name(std::string_view name) {
   if (name.size() > kMaxName || name.size() <= kPrefix.size() + kSuffix.size()) return {};
   if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return {};

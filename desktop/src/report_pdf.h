@@ -3,8 +3,10 @@
 // page's suggestion checked here; the folder and the printing belong to the platform's printer.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +27,19 @@ class PagePrinter {
   // the file is complete; throws CommandError with a one-sentence reason when it is not.
   virtual void print_pdf(const std::filesystem::path& file) = 0;
 };
+
+// A print job's outcome, from the window's thread to the worker waiting on it: an empty reason
+// means written. The first word stands, since a runtime may fail at the call and still call back.
+struct PrintOutcome {
+  std::promise<std::string> promise;
+  bool settled = false;  // the window's thread only
+  void settle(std::string reason);
+};
+
+// The worker's wait for `told` (the outcome's future, held apart from the job so that a job
+// dropped unrun breaks it): returns once written; otherwise throws CommandError with the reason,
+// when `limit` passes, or when the job was dropped (its window closed).
+void await_print(std::future<std::string> told, std::chrono::seconds limit);
 
 // A report file name as the page makes it: "vlt-report-<site>-<period>.pdf" (the site's label or
 // host), only letters, digits, dots and hyphens, at most 120 characters; empty when it is not one.

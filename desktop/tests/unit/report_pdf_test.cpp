@@ -6,6 +6,9 @@
 
 #include <unistd.h>
 
+#include <functional>
+#include <future>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -112,6 +115,27 @@ TEST(ReportPdf, FailuresReachThePageAsOneSentence) {
   reply = bridge.call("save_report_pdf", Json{{"name", "vlt-report-a-7d.pdf"}});
   // The page says "could not be saved" in its language; the shell gives only the reason.
   EXPECT_EQ(reply.error, "There is no page to print.");
+}
+
+// What the worker hears of a print job: the first word, the reason as the sentence, a job dropped
+// unrun as a closed window, and a job never answered as too slow.
+TEST(ReportPdf, AWaitingWorkerHearsTheFirstWordOfItsJob) {
+  auto reason_of = [](const std::function<void(std::shared_ptr<PrintOutcome>&)>& job) -> std::string {
+    auto outcome = std::make_shared<PrintOutcome>();
+    std::future<std::string> told = outcome->promise.get_future();
+    job(outcome);
+    try {
+      await_print(std::move(told), std::chrono::seconds(0));
+      return "written";
+    } catch (const CommandError& e) {
+      return e.what();
+    }
+  };
+  EXPECT_EQ(reason_of([](auto& o) { o->settle(""); o->settle("The page could not be printed."); }), "written");
+  EXPECT_EQ(reason_of([](auto& o) { o->settle("The page could not be printed."); o->settle(""); }),
+            "The page could not be printed.");
+  EXPECT_EQ(reason_of([](auto& o) { o.reset(); }), "The window is closed.");
+  EXPECT_EQ(reason_of([](auto&) {}), "Printing did not finish in time.");
 }
 
 }  // namespace

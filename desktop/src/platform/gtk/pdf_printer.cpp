@@ -15,8 +15,7 @@ namespace vlt {
 struct PdfPrinter::Job {
   std::shared_ptr<PdfPrinter> printer;
   std::filesystem::path file;
-  std::promise<std::string> done;  // empty text: written; else the reason it was not
-  bool settled = false;
+  PrintOutcome outcome;
   glib::chars_ptr uri;
   std::string printer_name;  // GTK's print-to-file printer, named in the user's language
   bool from_file_backend = false;
@@ -24,11 +23,7 @@ struct PdfPrinter::Job {
   glib::SignalConnection finished;
   glib::SignalConnection failed;
 
-  void settle(std::string reason) {
-    if (settled) return;
-    settled = true;
-    done.set_value(std::move(reason));
-  }
+  void settle(std::string reason) { outcome.settle(std::move(reason)); }
 };
 
 namespace {
@@ -158,14 +153,10 @@ void PdfPrinter::print_pdf(const std::filesystem::path& file) {
   auto job = std::make_shared<Job>();
   job->printer = shared_from_this();
   job->file = file;
-  std::future<std::string> done = job->done.get_future();
+  std::future<std::string> told = job->outcome.promise.get_future();
   run_on_ui_thread(start, new JobPtr(job));
   // The lock is not held here: the UI thread takes it to find the view.
-  if (done.wait_for(time_limit) != std::future_status::ready) {
-    throw CommandError("Printing did not finish in time.");
-  }
-  std::string reason = done.get();
-  if (!reason.empty()) throw CommandError(reason);
+  await_print(std::move(told), time_limit);
 }
 
 }  // namespace vlt

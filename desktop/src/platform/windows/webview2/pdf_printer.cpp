@@ -6,20 +6,6 @@
 #include "com_handler.h"
 
 namespace vlt {
-namespace {
-
-// PrintToPdf may fail at the call and still run its handler: the first word stands.
-struct Outcome {
-  std::promise<std::string> promise;  // empty text: written
-  bool settled = false;               // window's thread only
-  void settle(std::string problem) {
-    if (settled) return;
-    settled = true;
-    promise.set_value(std::move(problem));
-  }
-};
-
-}  // namespace
 
 void PdfPrinter::attach(std::shared_ptr<WindowQueue> queue, ICoreWebView2* view,
                                 std::filesystem::path folder) {
@@ -48,7 +34,7 @@ void PdfPrinter::print_pdf(const std::filesystem::path& file) {
     queue = queue_;
   }
   if (!queue) throw CommandError("The window is closed.");
-  auto outcome = std::make_shared<Outcome>();
+  auto outcome = std::make_shared<PrintOutcome>();  // held by the work alone: dropped, it tells
   std::future<std::string> told = outcome->promise.get_future();
   queue->post([this, outcome, file] {
     ComPtr<ICoreWebView2_7> printing;
@@ -63,16 +49,7 @@ void PdfPrinter::print_pdf(const std::filesystem::path& file) {
     handler->Release();
     if (FAILED(hr)) outcome->settle("The page could not be printed.");
   });
-  if (told.wait_for(time_limit) != std::future_status::ready) {
-    throw CommandError("Printing did not finish in time.");
-  }
-  std::string problem;
-  try {
-    problem = told.get();
-  } catch (const std::future_error&) {  // the window closed with the work unrun
-    throw CommandError("The window is closed.");
-  }
-  if (!problem.empty()) throw CommandError(problem);
+  await_print(std::move(told), time_limit);
 }
 
 }  // namespace vlt
