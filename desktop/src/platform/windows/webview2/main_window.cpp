@@ -57,6 +57,19 @@ Handler* handler(REFIID iid, Fn fn) {
   return ComHandler<Handler, Args...>::make(iid, std::move(fn));
 }
 
+// One of the view's events to `fn(args)`: the handler made, added, and this side's reference let go.
+template <class EventArgs, class Target, class Handler, class Fn>
+HRESULT listen(Target* target, HRESULT (STDMETHODCALLTYPE Target::*add)(Handler*, EventRegistrationToken*),
+               REFIID iid, Fn fn) {
+  auto* h = handler<Handler, ICoreWebView2*, EventArgs*>(iid, [fn = std::move(fn)](ICoreWebView2*, EventArgs* args) {
+    return fn(args);
+  });
+  EventRegistrationToken token{};
+  HRESULT hr = (target->*add)(h, &token);
+  h->Release();
+  return hr;
+}
+
 }  // namespace
 
 std::wstring hresult_text(HRESULT result) {
@@ -195,83 +208,52 @@ HRESULT MainWindow::on_controller(HRESULT result, ICoreWebView2Controller* contr
 
 // The page's handlers, the bridge and the document script: all in place before the first page.
 HRESULT MainWindow::watch_view() {
-  EventRegistrationToken token{};
+  ICoreWebView2* view = view_.get();
   std::wstring filter = to_wide(std::string(kLocalOrigin) + "/*");
-  HRESULT hr = view_->AddWebResourceRequestedFilter(filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
-  if (FAILED(hr)) return hr;
-  auto* resources = handler<ICoreWebView2WebResourceRequestedEventHandler, ICoreWebView2*,
-                            ICoreWebView2WebResourceRequestedEventArgs*>(
-      IID_ICoreWebView2WebResourceRequestedEventHandler,
-      [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
-        return serve_web_resource(environment_.get(), args, store_);
-      });
-  hr = view_->add_WebResourceRequested(resources, &token);
-  resources->Release();
+  HRESULT hr = view->AddWebResourceRequestedFilter(filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+  if (SUCCEEDED(hr)) {
+    hr = listen<ICoreWebView2WebResourceRequestedEventArgs>(
+        view, &ICoreWebView2::add_WebResourceRequested, IID_ICoreWebView2WebResourceRequestedEventHandler,
+        [this](auto* args) { return serve_web_resource(environment_.get(), args, store_); });
+  }
   if (FAILED(hr)) return hr;
 
   std::optional<std::string> bridge_token = fresh_bridge_token();
   if (!bridge_token) return NTE_FAIL;  // no random source: no bridge rather than a guessable one
-  ICoreWebView2* view = view_.get();
   std::shared_ptr<WindowQueue> queue = state_->queue;
   state_->channel = std::make_unique<BridgeLink>(
       setup_.bridge, *bridge_token,
       [view](const std::string& json) { view->PostWebMessageAsJson(to_wide(json).c_str()); },
       [queue](std::function<void()> work) { queue->post(std::move(work)); });
-  auto* messages = handler<ICoreWebView2WebMessageReceivedEventHandler, ICoreWebView2*,
-                           ICoreWebView2WebMessageReceivedEventArgs*>(
-      IID_ICoreWebView2WebMessageReceivedEventHandler,
-      [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
-        return state_->channel ? take_web_message(args, *state_->channel) : S_OK;
-      });
-  view_->add_WebMessageReceived(messages, &token);
-  messages->Release();
+  listen<ICoreWebView2WebMessageReceivedEventArgs>(
+      view, &ICoreWebView2::add_WebMessageReceived, IID_ICoreWebView2WebMessageReceivedEventHandler,
+      [this](auto* args) { return state_->channel ? take_web_message(args, *state_->channel) : S_OK; });
 
   UriOpener opener = open_in_default_browser;
-  auto* navigation = handler<ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*,
-                             ICoreWebView2NavigationStartingEventArgs*>(
-      IID_ICoreWebView2NavigationStartingEventHandler,
-      [opener](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) { return check_navigation(args, opener); });
-  view_->add_NavigationStarting(navigation, &token);
-  navigation->Release();
-  auto* frames = handler<ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*,
-                         ICoreWebView2NavigationStartingEventArgs*>(
-      IID_ICoreWebView2NavigationStartingEventHandler,
-      [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) { return check_frame_navigation(args); });
-  view_->add_FrameNavigationStarting(frames, &token);
-  frames->Release();
-  auto* windows = handler<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*,
-                          ICoreWebView2NewWindowRequestedEventArgs*>(
-      IID_ICoreWebView2NewWindowRequestedEventHandler,
-      [opener](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) { return check_new_window(args, opener); });
-  view_->add_NewWindowRequested(windows, &token);
-  windows->Release();
-  auto* completed = handler<ICoreWebView2NavigationCompletedEventHandler, ICoreWebView2*,
-                            ICoreWebView2NavigationCompletedEventArgs*>(
-      IID_ICoreWebView2NavigationCompletedEventHandler,
-      [this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) { return on_navigation_completed(args); });
-  view_->add_NavigationCompleted(completed, &token);
-  completed->Release();
-  auto* crashes = handler<ICoreWebView2ProcessFailedEventHandler, ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs*>(
-      IID_ICoreWebView2ProcessFailedEventHandler,
-      [this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) { return on_process_failed(args); });
-  view_->add_ProcessFailed(crashes, &token);
-  crashes->Release();
-
+  listen<ICoreWebView2NavigationStartingEventArgs>(
+      view, &ICoreWebView2::add_NavigationStarting, IID_ICoreWebView2NavigationStartingEventHandler,
+      [opener](auto* args) { return check_navigation(args, opener); });
+  listen<ICoreWebView2NavigationStartingEventArgs>(
+      view, &ICoreWebView2::add_FrameNavigationStarting, IID_ICoreWebView2NavigationStartingEventHandler,
+      [](auto* args) { return check_frame_navigation(args); });
+  listen<ICoreWebView2NewWindowRequestedEventArgs>(
+      view, &ICoreWebView2::add_NewWindowRequested, IID_ICoreWebView2NewWindowRequestedEventHandler,
+      [opener](auto* args) { return check_new_window(args, opener); });
+  listen<ICoreWebView2NavigationCompletedEventArgs>(
+      view, &ICoreWebView2::add_NavigationCompleted, IID_ICoreWebView2NavigationCompletedEventHandler,
+      [this](auto* args) { return on_navigation_completed(args); });
+  listen<ICoreWebView2ProcessFailedEventArgs>(
+      view, &ICoreWebView2::add_ProcessFailed, IID_ICoreWebView2ProcessFailedEventHandler,
+      [this](auto* args) { return on_process_failed(args); });
   if (auto eleventh = view_.as<ICoreWebView2_11>(IID_ICoreWebView2_11)) {
-    auto* menus = handler<ICoreWebView2ContextMenuRequestedEventHandler, ICoreWebView2*,
-                          ICoreWebView2ContextMenuRequestedEventArgs*>(
-        IID_ICoreWebView2ContextMenuRequestedEventHandler,
-        [](ICoreWebView2*, ICoreWebView2ContextMenuRequestedEventArgs* args) { return trim_context_menu(args); });
-    eleventh->add_ContextMenuRequested(menus, &token);
-    menus->Release();
+    listen<ICoreWebView2ContextMenuRequestedEventArgs>(
+        eleventh.get(), &ICoreWebView2_11::add_ContextMenuRequested, IID_ICoreWebView2ContextMenuRequestedEventHandler,
+        [](auto* args) { return trim_context_menu(args); });
   }
   if (auto fourth = view_.as<ICoreWebView2_4>(IID_ICoreWebView2_4)) {
-    auto* downloads = handler<ICoreWebView2DownloadStartingEventHandler, ICoreWebView2*,
-                              ICoreWebView2DownloadStartingEventArgs*>(
-        IID_ICoreWebView2DownloadStartingEventHandler,
-        [](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) { return place_download(args, downloads_folder()); });
-    fourth->add_DownloadStarting(downloads, &token);
-    downloads->Release();
+    listen<ICoreWebView2DownloadStartingEventArgs>(
+        fourth.get(), &ICoreWebView2_4::add_DownloadStarting, IID_ICoreWebView2DownloadStartingEventHandler,
+        [](auto* args) { return place_download(args, downloads_folder()); });
   }
 
   std::wstring script;
